@@ -1,0 +1,27 @@
+# qb_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A GoogleTest program run by CTest; the shared main sets up the offscreen Qt application.
+function(qb_add_test name)
+  if(NOT QB_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE qb_testmain ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QB_SOURCE_DIR=${CMAKE_SOURCE_DIR};QB_DIST_DIR=${QB_DIST}")
+  add_dependencies(${name} qb_dist_data)
+endfunction()
+
+# Lays out data/ and WordFile/ in the program folder. Banks, libraries and the settings
+# file that already stand there are the user's: they are never overwritten.
+add_custom_target(qb_dist_data ALL
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/data -DDST=${QB_DIST}
+          -P ${CMAKE_SOURCE_DIR}/cmake/layout.cmake
+  COMMENT "Laying out the program folder"
+  VERBATIM)

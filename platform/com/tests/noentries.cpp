@@ -1,0 +1,4 @@
+extern "C" int qb_nothing_here()
+{
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "tests/harness/harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qbtest {
+
+QString SourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("QB_SOURCE_DIR"));
+}
+
+QString DistDir()
+{
+    return QString::fromLocal8Bit(qgetenv("QB_DIST_DIR"));
+}
+
+static bool copyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        const QString dst = to + "/" + rel;
+        if (it.fileInfo().isDir())
+            ok = QDir().mkpath(dst) && ok;
+        else if (!rel.endsWith("CMakeLists.txt"))
+            ok = QFile::copy(src, dst) && ok;
+    }
+    return ok;
+}
+
+void ProgramFolderTest::SetUp()
+{
+    app_ = std::make_unique<QTemporaryDir>();
+    root_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(app_->isValid() && root_->isValid());
+    // The built program folder's data/ holds what the build made (the template bank);
+    // the source tree's data/ the rest.
+    const QString dist = DistDir();
+    if (!dist.isEmpty() && QFileInfo::exists(dist + "/data"))
+        ASSERT_TRUE(copyTree(dist + "/data", dataPath()));
+    else if (!SourceDir().isEmpty() && QFileInfo::exists(SourceDir() + "/data"))
+        ASSERT_TRUE(copyTree(SourceDir() + "/data", dataPath()));
+    else
+        ASSERT_TRUE(QDir().mkpath(dataPath()));
+    if (!dist.isEmpty() && QFileInfo::exists(dist + "/MSADOX.dll"))
+        QFile::copy(dist + "/MSADOX.dll", appPath() + "/MSADOX.dll");
+    QDir().mkpath(appPath() + "/WordFile");
+    oldRoot_ = qgetenv("QUILMO_ROOT");
+    oldApp_ = qgetenv("QUILMO_APP_PATH");
+    qputenv("QUILMO_ROOT", root_->path().toLocal8Bit());
+    qputenv("QUILMO_APP_PATH", app_->path().toLocal8Bit());
+}
+
+void ProgramFolderTest::TearDown()
+{
+    auto restore = [](const char* name, const QByteArray& v) {
+        if (v.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, v);
+    };
+    restore("QUILMO_ROOT", oldRoot_);
+    restore("QUILMO_APP_PATH", oldApp_);
+    app_.reset();
+    root_.reset();
+}
+
+bool ProgramFolderTest::copyFromDist(const QString& fileName)
+{
+    const QString src = DistDir() + "/" + fileName;
+    QFile::remove(appPath() + "/" + fileName);
+    return QFile::copy(src, appPath() + "/" + fileName);
+}
+
+StubPrograms::StubPrograms()
+{
+    oldPath_ = qgetenv("PATH");
+    qputenv("PATH", dir_.path().toLocal8Bit() + ":" + oldPath_);
+}
+
+StubPrograms::~StubPrograms()
+{
+    qputenv("PATH", oldPath_);
+}
+
+bool StubPrograms::add(const QString& name, int exitCode, const QString& script)
+{
+    QFile f(dir_.path() + "/" + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString log = dir_.path() + "/" + name + ".args";
+    QString text = "#!/bin/bash\n"
+                   "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                   log +
+                   "'; done\n"
+                   "printf -- '--\\n' >> '" +
+                   log + "'\n" + script + "\nexit " + QString::number(exitCode) + "\n";
+    f.write(text.toUtf8());
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QList<QStringList> StubPrograms::runs(const QString& name) const
+{
+    QList<QStringList> out;
+    QFile f(dir_.path() + "/" + name + ".args");
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QStringList cur;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line == "--") {
+            out.append(cur);
+            cur.clear();
+        } else if (!line.isEmpty()) {
+            cur.append(QString::fromUtf8(line));
+        }
+    }
+    return out;
+}
+
+} // namespace qbtest

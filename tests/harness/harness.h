@@ -1,0 +1,51 @@
+#pragma once
+// Test harness: a temporary program folder and platform root for every test.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qbtest {
+
+// Source tree (for fixtures) and the built program folder, from the environment CTest sets.
+QString SourceDir();
+QString DistDir();
+
+// A temporary program folder (App.Path) holding a copy of the source tree's data/ (and, when
+// built, the template bank and component libraries of the build's program folder), plus a
+// temporary platform root; the stand-ins point at both while the fixture lives.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString appPath() const { return app_->path(); }
+    QString dataPath() const { return app_->path() + "/data"; }
+    QString rootPath() const { return root_->path(); }
+    // Copies a built component library or program from the build's program folder.
+    bool copyFromDist(const QString& fileName);
+
+private:
+    std::unique_ptr<QTemporaryDir> app_, root_;
+    QByteArray oldRoot_, oldApp_;
+};
+
+// Stub programs put first on PATH. Each records its arguments, one per line, in
+// <folder>/<name>.args (appending a "--" line after each run) and exits with `exitCode`.
+class StubPrograms {
+public:
+    StubPrograms();
+    ~StubPrograms();
+    // `script` runs after the arguments are recorded (bash), e.g. "sleep 30".
+    bool add(const QString& name, int exitCode = 0, const QString& script = {});
+    // The argument lists of every run so far.
+    QList<QStringList> runs(const QString& name) const;
+    QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldPath_;
+};
+
+} // namespace qbtest
