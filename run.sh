@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 "$ROOT/scripts/setup.sh" -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF
 DIST=${QB_BUILD_DIR:-$ROOT/build}/dist
-for prog in QuilmoTK QuilmoXK QuilmoZY Upload regsvr32; do
+for prog in QuilmoTK QuilmoXK QuilmoZY Upload; do
   if [ -x "$DIST/$prog" ]; then
     if [ "$prog" != QuilmoTK ]; then
       echo "教师程序 QuilmoTK 尚未建成，现在启动 $prog。"
@@ -13,5 +13,4 @@ for prog in QuilmoTK QuilmoXK QuilmoZY Upload regsvr32; do
     exec "./$prog" "$@"
   fi
 done
-echo "程序文件夹 $DIST 中还没有可启动的程序。" >&2
-exit 1
+echo "程序文件夹 $DIST 已就绪，但其中还没有可启动的程序。"

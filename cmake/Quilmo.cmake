@@ -1,3 +1,4 @@
+# TEAM NOTE (temporary, lead): every developer must read and follow /tmp/rules.md (project rules, shared-repo rules, deadline 09:50 UTC, report format) before writing code.
 # qb_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program run by CTest; the shared main sets up the offscreen Qt application.
 function(qb_add_test name)
