@@ -1,4 +1,3 @@
-# TEAM NOTE (temporary, lead): every developer must read and follow /tmp/rules.md (project rules, shared-repo rules, deadline 09:50 UTC, report format) before writing code.
 # qb_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # A GoogleTest program run by CTest; the shared main sets up the offscreen Qt application.
 function(qb_add_test name)
@@ -14,8 +13,7 @@ function(qb_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QB_SOURCE_DIR=${CMAKE_SOURCE_DIR};QB_DIST_DIR=${QB_DIST}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
   add_dependencies(${name} qb_dist_data)
 endfunction()
 

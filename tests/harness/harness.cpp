@@ -10,12 +10,14 @@ namespace qbtest {
 
 QString SourceDir()
 {
-    return QString::fromLocal8Bit(qgetenv("QB_SOURCE_DIR"));
+    const QByteArray env = qgetenv("QB_SOURCE_DIR");
+    return env.isEmpty() ? QString(QB_DEFAULT_SOURCE_DIR) : QString::fromLocal8Bit(env);
 }
 
 QString DistDir()
 {
-    return QString::fromLocal8Bit(qgetenv("QB_DIST_DIR"));
+    const QByteArray env = qgetenv("QB_DIST_DIR");
+    return env.isEmpty() ? QString(QB_DEFAULT_DIST_DIR) : QString::fromLocal8Bit(env);
 }
 
 static bool copyTree(const QString& from, const QString& to)
