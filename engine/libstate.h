@@ -1,0 +1,12 @@
+#pragma once
+// Values that belong to the library rather than to one engine object: a new engine object in
+// the same program sees what an earlier one left. The answer of the last box is kept with the
+// boxes themselves (boxes::BoxResult).
+#include <QString>
+
+namespace qbcore {
+
+QString& TempDoc1(); // the question exchange document of the bank opened last
+QString& TempDoc2(); // the answer exchange document
+
+} // namespace qbcore
