@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, lead): every developer must read and follow /tmp/rules.md (project rules, shared-repo rules, deadline 09:50 UTC, report format) before writing code.
 #pragma once
 // Class servers: shared libraries that export the four in-process server entry points,
 // found through the registry stand-in (ProgID -> CLSID -> library path).

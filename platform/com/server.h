@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, lead): every developer must read and follow /tmp/rules.md (project rules, shared-repo rules, deadline 09:50 UTC, report format) before writing code.
 #pragma once
 // Helpers for a class-server library with one creatable class.
 #include "platform/com/com.h"

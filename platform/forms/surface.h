@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, lead): every developer must read and follow /tmp/rules.md (project rules, shared-repo rules, deadline 09:50 UTC, report format) before writing code.
 #pragma once
 // What the picture painter needs of a picture box or form: its size, the pixels it shows,
 // and a way to give it a new persistent picture.
