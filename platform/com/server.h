@@ -35,7 +35,12 @@ public:
 } // namespace com
 
 // Defines the four entry points for one class. `info` is a com::ClassInfo.
+// The server finds its own file through an object of internal linkage: an exported name could
+// resolve to another library's copy.
 #define COM_DEFINE_SERVER(info, Impl, Interface)                                                         \
+    namespace {                                                                                          \
+    const char com_module_anchor = 0;                                                                    \
+    }                                                                                                    \
     namespace com {                                                                                      \
     std::atomic<long>& ServerLocks()                                                                     \
     {                                                                                                    \
@@ -61,7 +66,7 @@ public:
     }                                                                                                    \
     COM_SERVER_EXPORT com::HRESULT DllRegisterServer()                                                   \
     {                                                                                                    \
-        return com::RegisterClass((info), com::ModulePath(reinterpret_cast<const void*>(&DllCanUnloadNow))) \
+        return com::RegisterClass((info), com::ModulePath(&com_module_anchor)) \
                    ? com::S_OK                                                                           \
                    : com::SELFREG_E_CLASS;                                                               \
     }                                                                                                    \

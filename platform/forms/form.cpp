@@ -1,0 +1,237 @@
+#include "platform/forms/form.h"
+
+#include "platform/forms/appshared.h"
+#include "platform/forms/script.h"
+#include "platform/forms/vbtypes.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace forms {
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    InstallFontSubstitutes();
+}
+
+Form::~Form() = default;
+
+void Form::ClientSize(double widthTwips, double heightTwips)
+{
+    resize(ToPixels(widthTwips), ToPixels(heightTwips));
+}
+
+void Form::MousePointer(int pointer)
+{
+    pointer_ = pointer;
+    if (pointer == vbDefault)
+        unsetCursor();
+    else
+        setCursor(CursorOf(pointer, icon_));
+}
+
+void Form::MouseIcon(const QCursor& c)
+{
+    icon_ = c;
+    if (pointer_ == vbCustom)
+        setCursor(c);
+}
+
+void Form::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
+    modal_ = true;
+    show();
+    if (isVisible())
+        loop.exec();
+    modal_ = false;
+}
+
+void Form::Unload()
+{
+    hide();
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    layer_.paint(this, g);
+}
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (!isVisible())
+        emit unloaded();
+}
+
+void Form::mousePressEvent(QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    emit MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(1) * p.x(), ToTwips(1) * p.y());
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    emit MouseMove(ButtonOf(e->buttons()), ShiftOf(e->modifiers()), ToTwips(1) * p.x(), ToTwips(1) * p.y());
+}
+
+void Form::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPointF p = e->position();
+    emit MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(1) * p.x(), ToTwips(1) * p.y());
+}
+
+namespace {
+void setFlag(QWidget* w, Qt::WindowType flag, bool on)
+{
+    const bool shown = w->isVisible();
+    w->setWindowFlag(flag, on);
+    if (shown)
+        w->show(); // changing the flags hides a shown window
+}
+} // namespace
+
+void TopMost(QWidget* window, bool on)
+{
+    setFlag(window, Qt::WindowStaysOnTopHint, on);
+}
+
+bool IsTopMost(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Borderless(QWidget* window, bool on)
+{
+    setFlag(window, Qt::FramelessWindowHint, on);
+}
+
+void ShowInTaskbar(QWidget* window, bool on)
+{
+    setFlag(window, Qt::Tool, !on);
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    const QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void FixedDialogBorder(QWidget* window)
+{
+    window->setWindowFlags((window->windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::Dialog |
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    window->setFixedSize(window->size());
+}
+
+void PopupMenu(QMenu* menu, QWidget* over)
+{
+    if (!menu)
+        return;
+    if (script::Scripted()) {
+        script::Shown shown;
+        shown.kind = "menu";
+        shown.title = menu->title();
+        QList<QAction*> candidates;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) {
+                shown.items << a->text();
+                candidates << a;
+            }
+        const auto answer = script::Take(shown);
+        if (answer && answer->action == script::Action::Choose)
+            for (QAction* a : candidates)
+                if (a->text() == answer->text && a->isEnabled()) {
+                    a->trigger();
+                    break;
+                }
+        return;
+    }
+    menu->exec(QCursor::pos());
+    Q_UNUSED(over);
+}
+
+namespace {
+struct Handles
+{
+    QHash<int32_t, QPointer<QWidget>> byHandle;
+    int32_t next = 0x10;
+};
+Handles& handles()
+{
+    return detail::AppShared<Handles>("_qb_window_handles");
+}
+} // namespace
+
+int32_t hWnd(QWidget* window)
+{
+    if (!window)
+        return 0;
+    const QVariant v = window->property("_qb_hwnd");
+    if (v.isValid())
+        return v.toInt();
+    const int32_t h = (handles().next += 4);
+    handles().byHandle.insert(h, window);
+    window->setProperty("_qb_hwnd", h);
+    return h;
+}
+
+QWidget* WindowFromHandle(int32_t handle)
+{
+    return handles().byHandle.value(handle).data();
+}
+
+QStringList SystemMenu(QWidget* window)
+{
+    if (!window)
+        return {};
+    const QVariant v = window->property("_qb_sysmenu");
+    if (v.isValid())
+        return v.toStringList();
+    return {"还原", "移动", "大小", "最小化", "最大化", "-", "关闭"};
+}
+
+bool DeleteSystemMenuItem(QWidget* window, int position)
+{
+    QStringList items = SystemMenu(window);
+    if (!window || position < 0 || position >= items.size())
+        return false;
+    items.removeAt(position);
+    window->setProperty("_qb_sysmenu", items);
+    return true;
+}
+
+void InstallFontSubstitutes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QStringList serif{"Noto Serif CJK SC", "Noto Sans CJK SC", "AR PL UMing CN", "WenQuanYi Zen Hei"};
+    const QStringList sans{"Noto Sans CJK SC", "WenQuanYi Zen Hei", "Noto Serif CJK SC"};
+    for (const char* name : {"宋体", "SimSun", "新宋体", "隶书", "楷体", "楷体_GB2312", "仿宋"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), serif);
+    for (const char* name : {"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"})
+        QFont::insertSubstitutions(QString::fromUtf8(name), sans);
+}
+
+} // namespace forms

@@ -1,0 +1,102 @@
+#include "platform/forms/menuarray.h"
+
+namespace forms {
+
+QString MenuItem::Caption() const
+{
+    return action_->isSeparator() ? QStringLiteral("-") : action_->text();
+}
+
+void MenuItem::Caption(const QString& v)
+{
+    action_->setSeparator(v == "-");
+    action_->setText(v);
+}
+
+void MenuItem::Checked(bool v)
+{
+    action_->setCheckable(true);
+    action_->setChecked(v);
+}
+
+MenuArray::MenuArray(QMenu* menu, QObject* parent) : QObject(parent), menu_(menu) {}
+
+MenuArray::~MenuArray()
+{
+    for (auto& [i, e] : items_)
+        delete e.item;
+}
+
+MenuItem* MenuArray::insert(int index, const QString& caption, bool design)
+{
+    if (!menu_ || items_.count(index))
+        return nullptr;
+    auto next = items_.upper_bound(index);
+    QAction* before = next == items_.end() ? nullptr : next->second.item->action_;
+    auto* a = new QAction(caption, menu_);
+    a->setSeparator(caption == "-");
+    menu_->insertAction(before, a);
+    auto* item = new MenuItem(a, index);
+    items_[index] = {item, design};
+    connect(a, &QAction::triggered, this, [this, index] { emit Click(index); });
+    return item;
+}
+
+MenuItem* MenuArray::Add(int index, const QString& caption, bool visible)
+{
+    MenuItem* m = insert(index, caption, true);
+    if (m)
+        m->Visible(visible);
+    return m;
+}
+
+MenuItem* MenuArray::Load(int index)
+{
+    if (items_.empty() || index < 0)
+        return nullptr;
+    const QString caption = items_.begin()->second.item->Caption();
+    MenuItem* m = insert(index, caption, false);
+    if (m)
+        m->Visible(false);
+    return m;
+}
+
+bool MenuArray::Unload(int index)
+{
+    auto it = items_.find(index);
+    if (it == items_.end() || it->second.design)
+        return false;
+    MenuItem* m = it->second.item;
+    items_.erase(it);
+    if (menu_)
+        menu_->removeAction(m->action_);
+    m->action_->deleteLater();
+    delete m;
+    return true;
+}
+
+MenuItem* MenuArray::Item(int index) const
+{
+    auto it = items_.find(index);
+    return it == items_.end() ? nullptr : it->second.item;
+}
+
+int MenuArray::LBound() const
+{
+    return items_.empty() ? 0 : items_.begin()->first;
+}
+
+int MenuArray::UBound() const
+{
+    return items_.empty() ? -1 : items_.rbegin()->first;
+}
+
+QList<int> MenuArray::Indexes() const
+{
+    QList<int> out;
+    for (const auto& [i, e] : items_)
+        out << i;
+    return out;
+}
+
+} // namespace forms
