@@ -1,0 +1,507 @@
+#include "pnglib/Inflate.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qlm {
+namespace {
+
+// A table entry: bits 0-3 code length to drop, 4-8 extra bits (or subtable bits),
+// 9-11 kind, 16-31 value (literal, length or distance base, subtable offset, symbol).
+enum Kind : uint32_t { kLit = 0, kLen = 1, kEob = 2, kSub = 3, kBad = 4 };
+
+constexpr uint32_t Entry(uint32_t len, uint32_t extra, uint32_t kind, uint32_t value)
+{
+    return len | (extra << 4) | (kind << 9) | (value << 16);
+}
+inline uint32_t ELen(uint32_t e)
+{
+    return e & 15;
+}
+inline uint32_t EExtra(uint32_t e)
+{
+    return (e >> 4) & 31;
+}
+inline uint32_t EKind(uint32_t e)
+{
+    return (e >> 9) & 7;
+}
+inline uint32_t EValue(uint32_t e)
+{
+    return e >> 16;
+}
+
+constexpr unsigned kLitBits = 11, kDistBits = 8, kClBits = 7;
+constexpr unsigned kLitCap = (1u << kLitBits) + 2048, kDistCap = (1u << kDistBits) + 1024,
+                   kClCap = 1u << kClBits;
+
+constexpr uint16_t kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+// The two distance codes past RFC 1951's thirty are decoded too; their distances can never
+// lie within the output of a PNG and fail the stream when used.
+constexpr uint32_t kDistBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
+                                    49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
+                                    2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
+constexpr uint8_t kDistExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
+                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
+constexpr uint8_t kClOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+struct Templates
+{
+    uint32_t lit[288], dist[32], cl[19];
+    Templates()
+    {
+        for (uint32_t s = 0; s < 256; ++s)
+            lit[s] = Entry(0, 0, kLit, s);
+        lit[256] = Entry(0, 0, kEob, 0);
+        for (uint32_t s = 257; s < 286; ++s)
+            lit[s] = Entry(0, kLenExtra[s - 257], kLen, kLenBase[s - 257]);
+        lit[286] = lit[287] = Entry(0, 0, kBad, 0);
+        for (uint32_t s = 0; s < 32; ++s)
+            dist[s] = Entry(0, kDistExtra[s], kLen, kDistBase[s] - 1); // value + 1 is the base
+        for (uint32_t s = 0; s < 19; ++s)
+            cl[s] = Entry(0, 0, kLit, s);
+    }
+};
+const Templates& Tmpl()
+{
+    static const Templates t;
+    return t;
+}
+
+inline uint32_t Reverse(uint32_t code, unsigned len)
+{
+    uint32_t r = 0;
+    for (unsigned i = 0; i < len; ++i, code >>= 1)
+        r = (r << 1) | (code & 1);
+    return r;
+}
+
+enum class Allow { Complete, Single, SingleOrEmpty };
+
+// Canonical Huffman table with one level of subtables. A code may be incomplete only as RFC 1951
+// allows: one code of one bit, or (distances) no code at all; unused entries are kBad.
+bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsigned rootBits, uint32_t* table,
+                unsigned cap, Allow allow)
+{
+    unsigned count[16] = {};
+    for (unsigned s = 0; s < nsym; ++s)
+        ++count[lens[s]];
+    int left = 1;
+    unsigned maxLen = 0;
+    for (unsigned l = 1; l <= 15; ++l) {
+        left <<= 1;
+        left -= int(count[l]);
+        if (left < 0)
+            return false; // over-subscribed
+        if (count[l])
+            maxLen = l;
+    }
+    const unsigned rootSize = 1u << rootBits;
+    const uint32_t bad = Entry(0, 0, kBad, 0);
+    std::fill(table, table + rootSize, bad);
+    const unsigned used = nsym - count[0];
+    if (left > 0) {
+        if (used == 0)
+            return allow == Allow::SingleOrEmpty;
+        if (!(used == 1 && count[1] == 1 && allow != Allow::Complete))
+            return false;
+    }
+    unsigned offs[16];
+    offs[1] = 0;
+    for (unsigned l = 1; l < 15; ++l)
+        offs[l + 1] = offs[l] + count[l];
+    uint16_t sorted[288];
+    for (unsigned s = 0; s < nsym; ++s)
+        if (lens[s])
+            sorted[offs[lens[s]]++] = uint16_t(s);
+
+    unsigned remaining[16];
+    std::copy(count, count + 16, remaining);
+    unsigned next = rootSize, idx = 0, subBase = 0, subBits = 0;
+    uint32_t subPrefix = ~0u, code = 0;
+    for (unsigned len = 1; len <= maxLen; ++len, code <<= 1) {
+        for (unsigned k = 0; k < count[len]; ++k, ++code) {
+            const unsigned sym = sorted[idx++];
+            const uint32_t rev = Reverse(code, len);
+            if (len <= rootBits) {
+                const uint32_t e = tmpl[sym] | len;
+                for (uint32_t i = rev; i < rootSize; i += 1u << len)
+                    table[i] = e;
+            } else {
+                const uint32_t prefix = rev & (rootSize - 1);
+                if (prefix != subPrefix) {
+                    unsigned sb = len - rootBits;
+                    int l2 = 1 << sb;
+                    while (sb + rootBits < maxLen) {
+                        l2 -= int(remaining[sb + rootBits]);
+                        if (l2 <= 0)
+                            break;
+                        ++sb;
+                        l2 <<= 1;
+                    }
+                    if (next + (1u << sb) > cap)
+                        return false;
+                    subPrefix = prefix;
+                    subBase = next;
+                    subBits = sb;
+                    next += 1u << sb;
+                    std::fill(table + subBase, table + subBase + (1u << sb), bad);
+                    table[prefix] = Entry(rootBits, sb, kSub, subBase);
+                }
+                const uint32_t e = tmpl[sym] | (len - rootBits);
+                for (uint32_t i = rev >> rootBits; i < (1u << subBits); i += 1u << (len - rootBits))
+                    table[subBase + i] = e;
+            }
+            --remaining[len];
+        }
+    }
+    return true;
+}
+
+struct FixedTables
+{
+    uint32_t lit[kLitCap], dist[kDistCap];
+    FixedTables()
+    {
+        uint8_t l[288];
+        std::fill(l, l + 144, 8);
+        std::fill(l + 144, l + 256, 9);
+        std::fill(l + 256, l + 280, 7);
+        std::fill(l + 280, l + 288, 8);
+        BuildTable(l, 288, Tmpl().lit, kLitBits, lit, kLitCap, Allow::Complete);
+        uint8_t d[32];
+        std::fill(d, d + 32, 5);
+        BuildTable(d, 32, Tmpl().dist, kDistBits, dist, kDistCap, Allow::Complete);
+    }
+};
+const FixedTables& Fixed()
+{
+    static const FixedTables t;
+    return t;
+}
+
+inline uint64_t Load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+class Decoder
+{
+public:
+    Decoder(const uint8_t* in, size_t n, uint8_t* out, size_t limit, size_t phys)
+        : in_(in), end_(in + n), out_(out), limit_(limit), phys_(phys)
+    {
+    }
+
+    InflateResult run(size_t& produced);
+
+private:
+    // Fills the bit buffer to at least 56 bits; past the input it adds zero bytes and counts them.
+    inline void refill()
+    {
+        if (end_ - in_ >= 8) [[likely]] {
+            buf_ |= Load64(in_) << bits_;
+            in_ += (63 - bits_) >> 3;
+            bits_ |= 56;
+            return;
+        }
+        while (bits_ < 56) {
+            if (in_ < end_)
+                buf_ |= uint64_t(*in_++) << bits_;
+            else
+                ++virt_;
+            bits_ += 8;
+        }
+    }
+    inline void drop(unsigned n)
+    {
+        buf_ >>= n;
+        bits_ -= n;
+    }
+    inline uint32_t take(unsigned n) // n <= 32, after a refill
+    {
+        const uint32_t v = uint32_t(buf_ & ((uint64_t(1) << n) - 1));
+        drop(n);
+        return v;
+    }
+    // Zero bytes added past the input that have already been consumed fail the stream.
+    bool overrun() const { return virt_ * 8 > bits_; }
+
+    bool dynamicHeader();
+    int block(const uint32_t* lit, const uint32_t* dist); // 0 end of block, 1 stop, -1 failure
+    int stored(InflateResult& r);                         // 0 go on, 1 stop
+
+    const uint8_t* in_;
+    const uint8_t* end_;
+    uint8_t* out_;
+    size_t pos_ = 0;
+    const size_t limit_, phys_;
+    uint64_t buf_ = 0;
+    unsigned bits_ = 0;
+    size_t virt_ = 0;
+    const char* why_ = nullptr;
+    uint32_t lit_[kLitCap], dist_[kDistCap];
+};
+
+bool Decoder::dynamicHeader()
+{
+    refill();
+    const unsigned hlit = take(5) + 257, hdist = take(5) + 1, hclen = take(4) + 4;
+    uint8_t cl[19] = {};
+    for (unsigned i = 0; i < hclen; ++i) {
+        refill();
+        cl[kClOrder[i]] = uint8_t(take(3));
+    }
+    uint32_t clTable[kClCap];
+    if (!BuildTable(cl, 19, Tmpl().cl, kClBits, clTable, kClCap, Allow::Complete)) {
+        why_ = "bad code length code";
+        return false;
+    }
+    uint8_t lens[288 + 32] = {};
+    unsigned n = 0;
+    while (n < hlit + hdist) {
+        refill();
+        if (virt_ > 8) {
+            why_ = "truncated header";
+            return false;
+        }
+        const uint32_t e = clTable[buf_ & (kClCap - 1)];
+        if (EKind(e) == kBad) {
+            why_ = "bad code length";
+            return false;
+        }
+        drop(ELen(e));
+        const unsigned sym = EValue(e);
+        unsigned rep = 0;
+        uint8_t val = 0;
+        if (sym < 16) {
+            lens[n++] = uint8_t(sym);
+            continue;
+        } else if (sym == 16) {
+            if (n == 0) {
+                why_ = "repeat without a length";
+                return false;
+            }
+            val = lens[n - 1];
+            rep = 3 + take(2);
+        } else if (sym == 17) {
+            rep = 3 + take(3);
+        } else {
+            rep = 11 + take(7);
+        }
+        if (n + rep > hlit + hdist) {
+            why_ = "repeat past the lengths";
+            return false;
+        }
+        std::fill(lens + n, lens + n + rep, val);
+        n += rep;
+    }
+    if (lens[256] == 0) {
+        why_ = "no end-of-block code";
+        return false;
+    }
+    if (!BuildTable(lens, hlit, Tmpl().lit, kLitBits, lit_, kLitCap, Allow::Single) ||
+        !BuildTable(lens + hlit, hdist, Tmpl().dist, kDistBits, dist_, kDistCap, Allow::SingleOrEmpty)) {
+        why_ = "bad Huffman code";
+        return false;
+    }
+    return true;
+}
+
+// Copies len bytes from dist back; may write up to 8 bytes past the end (the buffer has room).
+inline void WideCopy(uint8_t* dst, size_t dist, size_t len)
+{
+    const uint8_t* src = dst - dist;
+    uint8_t* const end = dst + len;
+    if (dist >= 8) {
+        do {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        } while (dst < end);
+    } else if (dist == 1) {
+        std::memset(dst, *src, len);
+    } else {
+        uint8_t pat[16];
+        for (unsigned i = 0; i < 16; ++i)
+            pat[i] = src[i % dist];
+        const unsigned step = 16 - 16 % unsigned(dist);
+        do {
+            std::memcpy(dst, pat, 16);
+            dst += step;
+        } while (dst < end);
+    }
+}
+
+int Decoder::block(const uint32_t* lit, const uint32_t* dist)
+{
+    // The fast path needs room for a whole match plus the overshoot of WideCopy.
+    const size_t hardEnd = std::min(limit_, phys_);
+    const size_t fastEnd = hardEnd > 258 + 16 ? hardEnd - 258 - 16 : 0;
+    for (;;) {
+        refill();
+        if (virt_ > 8) {
+            why_ = "truncated data";
+            return -1;
+        }
+        uint32_t e = lit[buf_ & ((1u << kLitBits) - 1)];
+        if (EKind(e) == kSub) {
+            drop(kLitBits);
+            e = lit[EValue(e) + (buf_ & ((1u << EExtra(e)) - 1))];
+        }
+        const uint32_t kind = EKind(e);
+        if (kind == kLit) {
+            drop(ELen(e));
+            if (pos_ >= hardEnd) {
+                why_ = "output too long";
+                return -1;
+            }
+            out_[pos_++] = uint8_t(EValue(e));
+            // Literals come in runs: take a second one from the bits at hand.
+            const uint32_t e2 = lit[buf_ & ((1u << kLitBits) - 1)];
+            if (bits_ >= 15 && EKind(e2) == kLit && pos_ < hardEnd) {
+                drop(ELen(e2));
+                out_[pos_++] = uint8_t(EValue(e2));
+            }
+            continue;
+        }
+        if (kind != kLen) {
+            if (kind == kEob) {
+                drop(ELen(e));
+                return 0;
+            }
+            why_ = "bad literal/length code";
+            return -1;
+        }
+        drop(ELen(e));
+        const size_t len = EValue(e) + take(EExtra(e));
+        uint32_t d = dist[buf_ & ((1u << kDistBits) - 1)];
+        if (EKind(d) == kSub) {
+            drop(kDistBits);
+            d = dist[EValue(d) + (buf_ & ((1u << EExtra(d)) - 1))];
+        }
+        if (EKind(d) != kLen) {
+            why_ = "bad distance code";
+            return -1;
+        }
+        drop(ELen(d));
+        const size_t dst = size_t(EValue(d)) + 1 + take(EExtra(d));
+        if (dst > pos_) {
+            why_ = "distance too far back";
+            return -1;
+        }
+        if (pos_ < fastEnd) [[likely]] {
+            WideCopy(out_ + pos_, dst, len);
+            pos_ += len;
+            continue;
+        }
+        // Near the end: a copy that reaches past the cap ends decoding there.
+        const size_t room = limit_ - std::min(pos_, limit_);
+        const size_t n = std::min(len, room);
+        if (pos_ + n > phys_) {
+            why_ = "output too long";
+            return -1;
+        }
+        for (size_t i = 0; i < n; ++i, ++pos_)
+            out_[pos_] = out_[pos_ - dst];
+        if (n < len) {
+            pos_ = limit_ - 1;
+            return 1;
+        }
+    }
+}
+
+int Decoder::stored(InflateResult& r)
+{
+    // Give back the whole bytes still in the bit buffer; the bits of a partial byte are dropped.
+    drop(bits_ & 7);
+    size_t back = bits_ >> 3;
+    if (back < virt_) {
+        why_ = "truncated data";
+        return -1;
+    }
+    back -= virt_;
+    virt_ = 0;
+    in_ -= back;
+    buf_ = 0;
+    bits_ = 0;
+    if (end_ - in_ < 4) {
+        r.code = -1;
+        return 1;
+    }
+    const unsigned len = in_[0] | (in_[1] << 8), nlen = in_[2] | (in_[3] << 8);
+    in_ += 4;
+    if (len != (~nlen & 0xFFFFu))
+        r.code = -2;
+    if (size_t(end_ - in_) < len || pos_ + len > limit_ || pos_ + len > phys_) {
+        r.code = -1;
+        return 1;
+    }
+    std::memcpy(out_ + pos_, in_, len);
+    pos_ += len;
+    in_ += len;
+    return 0;
+}
+
+InflateResult Decoder::run(size_t& produced)
+{
+    InflateResult r;
+    for (;;) {
+        refill();
+        if (virt_ > 8) {
+            why_ = "truncated data";
+            break;
+        }
+        const unsigned final = take(1), type = take(2);
+        int s = 0;
+        if (type == 0) {
+            s = stored(r);
+        } else if (type == 3) {
+            r.code = -1;
+            s = 1;
+        } else if (type == 1) {
+            s = block(Fixed().lit, Fixed().dist);
+        } else {
+            s = dynamicHeader() ? block(lit_, dist_) : -1;
+        }
+        if (s < 0)
+            break;
+        if (s == 1 || final) {
+            produced = pos_;
+            if (overrun()) {
+                why_ = "truncated data";
+                break;
+            }
+            return r;
+        }
+    }
+    r.failed = true;
+    r.why = why_ ? why_ : "truncated data";
+    produced = 0;
+    return r;
+}
+
+} // namespace
+
+InflateResult Inflate(const uint8_t* in, size_t n, size_t allowance, Bytes& out)
+{
+    // At most 1032 output bytes come from one input byte; the buffer never needs to be larger.
+    const size_t limit = allowance + 101;
+    const size_t phys = std::min(limit, n * 1040 + 1024);
+    out.resize(phys + 32);
+    size_t produced = 0;
+    auto dec = std::make_unique<Decoder>(in, n, out.data(), limit, phys);
+    const InflateResult r = dec->run(produced);
+    out.resize(produced);
+    return r;
+}
+
+} // namespace qlm
