@@ -156,18 +156,16 @@ bool LoadPNGCore::walk(const uint8_t* data, size_t size)
             parseBKGD(d, len);
             hasBKGD_ = true;
         } else if (std::memcmp(type, "gAMA", 4) == 0) {
-            if (len < 4)
-                return fail("gAMA too short");
-            gamma_ = int32_t(Be32(d));
+            // A malformed ancillary chunk is skipped; the image still draws.
+            if (len >= 4)
+                gamma_ = int32_t(Be32(d));
         } else if (std::memcmp(type, "tEXt", 4) == 0) {
             text_ += FromAnsi(d, len);
             text_ += QChar(0);
         } else if (std::memcmp(type, "zTXt", 4) == 0) {
-            if (!readZTXt(d, len))
-                return false;
+            readZTXt(d, len);
         } else if (std::memcmp(type, "tIME", 4) == 0) {
-            if (!readTIME(d, len))
-                return false;
+            readTIME(d, len);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
             haveTransparence_ = true;
             trns_.assign(d, d + len);
@@ -241,13 +239,13 @@ bool LoadPNGCore::readZTXt(const uint8_t* d, size_t n)
         ++k;
     // After the keyword: its NUL, the method byte and the two zlib header bytes.
     if (n < k + 4 || n - (k + 4) == 0)
-        return fail("zTXt without compressed text");
-    zText_ += FromAnsi(d, k);
-    zText_ += QChar(0);
+        return false;
     Bytes text;
     const InflateResult r = Inflate(d + k + 4, n - (k + 4), kMaxText, text);
     if (r.failed)
-        return fail(r.why);
+        return false;
+    zText_ += FromAnsi(d, k);
+    zText_ += QChar(0);
     zText_ += FromAnsi(text.data(), text.size());
     zText_ += QChar(0);
     return true;
@@ -256,7 +254,7 @@ bool LoadPNGCore::readZTXt(const uint8_t* d, size_t n)
 bool LoadPNGCore::readTIME(const uint8_t* d, size_t n)
 {
     if (n < 7)
-        return fail("tIME too short");
+        return false;
     const int year = int16_t(Be16(d));
     modiTime_ = QString::asprintf("%02d.%02d.%d %02d:%02d:%02d", d[3], d[2], year, d[4], d[5], d[6]);
     return true;

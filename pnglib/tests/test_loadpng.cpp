@@ -229,23 +229,31 @@ TEST(LoadPNG, TextsTimeAndMalformedChunks)
     {
         const char* name;
         QByteArray chunk;
-    } broken[] = {
+    } malformed[] = {
         {"short tIME", Chunk("tIME", QByteArray(6, '\1'))},
         {"empty zTXt", Chunk("zTXt", {})},
         {"zTXt without compressed bytes", Chunk("zTXt", "Key" + QByteArray(4, '\0'))},
         {"zTXt that does not inflate",
          Chunk("zTXt", "Key" + QByteArray(4, '\0') + QByteArray("\x05\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8))},
         {"short gAMA", Chunk("gAMA", QByteArray(3, '\0'))},
-        {"short IHDR", Chunk("IHDR", QByteArray(12, '\0'))},
     };
-    for (const auto& c : broken) {
+    // A malformed ancillary chunk is skipped: the image still draws, the chunk adds nothing.
+    for (const auto& c : malformed) {
         ImageSurface target(QSize(4, 4));
         qlm::LoadPNGCore p;
         p.PicBox(&target);
-        EXPECT_FALSE(Load(p, Rgb2x2(c.chunk))) << c.name;
-        EXPECT_EQ(p.ErrorNumber(), 0) << c.name;
-        EXPECT_EQ(target.pictures, 0) << c.name;
+        EXPECT_TRUE(Load(p, Rgb2x2(c.chunk))) << c.name << " " << p.lastError();
+        EXPECT_EQ(target.pictures, 1) << c.name;
+        EXPECT_TRUE(p.zText().isEmpty()) << c.name;
+        EXPECT_TRUE(p.ModiTime().isEmpty()) << c.name;
     }
+    // A short header is not ancillary: the image fails and nothing is drawn.
+    ImageSurface target(QSize(4, 4));
+    qlm::LoadPNGCore p;
+    p.PicBox(&target);
+    EXPECT_FALSE(Load(p, Rgb2x2(Chunk("IHDR", QByteArray(12, '\0')))));
+    EXPECT_EQ(p.ErrorNumber(), 0);
+    EXPECT_EQ(target.pictures, 0);
 }
 
 TEST(LoadPNG, BrokenImagesDrawNothing)
