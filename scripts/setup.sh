@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libcurl4-openssl-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
   fonts-noto-cjk xvfb xauth
+  libreoffice-writer-nogui
 )
 
 as_root() {

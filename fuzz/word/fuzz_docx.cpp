@@ -1,0 +1,78 @@
+// Feeds the .docx reader packages, or main parts that it wraps into a package itself, so that
+// both the zip layer and the XML layer are exercised.
+#include "platform/word/docx.h"
+
+#include <QGuiApplication>
+#include <zip.h>
+
+namespace {
+
+QByteArray Wrap(const QByteArray& documentXml)
+{
+    static const QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\"><Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+    static const QByteArray docRels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\"><Relationship Id=\"rIdImg\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/image\" Target=\"media/image1.png\"/><Relationship Id=\"rIdH\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+        "Target=\"header1.xml\"/></Relationships>";
+    static const QByteArray png =
+        QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                            "1f15c4890000000d49444154789c6360f8cfc0f01f0005000201a5d6e6"
+                            "2d0000000049454e44ae426082");
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_source_keep(src);
+    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
+    const auto add = [&](const char* name, const QByteArray& b) {
+        zip_file_add(za, name, zip_source_buffer(za, b.constData(), zip_uint64_t(b.size()), 0), 0);
+    };
+    add("_rels/.rels", rels);
+    add("word/_rels/document.xml.rels", docRels);
+    add("word/document.xml", documentXml);
+    add("word/header1.xml", documentXml);
+    add("word/media/image1.png", png);
+    zip_close(za);
+    zip_source_open(src);
+    zip_source_seek(src, 0, SEEK_END);
+    QByteArray out(qsizetype(zip_source_tell(src)), Qt::Uninitialized);
+    zip_source_seek(src, 0, SEEK_SET);
+    zip_source_read(src, out.data(), zip_uint64_t(out.size()));
+    zip_source_close(src);
+    zip_source_free(src);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int n = 1;
+    static char name[] = "fuzz";
+    static char* args[] = {name, nullptr};
+    new QGuiApplication(n, args);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!input.startsWith("PK"))
+        input = Wrap(input);
+    word::DocModel m;
+    QString error;
+    if (!word::ReadDocx(input, m, &error))
+        return 0;
+    const QByteArray saved = word::WriteDocx(m);
+    word::DocModel again;
+    if (saved.isEmpty() || !word::ReadDocx(saved, again, &error))
+        __builtin_trap(); // what we write must read back
+    return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// What a document handle points at: the model, its file, its selection and its window.
+#include "platform/word/model.h"
+#include "platform/word/word.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTextCursor>
+#include <QWidget>
+#include <memory>
+
+namespace word {
+
+class DocImpl;
+
+struct RangeData
+{
+    std::weak_ptr<DocImpl> doc;
+    // Two collapsed cursors, so that a range may end inside a table without Qt widening it.
+    QTextCursor start, end;
+    void set(QTextDocument* doc, int s, int e)
+    {
+        if (start.isNull() || start.document() != doc)
+            start = end = QTextCursor(doc);
+        start.setPosition(s);
+        end = QTextCursor(doc);
+        end.setPosition(e);
+    }
+    bool toEnd = false;       // the range ends at the end of the story (after the last paragraph mark)
+    bool isSelection = false; // follows the document's selection
+};
+
+struct FieldSpan
+{
+    int id;
+    int start, end;
+    QString code;
+    QTextCharFormat format;
+    QString text;
+};
+
+class DocImpl : public std::enable_shared_from_this<DocImpl>
+{
+public:
+    DocImpl();
+    ~DocImpl();
+
+    DocModel model;
+    std::weak_ptr<Application> app;
+    QString fullName;      // empty while the document has no file
+    QString untitledName;  // 文档1, ...
+    bool embedded = false; // held by a document pane
+    bool closed = false;
+    QTextCursor selection;
+    QPointer<QWidget> window;
+    QObject ctx; // receiver for the body's signals
+
+    BodyDocument* body() { return model.body(); }
+    QString name() const;
+    int storyEnd() { return body()->characterCount(); }
+    bool showHidden() const { return model.view.showHidden; }
+
+    // Word's text of [start, end): paragraph marks as \r, cell ends as \r\a, rendered fields.
+    QString text(int start, int end);
+    // One undoable step of the object model, with the fields rendered again after it.
+    template <class F> bool edit(F&& f)
+    {
+        if (closed)
+            return false;
+        QTextCursor c(body());
+        c.beginEditBlock();
+        ++editDepth_;
+        const bool ok = f();
+        renderFields();
+        c.endEditBlock();
+        --editDepth_;
+        spansValid_ = false;
+        phantomsValid_ = false;
+        return ok;
+    }
+    void ensureRendered();
+    // Renders the automatic fields; with join, the changes join the last undo step.
+    void renderFields(bool join = false);
+    const std::vector<FieldSpan>& fieldSpans();
+    bool undo(int times);
+    bool redo(int times);
+    void afterLoad();
+    std::shared_ptr<RangeData> range(int start, int end);
+    // Text as Word types it: \r, \n and \r\n end paragraphs, \v breaks the line.
+    static void InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f);
+    static QTextCharFormat PlainFormat(QTextCharFormat f);
+    QTextCharFormat formatAt(int pos);
+    void syncWindow(); // the window shows the selection and the view settings
+    // Whether Qt holds blocks before tables that Word does not count as paragraphs.
+    bool hasPhantoms();
+    bool phantomsValid_ = false, phantoms_ = false;
+
+private:
+    int editDepth_ = 0;
+    bool undoing_ = false, rendering_ = false, dirty_ = false;
+    bool spansValid_ = false;
+    std::vector<FieldSpan> spans_;
+    void scheduleRender();
+};
+
+// Field results of the automatic fields, in document order.
+QString RenderAutoNum(const QString& code, int n);
+
+} // namespace word

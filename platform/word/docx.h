@@ -1,0 +1,30 @@
+#pragma once
+// .docx files: reading into the model, writing it back, sniffing and legacy conversion.
+#include "platform/word/model.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace word {
+
+enum class FileKind { Empty, Zip, LegacyDoc, Other };
+FileKind SniffContent(const QByteArray& head);
+
+// Reads a .docx package from memory. On failure the model is left empty and `error` says why.
+bool ReadDocx(const QByteArray& data, DocModel& model, QString* error);
+// Writes the model as a .docx package.
+QByteArray WriteDocx(DocModel& model);
+
+// A file by its content: .docx read directly, a legacy .doc converted through LibreOffice
+// when it is installed.
+bool LoadDocumentFile(const QString& path, DocModel& model, QString* error);
+// Writes .docx content to any name, through a temporary file and a rename.
+bool SaveDocumentFile(const QString& path, DocModel& model, QString* error);
+
+// LibreOffice's program, empty when not installed.
+QString FindSoffice();
+// Converts `input` with LibreOffice's headless converter into `outDir`; gives the new file.
+bool ConvertWithSoffice(const QString& input, const QString& outDir, const QString& filter, QString* output,
+                        QString* error, int timeoutMs = 120000);
+
+} // namespace word

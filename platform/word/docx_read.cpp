@@ -1,0 +1,1008 @@
+// Reading a .docx package into the model.
+#include "platform/word/docx.h"
+#include "platform/word/xmlutil.h"
+
+#include <QTextBlock>
+#include <QTextTable>
+#include <pugixml.hpp>
+#include <zip.h>
+
+namespace word {
+
+FileKind SniffContent(const QByteArray& head)
+{
+    if (head.isEmpty())
+        return FileKind::Empty;
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+        return FileKind::Zip;
+    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        return FileKind::LegacyDoc;
+    return FileKind::Other;
+}
+
+namespace {
+
+bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* error)
+{
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &zerr);
+    if (!src) {
+        *error = QStringLiteral("文件不是有效的文档包");
+        return false;
+    }
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &zerr);
+    if (!za) {
+        zip_source_free(src);
+        *error = QStringLiteral("文件已损坏或不是有效的文档包");
+        return false;
+    }
+    bool ok = true;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0 || n > kMaxParts) {
+        ok = false;
+        *error = QStringLiteral("文档包中的部件过多");
+    }
+    qint64 total = 0;
+    for (zip_int64_t i = 0; ok && i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE)) {
+            ok = false;
+            break;
+        }
+        const QString name = QString::fromUtf8(st.name);
+        if (name.endsWith('/'))
+            continue;
+        if (qint64(st.size) > kMaxPartSize || (total += qint64(st.size)) > kMaxPackageSize) {
+            ok = false;
+            *error = QStringLiteral("文档包过大");
+            break;
+        }
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!zf) {
+            ok = false;
+            break;
+        }
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < qint64(st.size)) {
+            const zip_int64_t r = zip_fread(zf, bytes.data() + got, zip_uint64_t(st.size - got));
+            if (r <= 0)
+                break;
+            got += r;
+        }
+        char extra;
+        const bool more = zip_fread(zf, &extra, 1) > 0;
+        zip_fclose(zf);
+        if (got != qint64(st.size) || more) {
+            ok = false;
+            break;
+        }
+        parts.insert(name.startsWith('/') ? name.mid(1) : name, bytes);
+    }
+    zip_close(za);
+    if (!ok && error->isEmpty())
+        *error = QStringLiteral("文件已损坏或不是有效的文档包");
+    return ok;
+}
+
+QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir)
+{
+    QMap<QString, QString> out;
+    pugi::xml_document d;
+    if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return out;
+    for (pugi::xml_node r : d.document_element().children()) {
+        if (LocalName(r) != "Relationship")
+            continue;
+        const QString target = QString::fromUtf8(r.attribute("Target").value());
+        if (QString::fromUtf8(r.attribute("TargetMode").value()) == "External")
+            out.insert(QString::fromUtf8(r.attribute("Id").value()), "external:" + target);
+        else if (target.startsWith('/'))
+            out.insert(QString::fromUtf8(r.attribute("Id").value()), target.mid(1));
+        else {
+            QStringList segs = baseDir.split('/', Qt::SkipEmptyParts);
+            for (const QString& s : target.split('/', Qt::SkipEmptyParts)) {
+                if (s == "..") {
+                    if (!segs.isEmpty())
+                        segs.removeLast();
+                } else if (s != ".") {
+                    segs << s;
+                }
+            }
+            out.insert(QString::fromUtf8(r.attribute("Id").value()), segs.join('/'));
+        }
+    }
+    return out;
+}
+
+QString RelsPartOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf('/');
+    return part.left(slash + 1) + "_rels/" + part.mid(slash + 1) + ".rels";
+}
+
+double Num(pugi::xml_node n, const char* attr, double dflt = 0)
+{
+    const pugi::xml_attribute a = n.attribute(attr);
+    if (!a)
+        return dflt;
+    bool ok = false;
+    const double v = QString::fromUtf8(a.value()).toDouble(&ok);
+    return ok ? v : dflt;
+}
+
+bool OnOff(pugi::xml_node n)
+{
+    const pugi::xml_attribute a = n.attribute("w:val");
+    if (!a)
+        return true;
+    const QByteArray v = a.value();
+    return !(v == "0" || v == "false" || v == "off");
+}
+
+class Reader
+{
+public:
+    Reader(DocModel& m) : m_(m) {}
+
+    DocModel& m_;
+    QMap<QString, QString> rels; // of the part being read
+    QStringList pendingLead;     // unknown paragraph children waiting for the next run
+
+    struct OpenField
+    {
+        int id;
+        QString code;
+        bool inResult = false;
+        bool any = false;
+    };
+    std::vector<OpenField> fields;
+    QMap<QString, QPair<QString, int>> openBookmarks; // id → name, start
+    struct Closed
+    {
+        QString name;
+        int start, end;
+    };
+    std::vector<Closed> closedBookmarks; // made into tracked ranges once the text stands
+    QTextCharFormat linkFmt;             // hyperlink props while inside one
+    int simpleField = 0;
+    QString simpleCode;
+    bool simpleAny = false;
+    bool trackBookmarks = true;
+
+    void readCharFormat(pugi::xml_node rPr, QTextCharFormat& f)
+    {
+        QStringList extra;
+        for (pugi::xml_node c : rPr.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const QByteArray n = c.name();
+            if (n == "w:rFonts") {
+                QString rest;
+                for (pugi::xml_attribute a : c.attributes()) {
+                    const QByteArray an = a.name();
+                    const QString v = QString::fromUtf8(a.value());
+                    if (an == "w:ascii")
+                        f.setProperty(P_AsciiFont, v);
+                    else if (an == "w:hAnsi")
+                        f.setProperty(P_HAnsiFont, v);
+                    else if (an == "w:eastAsia")
+                        f.setProperty(P_EastAsiaFont, v);
+                    else
+                        rest += ' ' + QString::fromUtf8(an) + "=\"" + EscapeAttr(v) + '"';
+                }
+                if (!rest.isEmpty())
+                    f.setProperty(P_RFontsExtra, rest);
+            } else if (n == "w:b") {
+                f.setFontWeight(OnOff(c) ? QFont::Bold : QFont::Normal);
+            } else if (n == "w:i") {
+                f.setFontItalic(OnOff(c));
+            } else if (n == "w:u") {
+                const QString v = QString::fromUtf8(c.attribute("w:val").value());
+                f.setProperty(P_Underline, v.isEmpty() ? QStringLiteral("single") : v);
+                f.setFontUnderline(v != "none");
+            } else if (n == "w:color") {
+                const QString v = QString::fromUtf8(c.attribute("w:val").value());
+                f.setProperty(P_Color, v);
+                if (v.size() == 6 && v != "auto") {
+                    const QColor col(QStringLiteral("#") + v);
+                    if (col.isValid())
+                        f.setForeground(col);
+                }
+            } else if (n == "w:sz") {
+                const double hp = Num(c, "w:val", 0);
+                if (hp > 0 && hp < 3300)
+                    f.setFontPointSize(hp / 2);
+            } else if (n == "w:vertAlign") {
+                const QByteArray v = c.attribute("w:val").value();
+                if (v == "superscript")
+                    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                else if (v == "subscript")
+                    f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                else
+                    f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            } else if (n == "w:position") {
+                f.setProperty(P_Position, int(Num(c, "w:val", 0)));
+            } else if (n == "w:vanish") {
+                if (OnOff(c))
+                    f.setProperty(P_Hidden, true);
+            } else {
+                extra << NodeXml(c);
+            }
+        }
+        if (!extra.isEmpty())
+            f.setProperty(P_RunXml, extra);
+        ApplyDisplayFonts(f);
+    }
+
+    void readBlockFormat(pugi::xml_node pPr, QTextBlockFormat& bf, QTextCharFormat& markFmt)
+    {
+        QStringList extra;
+        for (pugi::xml_node c : pPr.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const QByteArray n = c.name();
+            if (n == "w:jc") {
+                const QString v = QString::fromUtf8(c.attribute("w:val").value());
+                bf.setProperty(P_Jc, v);
+                bf.setAlignment(AlignmentOfJc(v));
+            } else if (n == "w:pStyle") {
+                bf.setProperty(P_PStyle, QString::fromUtf8(c.attribute("w:val").value()));
+            } else if (n == "w:ind") {
+                QString raw;
+                for (pugi::xml_attribute a : c.attributes())
+                    raw += ' ' + QString::fromUtf8(a.name()) + "=\"" +
+                           EscapeAttr(QString::fromUtf8(a.value())) + '"';
+                bf.setProperty(P_IndXtra, raw);
+                const double left = Num(c, "w:left", Num(c, "w:start", 0)) / 20;
+                const double right = Num(c, "w:right", Num(c, "w:end", 0)) / 20;
+                double first = Num(c, "w:firstLine", 0) / 20;
+                if (c.attribute("w:hanging"))
+                    first = -Num(c, "w:hanging", 0) / 20;
+                const auto setChars = [&](const char* a, Prop p) {
+                    if (c.attribute(a))
+                        bf.setProperty(p, int(Num(c, a, 0)));
+                };
+                setChars("w:leftChars", P_LeftChars);
+                setChars("w:rightChars", P_RightChars);
+                setChars("w:firstLineChars", P_FirstLineChars);
+                setChars("w:hangingChars", P_HangingChars);
+                bf.setLeftMargin(left);
+                bf.setRightMargin(right);
+                bf.setTextIndent(first);
+                ApplyCharIndents(bf);
+                bf.setProperty(P_IndOrig, IndentKey(bf));
+            } else if (n == "w:spacing") {
+                QString raw;
+                for (pugi::xml_attribute a : c.attributes())
+                    raw += ' ' + QString::fromUtf8(a.name()) + "=\"" +
+                           EscapeAttr(QString::fromUtf8(a.value())) + '"';
+                bf.setProperty(P_SpacingXtra, raw);
+                bf.setTopMargin(Num(c, "w:before", 0) / 20);
+                bf.setBottomMargin(Num(c, "w:after", 0) / 20);
+                if (c.attribute("w:beforeLines"))
+                    bf.setProperty(P_BeforeLines, int(Num(c, "w:beforeLines", 0)));
+                if (c.attribute("w:afterLines"))
+                    bf.setProperty(P_AfterLines, int(Num(c, "w:afterLines", 0)));
+                if (c.attribute("w:line")) {
+                    const int line = int(Num(c, "w:line", 240));
+                    const QString rule = QString::fromUtf8(c.attribute("w:lineRule").value());
+                    bf.setProperty(P_Line, line);
+                    bf.setProperty(P_LineRule, rule);
+                    ApplyLineSpacing(bf, line, rule);
+                }
+                bf.setProperty(P_SpacingOrig, SpacingKey(bf));
+            } else if (n == "w:rPr") {
+                markFmt.setProperty(P_MarkRPrXml, NodeXml(c));
+            } else {
+                extra << NodeXml(c);
+            }
+        }
+        if (!extra.isEmpty())
+            bf.setProperty(P_PPrXml, extra);
+    }
+
+    void insertText(QTextCursor& c, const QString& text, QTextCharFormat f)
+    {
+        if (text.isEmpty())
+            return;
+        markField(f);
+        if (!pendingLead.isEmpty()) {
+            f.setProperty(P_LeadXml, pendingLead);
+            pendingLead.clear();
+        }
+        c.insertText(text, f);
+    }
+
+    // Field and link properties of what is inserted now.
+    void markField(QTextCharFormat& f)
+    {
+        if (!fields.empty() && fields.front().inResult) {
+            f.setProperty(P_FieldId, fields.front().id);
+            f.setProperty(P_FieldCode, fields.front().code.trimmed());
+            fields.front().any = true;
+        } else if (simpleField) {
+            f.setProperty(P_FieldId, simpleField);
+            f.setProperty(P_FieldCode, simpleCode);
+            f.setProperty(P_FieldSimple, true);
+            simpleAny = true;
+        }
+        for (int p : {int(P_LinkId), int(P_LinkXml)})
+            if (linkFmt.hasProperty(p))
+                f.setProperty(p, linkFmt.property(p));
+        if (linkFmt.hasProperty(P_LinkId)) {
+            f.setAnchor(true);
+            f.setAnchorHref(linkFmt.anchorHref());
+        }
+    }
+
+    bool inCode() const { return !fields.empty() && !fields.front().inResult; }
+
+    void insertObject(QTextCursor& c, ObjKind kind, pugi::xml_node n, QTextCharFormat f, const QString& media,
+                      QSizeF size, const QString& linear = {})
+    {
+        const int id = m_.newObjectId();
+        m_.objects.insert(id, ObjectData{media, size, {}, {}, {}});
+        QTextImageFormat img;
+        img.merge(f);
+        img.setObjectType(QTextFormat::ImageObject);
+        img.setName(QStringLiteral("qbw:/%1").arg(id));
+        if (kind == Obj_Math) {
+            // The view draws equations as their linear text.
+            m_.objects[id].size = QSizeF();
+            m_.objects[id].linear = linear.isEmpty() ? QStringLiteral("?") : linear;
+        }
+        if (size.width() > 0 && size.height() > 0 && size.width() < 20000 && size.height() < 20000) {
+            img.setWidth(size.width() * 96 / 72);
+            img.setHeight(size.height() * 96 / 72);
+        } else if (media.isEmpty()) {
+            img.setWidth(kind == Obj_Break ? 1 : 12);
+            img.setHeight(12);
+        }
+        if (kind == Obj_Math) {
+            const QImage pic = m_.objectImage(id);
+            img.setWidth(pic.width());
+            img.setHeight(pic.height());
+            img.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        }
+        img.setProperty(P_ObjKind, int(kind));
+        img.setProperty(P_ObjXml, NodeXml(n));
+        img.setProperty(P_ObjId, id);
+        if (!linear.isEmpty())
+            img.setProperty(P_ObjText, linear);
+        QTextCharFormat cf = img;
+        markField(cf);
+        if (!pendingLead.isEmpty()) {
+            cf.setProperty(P_LeadXml, pendingLead);
+            pendingLead.clear();
+        }
+        c.insertText(QString(QChar::ObjectReplacementCharacter), cf);
+    }
+
+    QString mediaOf(pugi::xml_node n)
+    {
+        // a:blip r:embed in drawings, v:imagedata r:id in VML.
+        pugi::xml_node blip = n.find_node([](pugi::xml_node x) { return LocalName(x) == "blip"; });
+        QString id = QString::fromUtf8(blip.attribute("r:embed").value());
+        if (id.isEmpty()) {
+            pugi::xml_node im = n.find_node([](pugi::xml_node x) { return LocalName(x) == "imagedata"; });
+            id = QString::fromUtf8(im.attribute("r:id").value());
+        }
+        const QString part = rels.value(id);
+        return part.startsWith("external:") ? QString() : part;
+    }
+
+    static QSizeF VmlSize(pugi::xml_node n)
+    {
+        pugi::xml_node shape = n.find_node([](pugi::xml_node x) { return LocalName(x) == "shape"; });
+        const QString style = QString::fromUtf8(shape.attribute("style").value());
+        double w = 0, h = 0;
+        for (const QString& kv : style.split(';')) {
+            const QString k = kv.section(':', 0, 0).trimmed(), v = kv.section(':', 1).trimmed();
+            double val = v.left(v.size() - 2).toDouble();
+            if (v.endsWith("in"))
+                val *= 72;
+            else if (v.endsWith("cm"))
+                val *= 72 / 2.54;
+            else if (v.endsWith("mm"))
+                val *= 72 / 25.4;
+            else if (v.endsWith("px"))
+                val *= 0.75;
+            if (k == "width")
+                w = val;
+            else if (k == "height")
+                h = val;
+        }
+        return {w, h};
+    }
+
+    void readRun(pugi::xml_node r, QTextCursor& c)
+    {
+        QTextCharFormat f;
+        if (pugi::xml_node rPr = r.child("w:rPr"))
+            readCharFormat(rPr, f);
+        QString text;
+        const auto flush = [&] {
+            if (!text.isEmpty() && !inCode())
+                insertText(c, text, f);
+            text.clear();
+        };
+        for (pugi::xml_node k : r.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            const QByteArray n = k.name();
+            if (n == "w:rPr" || n == "w:lastRenderedPageBreak") {
+                continue;
+            } else if (n == "w:t") {
+                text += CleanText(QString::fromUtf8(k.child_value()));
+            } else if (n == "w:tab" || n == "w:ptab") {
+                text += '\t';
+            } else if (n == "w:noBreakHyphen") {
+                text += QChar(0x2011);
+            } else if (n == "w:softHyphen") {
+                text += QChar(0x00AD);
+            } else if (n == "w:cr") {
+                text += QChar::LineSeparator;
+            } else if (n == "w:br") {
+                const QByteArray type = k.attribute("w:type").value();
+                if (type == "page" || type == "column") {
+                    flush();
+                    if (!inCode())
+                        insertObject(c, Obj_Break, k, f, {}, {});
+                } else {
+                    text += QChar::LineSeparator;
+                }
+            } else if (n == "w:instrText") {
+                if (!fields.empty() && !fields.front().inResult && fields.size() == 1)
+                    fields.front().code += QString::fromUtf8(k.child_value());
+                else if (fields.size() > 1 && !fields.front().inResult)
+                    fields.front().code += QString::fromUtf8(k.child_value());
+            } else if (n == "w:fldChar") {
+                flush();
+                const QByteArray t = k.attribute("w:fldCharType").value();
+                if (t == "begin") {
+                    if (fields.empty()) {
+                        fields.push_back({m_.newFieldId(), {}});
+                    } else {
+                        fields.push_back({0, {}});
+                    }
+                } else if (t == "separate") {
+                    if (fields.size() == 1)
+                        fields.front().inResult = true;
+                } else if (t == "end" && !fields.empty()) {
+                    if (fields.size() == 1) {
+                        OpenField of = fields.front();
+                        fields.clear();
+                        if (!of.any)
+                            insertFieldPlaceholder(c, of.id, of.code.trimmed(), false, f);
+                    } else {
+                        fields.pop_back();
+                    }
+                }
+            } else if (n == "w:delText" || n == "w:delInstrText") {
+                continue;
+            } else if (inCode()) {
+                continue;
+            } else if (n == "w:drawing") {
+                flush();
+                pugi::xml_node ext = k.find_node([](pugi::xml_node x) { return LocalName(x) == "extent"; });
+                const QSizeF size(Num(ext, "cx") / 12700, Num(ext, "cy") / 12700);
+                insertObject(c, Obj_Picture, k, f, mediaOf(k), size);
+            } else if (n == "w:object") {
+                flush();
+                insertObject(c, Obj_Ole, k, f, mediaOf(k), VmlSize(k));
+                pugi::xml_node ole =
+                    k.find_node([](pugi::xml_node x) { return LocalName(x) == "OLEObject"; });
+                const QString prog = QString::fromUtf8(ole.attribute("ProgID").value());
+                m_.objects[m_.lastObjectId()].label =
+                    prog.startsWith("Equation") ? QStringLiteral("公式") : prog.section('.', 0, 0);
+            } else if (n == "w:pict" || n == "mc:AlternateContent") {
+                flush();
+                insertObject(c, Obj_Xml, k, f, mediaOf(k), VmlSize(k));
+            } else {
+                flush();
+                insertObject(c, Obj_Xml, k, f, {}, {});
+            }
+        }
+        flush();
+    }
+
+    void insertFieldPlaceholder(QTextCursor& c, int id, const QString& code, bool simple, QTextCharFormat f)
+    {
+        f.setProperty(P_FieldId, id);
+        f.setProperty(P_FieldCode, code);
+        f.setProperty(P_FieldEmpty, true);
+        if (simple)
+            f.setProperty(P_FieldSimple, true);
+        if (!pendingLead.isEmpty()) {
+            f.setProperty(P_LeadXml, pendingLead);
+            pendingLead.clear();
+        }
+        c.insertText(QString(QChar(0x200B)), f);
+    }
+
+    struct Collect : pugi::xml_tree_walker
+    {
+        QString& out;
+        explicit Collect(QString& o) : out(o) {}
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() == pugi::node_pcdata && LocalName(node.parent()) == "t")
+                out += QString::fromUtf8(node.value());
+            return true;
+        }
+    };
+
+    void readInline(pugi::xml_node parent, QTextCursor& c, int depth = 0)
+    {
+        if (depth > 32) {
+            // Nesting no real document has: kept as it came.
+            pendingLead << NodeXml(parent);
+            return;
+        }
+        for (pugi::xml_node k : parent.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            const QByteArray n = k.name();
+            if (n == "w:pPr") {
+                continue;
+            } else if (n == "w:r") {
+                readRun(k, c);
+            } else if (n == "w:hyperlink") {
+                const QTextCharFormat saved = linkFmt;
+                QString attrs;
+                for (pugi::xml_attribute a : k.attributes())
+                    attrs += ' ' + QString::fromUtf8(a.name()) + "=\"" +
+                             EscapeAttr(QString::fromUtf8(a.value())) + '"';
+                linkFmt = QTextCharFormat();
+                linkFmt.setProperty(P_LinkId, m_.newLinkId());
+                linkFmt.setProperty(P_LinkXml, attrs);
+                const QString target = rels.value(QString::fromUtf8(k.attribute("r:id").value()));
+                linkFmt.setAnchorHref(target.startsWith("external:")
+                                          ? target.mid(9)
+                                          : "#" + QString::fromUtf8(k.attribute("w:anchor").value()));
+                readInline(k, c, depth + 1);
+                linkFmt = saved;
+            } else if (n == "w:fldSimple") {
+                if (simpleField || !fields.empty()) {
+                    readInline(k, c, depth + 1);
+                    continue;
+                }
+                simpleField = m_.newFieldId();
+                simpleCode = QString::fromUtf8(k.attribute("w:instr").value()).trimmed();
+                simpleAny = false;
+                readInline(k, c, depth + 1);
+                if (!simpleAny)
+                    insertFieldPlaceholder(c, simpleField, simpleCode, true, QTextCharFormat());
+                simpleField = 0;
+            } else if (n == "w:bookmarkStart") {
+                if (trackBookmarks)
+                    openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
+                                         {QString::fromUtf8(k.attribute("w:name").value()), c.position()});
+            } else if (n == "w:bookmarkEnd") {
+                closeBookmark(k, c);
+            } else if (n == "w:ins" || n == "w:smartTag" || n == "w:customXml" || n == "w:dir" ||
+                       n == "w:bdo") {
+                readInline(k, c, depth + 1);
+            } else if (n == "w:sdt") {
+                readInline(k.child("w:sdtContent"), c, depth + 1);
+            } else if (n == "w:proofErr" || n == "w:permStart" || n == "w:permEnd") {
+                continue;
+            } else if (n == "m:oMath" || n == "m:oMathPara") {
+                QString linear;
+                Collect col(linear);
+                k.traverse(col);
+                insertObject(c, Obj_Math, k, QTextCharFormat(), {}, {}, linear);
+            } else {
+                pendingLead << NodeXml(k);
+            }
+        }
+    }
+
+    void closeBookmark(pugi::xml_node k, QTextCursor& c)
+    {
+        const QString id = QString::fromUtf8(k.attribute("w:id").value());
+        auto it = openBookmarks.find(id);
+        if (it == openBookmarks.end())
+            return;
+        closedBookmarks.push_back({it->first, it->second, c.position()});
+        openBookmarks.erase(it);
+    }
+
+    void beginParagraph(QTextCursor& c, bool& first, const QTextBlockFormat& bf, const QTextCharFormat& mark)
+    {
+        if (first) {
+            c.setBlockFormat(bf);
+            c.setBlockCharFormat(mark);
+            first = false;
+        } else {
+            c.insertBlock(bf, mark);
+        }
+    }
+
+    void readParagraph(pugi::xml_node p, QTextCursor& c, bool& first, QStringList& blockLead)
+    {
+        QTextBlockFormat bf;
+        QTextCharFormat mark;
+        if (pugi::xml_node pPr = p.child("w:pPr"))
+            readBlockFormat(pPr, bf, mark);
+        QString attrs;
+        for (pugi::xml_attribute a : p.attributes())
+            attrs +=
+                ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
+        if (!attrs.isEmpty())
+            bf.setProperty(P_ParaAttrs, attrs);
+        if (!blockLead.isEmpty()) {
+            bf.setProperty(P_BlockLead, blockLead);
+            blockLead.clear();
+        }
+        beginParagraph(c, first, bf, mark);
+        readInline(p, c);
+        if (!pendingLead.isEmpty()) {
+            QTextBlockFormat b2 = c.blockFormat();
+            b2.setProperty(P_BlockTail, pendingLead);
+            c.setBlockFormat(b2);
+            pendingLead.clear();
+        }
+    }
+
+    struct CellInfo
+    {
+        int row, col, colSpan = 1, rowSpan = 1;
+        pugi::xml_node tc;
+        bool continuation = false;
+    };
+
+    void readTable(pugi::xml_node tbl, QTextCursor& c, bool& first, QStringList& blockLead, int depth)
+    {
+        QList<int> grid;
+        for (pugi::xml_node g : tbl.child("w:tblGrid").children("w:gridCol"))
+            grid << int(Num(g, "w:w", 0));
+        // Lay the cells out on the grid, following horizontal and vertical merges.
+        std::vector<CellInfo> cells;
+        QStringList rowXml;
+        int row = 0, cols = int(grid.size());
+        QMap<int, int> openVMerge; // grid column → index in cells
+        for (pugi::xml_node tr : tbl.children("w:tr")) {
+            QString trXml;
+            for (pugi::xml_node k : tr.children())
+                if (k.type() == pugi::node_element && (LocalName(k) == "trPr" || LocalName(k) == "tblPrEx"))
+                    trXml += NodeXml(k);
+            rowXml << trXml;
+            int col = 0;
+            for (pugi::xml_node tc : tr.children()) {
+                if (tc.type() != pugi::node_element)
+                    continue;
+                pugi::xml_node cell = tc;
+                if (LocalName(tc) == "sdt")
+                    cell = tc.child("w:sdtContent").child("w:tc");
+                if (LocalName(cell) != "tc")
+                    continue;
+                pugi::xml_node tcPr = cell.child("w:tcPr");
+                const int span = std::clamp(int(Num(tcPr.child("w:gridSpan"), "w:val", 1)), 1, 63);
+                pugi::xml_node vm = tcPr.child("w:vMerge");
+                const bool cont = vm && QByteArray(vm.attribute("w:val").value()) != "restart";
+                if (cont && openVMerge.contains(col) && cells[size_t(openVMerge[col])].colSpan == span) {
+                    cells[size_t(openVMerge[col])].rowSpan++;
+                    cells.push_back({row, col, span, 1, cell, true});
+                } else {
+                    cells.push_back({row, col, span, 1, cell, false});
+                    if (vm)
+                        openVMerge[col] = int(cells.size() - 1);
+                    else
+                        openVMerge.remove(col);
+                }
+                col += span;
+                if (col > 4096)
+                    break;
+            }
+            cols = std::max(cols, col);
+            ++row;
+            if (row > 100000)
+                break;
+        }
+        if (row == 0 || cols == 0 || qint64(row) * std::min(cols, 4096) > 500000) {
+            blockLead << NodeXml(tbl);
+            return;
+        }
+        cols = std::min(cols, 4096);
+        if (first) {
+            QTextBlockFormat phantom;
+            phantom.setProperty(P_Phantom, true);
+            c.setBlockFormat(phantom);
+        }
+        QTextTableFormat tf;
+        tf.setCellPadding(3);
+        tf.setCellSpacing(0);
+        tf.setBorder(1);
+        tf.setBorderCollapse(true);
+        // Ruled tables are drawn black; the others get the light grid lines Word's view shows.
+        pugi::xml_node borders = tbl.child("w:tblPr").child("w:tblBorders");
+        const QByteArray style = tbl.child("w:tblPr").child("w:tblStyle").attribute("w:val").value();
+        const QByteArray top = borders.child("w:top").attribute("w:val").value();
+        const bool ruled = (borders && !top.isEmpty() && top != "none" && top != "nil") ||
+                           style.contains("Grid") || style.startsWith("a") ||
+                           tbl.find_node([](pugi::xml_node x) { return LocalName(x) == "tcBorders"; });
+        tf.setBorderStyle(ruled ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_Dotted);
+        tf.setBorderBrush(ruled ? QColor(Qt::black) : QColor(0xb0, 0xb0, 0xb0));
+        tf.setProperty(P_TblPrXml, NodeXml(tbl.child("w:tblPr")));
+        QVariantList gl;
+        QList<QTextLength> widths;
+        for (int w : grid) {
+            gl << w;
+            widths << QTextLength(QTextLength::FixedLength, w / 15.0);
+        }
+        tf.setProperty(P_TblGrid, gl);
+        tf.setProperty(P_TrPrXml, rowXml);
+        if (int(widths.size()) == cols)
+            tf.setColumnWidthConstraints(widths);
+        if (!blockLead.isEmpty()) {
+            tf.setProperty(P_BlockLead, blockLead);
+            blockLead.clear();
+        }
+        QTextTable* t = c.insertTable(row, cols, tf);
+        for (const CellInfo& ci : cells) {
+            if (ci.continuation || ci.col >= cols)
+                continue;
+            QTextTableCell cell = t->cellAt(ci.row, ci.col);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            pugi::xml_node tcPr = ci.tc.child("w:tcPr");
+            QStringList extra;
+            for (pugi::xml_node k : tcPr.children()) {
+                if (k.type() != pugi::node_element)
+                    continue;
+                const QString ln = LocalName(k);
+                if (ln == "tcW") {
+                    QString a;
+                    for (pugi::xml_attribute at : k.attributes())
+                        a += ' ' + QString::fromUtf8(at.name()) + "=\"" +
+                             EscapeAttr(QString::fromUtf8(at.value())) + '"';
+                    cf.setProperty(P_TcWidth, a);
+                } else if (ln == "vAlign") {
+                    const QString v = QString::fromUtf8(k.attribute("w:val").value());
+                    cf.setProperty(P_VAlign, v);
+                    cf.setVerticalAlignment(v == "center"   ? QTextCharFormat::AlignMiddle
+                                            : v == "bottom" ? QTextCharFormat::AlignBottom
+                                                            : QTextCharFormat::AlignTop);
+                } else if (ln != "gridSpan" && ln != "vMerge" && ln != "hMerge") {
+                    extra << NodeXml(k);
+                }
+            }
+            if (!extra.isEmpty())
+                cf.setProperty(P_TcPrXml, extra);
+            QTextCursor cc = cell.firstCursorPosition();
+            bool cellFirst = true;
+            readBlocks(ci.tc, cc, cellFirst, depth + 1);
+            // The cell's format shares its character with the first paragraph's mark.
+            QTextCharFormat merged = t->cellAt(ci.row, ci.col).format();
+            merged.merge(cf);
+            t->cellAt(ci.row, ci.col).setFormat(merged);
+        }
+        for (const CellInfo& ci : cells)
+            if (!ci.continuation && ci.col < cols && (ci.rowSpan > 1 || ci.colSpan > 1))
+                t->mergeCells(ci.row, ci.col, ci.rowSpan, std::min(ci.colSpan, cols - ci.col));
+        c = t->lastCursorPosition();
+        c.movePosition(QTextCursor::NextBlock);
+        first = true;
+    }
+
+    void readBlocks(pugi::xml_node parent, QTextCursor& c, bool& first, int depth)
+    {
+        QStringList lead;
+        for (pugi::xml_node k : parent.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            const QByteArray n = k.name();
+            if (n == "w:p") {
+                readParagraph(k, c, first, lead);
+            } else if (n == "w:tbl") {
+                if (depth < 16)
+                    readTable(k, c, first, lead, depth);
+                else
+                    lead << NodeXml(k);
+            } else if (n == "w:sectPr" || n == "w:tcPr") {
+                continue;
+            } else if (n == "w:bookmarkStart" && trackBookmarks) {
+                openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
+                                     {QString::fromUtf8(k.attribute("w:name").value()), c.position()});
+            } else if (n == "w:bookmarkEnd" && trackBookmarks) {
+                closeBookmark(k, c);
+            } else if (n == "w:sdt" && depth < 16) {
+                readBlocks(k.child("w:sdtContent"), c, first, depth + 1);
+            } else if (n == "w:customXml" && depth < 16) {
+                readBlocks(k, c, first, depth + 1);
+            } else if (n != "w:proofErr") {
+                lead << NodeXml(k);
+            }
+        }
+        if (!lead.isEmpty()) {
+            // Unknown elements after the last paragraph stay with it.
+            if (first) {
+                QTextBlockFormat bf = c.blockFormat();
+                bf.setProperty(P_BlockLead, lead);
+                bf.setProperty(P_Phantom, true);
+                c.setBlockFormat(bf);
+            } else {
+                QTextBlockFormat bf = c.blockFormat();
+                QStringList tail = bf.property(P_BlockTrailer).toStringList();
+                tail << lead;
+                bf.setProperty(P_BlockTrailer, tail);
+                c.setBlockFormat(bf);
+            }
+        }
+    }
+
+    void readPageSetup(pugi::xml_node s)
+    {
+        PageSetup& ps = m_.pageSetup;
+        pugi::xml_node sz = s.child("w:pgSz"), mar = s.child("w:pgMar");
+        if (sz) {
+            ps.pageWidth = Num(sz, "w:w", ps.pageWidth * 20) / 20;
+            ps.pageHeight = Num(sz, "w:h", ps.pageHeight * 20) / 20;
+            ps.landscape = QByteArray(sz.attribute("w:orient").value()) == "landscape";
+        }
+        if (mar) {
+            ps.top = Num(mar, "w:top", ps.top * 20) / 20;
+            ps.bottom = Num(mar, "w:bottom", ps.bottom * 20) / 20;
+            ps.left = Num(mar, "w:left", ps.left * 20) / 20;
+            ps.right = Num(mar, "w:right", ps.right * 20) / 20;
+            ps.header = Num(mar, "w:header", ps.header * 20) / 20;
+            ps.footer = Num(mar, "w:footer", ps.footer * 20) / 20;
+        }
+        ps.differentFirstPage = s.child("w:titlePg") && OnOff(s.child("w:titlePg"));
+    }
+};
+
+QString RootTag(pugi::xml_node root)
+{
+    QString tag = '<' + QString::fromUtf8(root.name());
+    for (pugi::xml_attribute a : root.attributes())
+        tag += ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
+    return tag + '>';
+}
+
+void ReadDefaults(DocModel& m)
+{
+    pugi::xml_document d;
+    const QByteArray styles = m.parts.value("word/styles.xml");
+    QFont f = m.body()->defaultFont();
+    QString ascii = "Times New Roman", east = "宋体";
+    double size = 10.5;
+    if (!styles.isEmpty() && d.load_buffer(styles.constData(), size_t(styles.size()))) {
+        pugi::xml_node rPr = d.document_element().child("w:docDefaults").child("w:rPrDefault").child("w:rPr");
+        if (pugi::xml_node fonts = rPr.child("w:rFonts")) {
+            if (fonts.attribute("w:ascii"))
+                ascii = QString::fromUtf8(fonts.attribute("w:ascii").value());
+            if (fonts.attribute("w:eastAsia"))
+                east = QString::fromUtf8(fonts.attribute("w:eastAsia").value());
+        }
+        if (pugi::xml_node sz = rPr.child("w:sz")) {
+            const double v = Num(sz, "w:val", 21) / 2;
+            if (v > 0 && v < 1600)
+                size = v;
+        }
+    }
+    f.setFamilies({ascii, east});
+    f.setPointSizeF(size);
+    m.body()->setDefaultFont(f);
+}
+
+} // namespace
+
+bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
+{
+    QString err;
+    m.makeEmpty();
+    m.parts.clear();
+    const auto fail = [&](const QString& e) {
+        m.makeEmpty();
+        if (error)
+            *error = e;
+        return false;
+    };
+    if (SniffContent(data.left(8)) != FileKind::Zip)
+        return fail(QStringLiteral("文件不是 Word 文档"));
+    if (!ReadZip(data, m.parts, &err))
+        return fail(err);
+    // The main part, from the package relationships.
+    QString main = "word/document.xml";
+    const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString());
+    pugi::xml_document relDoc;
+    const QByteArray pr = m.parts.value("_rels/.rels");
+    if (relDoc.load_buffer(pr.constData(), size_t(pr.size())))
+        for (pugi::xml_node r : relDoc.document_element().children())
+            if (QString::fromUtf8(r.attribute("Type").value()).endsWith("/officeDocument"))
+                main = pkgRels.value(QString::fromUtf8(r.attribute("Id").value()), main);
+    if (!m.parts.contains(main))
+        return fail(QStringLiteral("文档包中缺少正文部件"));
+    m.documentPart = main;
+    const QString mainDir = main.left(main.lastIndexOf('/'));
+    m.rels = ReadRels(m.parts.value(RelsPartOf(main)), mainDir);
+    {
+        pugi::xml_document rd;
+        const QByteArray rb = m.parts.value(RelsPartOf(main));
+        if (rd.load_buffer(rb.constData(), size_t(rb.size())))
+            for (pugi::xml_node r : rd.document_element().children())
+                m.relTypes.insert(QString::fromUtf8(r.attribute("Id").value()),
+                                  QString::fromUtf8(r.attribute("Type").value()));
+    }
+
+    pugi::xml_document doc;
+    const QByteArray& xml = m.parts[main];
+    const pugi::xml_parse_result pr2 =
+        doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!pr2)
+        return fail(QStringLiteral("正文部件已损坏：%1").arg(QString::fromUtf8(pr2.description())));
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node body = root.child("w:body");
+    if (LocalName(root) != "document" || !body)
+        return fail(QStringLiteral("正文部件不是 Word 文档"));
+    m.documentRoot = RootTag(root);
+    ReadDefaults(m);
+
+    BodyDocument* bd = m.body();
+    bd->setUndoRedoEnabled(false);
+    Reader rd(m);
+    rd.rels = m.rels;
+    {
+        QTextCursor c(bd);
+        c.beginEditBlock();
+        bool first = true;
+        rd.readBlocks(body, c, first, 0);
+        c.endEditBlock();
+    }
+    for (const Reader::Closed& b : rd.closedBookmarks) {
+        QTextCursor r(bd);
+        r.setPosition(std::clamp(b.start, 0, bd->characterCount() - 1));
+        r.setPosition(std::clamp(b.end, 0, bd->characterCount() - 1), QTextCursor::KeepAnchor);
+        m.bookmarks.push_back({b.name, r});
+    }
+    bd->setUndoRedoEnabled(true);
+    QString tail;
+    for (pugi::xml_node k = body.last_child(); k; k = k.previous_sibling())
+        if (k.type() == pugi::node_element && QByteArray(k.name()) == "w:sectPr") {
+            m.sectPrXml = NodeXml(k);
+            rd.readPageSetup(k);
+            break;
+        }
+    for (pugi::xml_node k : root.children())
+        if (k.type() == pugi::node_element && QByteArray(k.name()) != "w:body")
+            tail += NodeXml(k);
+    m.bodyTailXml = tail; // w:background and the like, written back after the body
+
+    // Headers and footers named by the sections.
+    QStringList hfParts;
+    for (auto it = m.rels.cbegin(); it != m.rels.cend(); ++it) {
+        const QString& p = it.value();
+        const QString file = p.mid(p.lastIndexOf('/') + 1);
+        if ((file.startsWith("header") || file.startsWith("footer")) && p.endsWith(".xml") &&
+            m.parts.contains(p) && !hfParts.contains(p))
+            hfParts << p;
+    }
+    for (const QString& p : hfParts) {
+        pugi::xml_document hd;
+        const QByteArray& hx = m.parts[p];
+        if (!hd.load_buffer(hx.constData(), size_t(hx.size()), pugi::parse_default | pugi::parse_ws_pcdata))
+            continue; // kept as it came
+        HeaderFooter hf;
+        hf.part = p;
+        hf.rootXml = RootTag(hd.document_element());
+        hf.doc = std::make_unique<BodyDocument>(&m);
+        hf.doc->setUndoRedoEnabled(false);
+        hf.doc->setDefaultFont(bd->defaultFont());
+        Reader hr(m);
+        hr.rels = ReadRels(m.parts.value(RelsPartOf(p)), p.left(p.lastIndexOf('/')));
+        hr.trackBookmarks = false;
+        QTextCursor c(hf.doc.get());
+        bool first = true;
+        hr.readBlocks(hd.document_element(), c, first, 0);
+        hf.doc->setUndoRedoEnabled(true);
+        m.headersFooters.push_back(std::move(hf));
+    }
+    return true;
+}
+
+} // namespace word

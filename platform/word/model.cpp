@@ -1,0 +1,291 @@
+#include "platform/word/model.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QUrl>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace word {
+
+int FieldTypeOfCode(const QString& code)
+{
+    static const QMap<QString, int> types = {
+        {"REF", wdFieldRef},
+        {"XE", wdFieldIndexEntry},
+        {"SEQ", wdFieldSequence},
+        {"TOC", wdFieldTOC},
+        {"NUMPAGES", wdFieldNumPages},
+        {"DATE", wdFieldDate},
+        {"TIME", wdFieldTime},
+        {"PAGE", wdFieldPage},
+        {"=", wdFieldExpression},
+        {"QUOTE", wdFieldQuote},
+        {"PAGEREF", wdFieldPageRef},
+        {"EQ", wdFieldFormula},
+        {"MACROBUTTON", wdFieldMacroButton},
+        {"AUTONUMOUT", wdFieldAutoNumOutline},
+        {"AUTONUMLGL", wdFieldAutoNumLegal},
+        {"AUTONUM", wdFieldAutoNum},
+        {"LINK", wdFieldLink},
+        {"SYMBOL", wdFieldSymbol},
+        {"EMBED", wdFieldEmbed},
+        {"MERGEFIELD", wdFieldMergeField},
+        {"INCLUDEPICTURE", wdFieldIncludePicture},
+        {"HYPERLINK", wdFieldHyperlink},
+        {"LISTNUM", wdFieldListNum},
+    };
+    const QString t = code.trimmed();
+    if (t.startsWith('='))
+        return wdFieldExpression;
+    qsizetype end = 0;
+    while (end < t.size() && !t[end].isSpace() && t[end] != '\\')
+        ++end;
+    return types.value(t.left(end).toUpper(), wdFieldEmpty);
+}
+
+QString ChineseNum3(int n)
+{
+    static const QString digits = QStringLiteral("零一二三四五六七八九");
+    if (n <= 0)
+        return QString::number(n);
+    if (n >= 10000)
+        return QString::number(n);
+    static const QString units[] = {QString(), QStringLiteral("十"), QStringLiteral("百"),
+                                    QStringLiteral("千")};
+    QString out;
+    bool zero = false;
+    for (int u = 3; u >= 0; --u) {
+        int p = 1;
+        for (int i = 0; i < u; ++i)
+            p *= 10;
+        const int d = (n / p) % 10;
+        if (d == 0) {
+            if (!out.isEmpty())
+                zero = true;
+            continue;
+        }
+        if (zero)
+            out += digits[0];
+        zero = false;
+        if (!(d == 1 && u == 1 && out.isEmpty())) // 十一, not 一十一
+            out += digits[d];
+        out += units[u];
+    }
+    return out;
+}
+
+QVariant BodyDocument::loadResource(int type, const QUrl& name)
+{
+    if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String("qbw")) {
+        const int id = name.path().mid(1).toInt();
+        const QImage img = model_->objectImage(id);
+        if (!img.isNull())
+            return img;
+        // A framed box with what the object is (formats such as WMF have no decoder here).
+        const ObjectData od = model_->objects.value(id);
+        QSize px = (od.size * 96 / 72).toSize();
+        if (px.width() < 8 || px.height() < 8 || px.width() > 4000 || px.height() > 4000)
+            px = QSize(48, 24);
+        QImage box(px, QImage::Format_ARGB32_Premultiplied);
+        box.fill(QColor(0xf4, 0xf4, 0xf4));
+        QPainter p(&box);
+        p.setPen(QColor(0xa0, 0xa0, 0xa0));
+        p.drawRect(box.rect().adjusted(0, 0, -1, -1));
+        if (!od.label.isEmpty()) {
+            p.setPen(QColor(0x60, 0x60, 0x60));
+            p.drawText(box.rect(), Qt::AlignCenter, od.label);
+        }
+        return box;
+    }
+    return QTextDocument::loadResource(type, name);
+}
+
+DocModel::DocModel() : body_(std::make_unique<BodyDocument>(this)) {}
+DocModel::~DocModel() = default;
+
+QString DocModel::partFromTarget(const QString& target)
+{
+    if (target.startsWith('/'))
+        return target.mid(1);
+    QStringList out = {"word"};
+    for (const QString& seg : target.split('/', Qt::SkipEmptyParts)) {
+        if (seg == "..") {
+            if (!out.isEmpty())
+                out.removeLast();
+        } else if (seg != ".") {
+            out << seg;
+        }
+    }
+    return out.join('/');
+}
+
+QImage DocModel::objectImage(int objId)
+{
+    if (auto it = imageCache_.find(objId); it != imageCache_.end())
+        return *it;
+    QImage img;
+    const ObjectData od = objects.value(objId);
+    if (!od.eqCode.isEmpty() || !od.linear.isEmpty()) {
+        QFont f = body_->defaultFont();
+        img = od.eqCode.isEmpty() ? RenderLinear(od.linear, f) : RenderEq(od.eqCode, f);
+        imageCache_.insert(objId, img);
+        return img;
+    }
+    const QByteArray bytes = parts.value(od.mediaPart);
+    if (!bytes.isEmpty()) {
+        QBuffer buf;
+        buf.setData(bytes);
+        buf.open(QIODevice::ReadOnly);
+        QImageReader reader(&buf);
+        reader.setAllocationLimit(256);
+        const QSize s = reader.size();
+        if (s.isValid() && qint64(s.width()) * s.height() <= kMaxPreviewPixels)
+            img = reader.read();
+    }
+    imageCache_.insert(objId, img);
+    return img;
+}
+
+void DocModel::makeEmpty()
+{
+    parts.clear();
+    parts["[Content_Types].xml"] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="xml" ContentType="application/xml"/>)"
+        R"(<Default Extension="png" ContentType="image/png"/>)"
+        R"(<Default Extension="jpeg" ContentType="image/jpeg"/>)"
+        R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+        R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+        R"(</Types>)";
+    parts["_rels/.rels"] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+        R"(</Relationships>)";
+    parts["word/_rels/document.xml.rels"] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    parts["word/styles.xml"] =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体" w:cs="Times New Roman"/>)"
+        R"(<w:kern w:val="2"/><w:sz w:val="21"/><w:szCs w:val="22"/><w:lang w:val="en-US" w:eastAsia="zh-CN" w:bidi="ar-SA"/></w:rPr></w:rPrDefault>)"
+        R"(<w:pPrDefault/></w:docDefaults>)"
+        R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/><w:qFormat/><w:pPr><w:widowControl w:val="0"/><w:jc w:val="both"/></w:pPr></w:style>)"
+        R"(<w:style w:type="character" w:default="1" w:styleId="a0"><w:name w:val="Default Paragraph Font"/><w:uiPriority w:val="1"/><w:semiHidden/><w:unhideWhenUsed/></w:style>)"
+        R"(<w:style w:type="table" w:default="1" w:styleId="a1"><w:name w:val="Normal Table"/><w:uiPriority w:val="99"/><w:semiHidden/><w:unhideWhenUsed/>)"
+        R"(<w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/><w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>)"
+        R"(</w:styles>)";
+    documentRoot.clear();
+    bodyTailXml.clear();
+    sectPrXml.clear();
+    rels = {{"rId1", "word/styles.xml"}};
+    relTypes = {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"}};
+    headersFooters.clear();
+    pageSetup = PageSetup();
+    bookmarks.clear();
+    objects.clear();
+    imageCache_.clear();
+    body_->clear();
+    QFont f(QStringList{"Times New Roman", "宋体"}.first());
+    f.setFamilies({"Times New Roman", "宋体"});
+    f.setPointSizeF(10.5);
+    body_->setDefaultFont(f);
+}
+
+static QByteArray PrintDoc(const pugi::xml_document& d)
+{
+    std::ostringstream os;
+    d.save(os, "", pugi::format_raw);
+    return QByteArray::fromStdString(os.str());
+}
+
+QString DocModel::addRelationship(const QString& type, const QString& part)
+{
+    const qsizetype slash = documentPart.lastIndexOf('/');
+    const QString dir = documentPart.left(slash + 1);
+    const QString relsPart = dir + "_rels/" + documentPart.mid(slash + 1) + ".rels";
+    pugi::xml_document d;
+    const QByteArray bytes = parts.value(relsPart);
+    if (bytes.isEmpty() || !d.load_buffer(bytes.constData(), size_t(bytes.size()))) {
+        d.reset();
+        d.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+        d.append_child("Relationships").append_attribute("xmlns") =
+            "http://schemas.openxmlformats.org/package/2006/relationships";
+    }
+    int n = int(rels.size()) + 1;
+    QString id;
+    do
+        id = QStringLiteral("rIdQb%1").arg(n++);
+    while (rels.contains(id));
+    // Targets are relative to the main part's folder.
+    QString target = part;
+    if (target.startsWith(dir))
+        target = target.mid(dir.size());
+    else
+        target = '/' + target;
+    pugi::xml_node r = d.document_element().append_child("Relationship");
+    r.append_attribute("Id") = id.toUtf8().constData();
+    r.append_attribute("Type") = type.toUtf8().constData();
+    r.append_attribute("Target") = target.toUtf8().constData();
+    parts[relsPart] = PrintDoc(d);
+    rels[id] = part;
+    relTypes[id] = type;
+    return id;
+}
+
+QString DocModel::contentTypeOf(const QString& part) const
+{
+    pugi::xml_document d;
+    const QByteArray bytes = parts.value("[Content_Types].xml");
+    if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return {};
+    const QString ext = part.section('.', -1).toLower();
+    QString byExt;
+    for (pugi::xml_node n : d.document_element().children()) {
+        if (QByteArray(n.name()) == "Override" &&
+            QString::fromUtf8(n.attribute("PartName").value()) == '/' + part)
+            return QString::fromUtf8(n.attribute("ContentType").value());
+        if (QByteArray(n.name()) == "Default" &&
+            QString::fromUtf8(n.attribute("Extension").value()).toLower() == ext)
+            byExt = QString::fromUtf8(n.attribute("ContentType").value());
+    }
+    return byExt;
+}
+
+void DocModel::addContentType(const QString& part, const QString& type)
+{
+    if (type.isEmpty() || contentTypeOf(part) == type)
+        return;
+    pugi::xml_document d;
+    const QByteArray bytes = parts.value("[Content_Types].xml");
+    if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return;
+    pugi::xml_node o = d.document_element().append_child("Override");
+    o.append_attribute("PartName") = ('/' + part).toUtf8().constData();
+    o.append_attribute("ContentType") = type.toUtf8().constData();
+    parts["[Content_Types].xml"] = PrintDoc(d);
+}
+
+QString DocModel::freePartName(const QString& folder, const QString& stem, const QString& ext) const
+{
+    for (int n = 1;; ++n) {
+        const QString p = QStringLiteral("%1/%2%3.%4").arg(folder, stem).arg(n).arg(ext);
+        if (!parts.contains(p))
+            return p;
+    }
+}
+
+} // namespace word

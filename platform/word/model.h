@@ -1,0 +1,233 @@
+#pragma once
+// The document model under the Word object model: the body is a QTextDocument; what Qt's
+// rich text has no place for travels as properties of the formats or as kept XML.
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <memory>
+#include <vector>
+
+namespace word {
+
+// Properties carried by char, block, table and cell formats.
+enum Prop {
+    // characters
+    P_FieldId = QTextFormat::UserProperty + 1, // int: fragments of one field share it
+    P_FieldCode,                               // QString: the field's code without braces
+    P_FieldSimple,                             // bool: came as w:fldSimple
+    P_FieldEmpty,                              // bool: placeholder of a field without result
+    P_Hidden,                                  // bool: w:vanish
+    P_RunXml,                                  // QStringList: rPr children we do not model
+    P_LeadXml,                                 // QStringList: unknown siblings written before
+    P_AsciiFont,
+    P_HAnsiFont,
+    P_EastAsiaFont,
+    P_RFontsExtra, // QString: other attributes of w:rFonts (themes, hint)
+    P_Underline,   // QString: w:u value
+    P_Color,       // QString: w:color value ("auto" or hex)
+    P_Position,    // int: half points, raised or lowered
+    P_ObjKind,     // int ObjKind: one object character
+    P_ObjXml,      // QString: the element it came as
+    P_ObjId,       // int: key of its preview
+    P_ObjText,     // QString: linear text (equations)
+    P_LinkId,      // int: fragments of one hyperlink share it
+    P_LinkXml,     // QString: attributes of w:hyperlink
+    // blocks
+    P_Jc = QTextFormat::UserProperty + 40, // QString: w:jc value as read
+    P_LeftChars,                           // int: hundredths of a character
+    P_RightChars,
+    P_FirstLineChars,
+    P_HangingChars,
+    P_BeforeLines,
+    P_AfterLines,
+    P_Line,     // int: w:spacing line
+    P_LineRule, // QString
+    P_PStyle,
+    P_PPrXml,       // QStringList: pPr children we do not model
+    P_MarkRPrXml,   // QString: the paragraph mark's rPr
+    P_BlockLead,    // QStringList: unknown body elements before the paragraph
+    P_BlockTail,    // QStringList: unknown paragraph children after the last run
+    P_ParaAttrs,    // QString: attributes of w:p (rsids, w14:paraId)
+    P_SpacingXtra,  // QString: other attributes of w:spacing
+    P_IndXtra,      // QString: other attributes of w:ind
+    P_IndOrig,      // QString: indents as read, to tell whether they were changed
+    P_SpacingOrig,  // QString: spacing as read
+    P_Phantom,      // bool: block Qt needs before a table; not written
+    P_BlockTrailer, // QStringList: unknown elements after this block
+    // tables and cells
+    P_TblPrXml = QTextFormat::UserProperty + 80, // QString: whole w:tblPr
+    P_TblGrid,                                   // QList<int>: grid column widths, twips
+    P_TrPrXml,                                   // QStringList: w:trPr (with w:tblPrEx) per row
+    P_TcPrXml,                                   // QStringList: tcPr children we do not model
+    P_TcWidth,                                   // QString: w:tcW attributes
+    P_VAlign,                                    // QString: w:vAlign value
+};
+
+enum ObjKind {
+    Obj_None = 0,
+    Obj_Picture = 1,
+    Obj_Ole = 2,
+    Obj_Math = 3,
+    Obj_Xml = 4,
+    Obj_Break = 5,
+    Obj_Eq = 6
+};
+
+// Field types as Word numbers them.
+enum WdFieldType {
+    wdFieldEmpty = -1,
+    wdFieldRef = 3,
+    wdFieldIndexEntry = 4,
+    wdFieldSequence = 12,
+    wdFieldTOC = 13,
+    wdFieldNumPages = 26,
+    wdFieldDate = 31,
+    wdFieldTime = 32,
+    wdFieldPage = 33,
+    wdFieldExpression = 34,
+    wdFieldQuote = 35,
+    wdFieldPageRef = 37,
+    wdFieldFormula = 49, // EQ
+    wdFieldMacroButton = 51,
+    wdFieldAutoNumOutline = 52,
+    wdFieldAutoNumLegal = 53,
+    wdFieldAutoNum = 54,
+    wdFieldLink = 56,
+    wdFieldSymbol = 57,
+    wdFieldEmbed = 58,
+    wdFieldMergeField = 59,
+    wdFieldIncludePicture = 67,
+    wdFieldHyperlink = 88,
+    wdFieldListNum = 90,
+};
+
+// The type Word gives a field from the first word of its code.
+int FieldTypeOfCode(const QString& code);
+// 1 → 一, 10 → 十, 21 → 二十一 (the CHINESENUM3 numerals).
+QString ChineseNum3(int n);
+
+struct PageSetup
+{
+    double pageWidth = 595.3, pageHeight = 841.9; // points (A4)
+    double top = 72, bottom = 72, left = 90, right = 90, header = 42.55, footer = 49.6;
+    bool differentFirstPage = false;
+    bool landscape = false;
+};
+
+struct ViewSettings
+{
+    int viewType = 3; // wdPrintView
+    int zoom = 100;
+    bool showHidden = false;
+    bool fullScreen = false;
+};
+
+struct Bookmark
+{
+    QString name;
+    QTextCursor range; // anchor = start, position = end; follows edits
+};
+
+// What an object character shows: a decoded picture, or nothing when it cannot be decoded.
+struct ObjectData
+{
+    QString mediaPart; // package part of the picture or preview
+    QSizeF size;       // points; empty when unknown
+    QString eqCode;    // the drawn result of an EQ field
+    QString linear;    // the linear text of an equation
+    QString label;     // what stands in for a preview that cannot be decoded
+};
+
+// Draws an EQ field's code (fractions, radicals, scripts, brackets) or an equation's text.
+QImage RenderEq(const QString& code, const QFont& font);
+QImage RenderLinear(const QString& text, const QFont& font);
+
+class DocModel;
+
+// The body and the headers and footers: a text document that draws object characters from
+// the model's media on demand.
+class BodyDocument : public QTextDocument
+{
+public:
+    explicit BodyDocument(DocModel* model) : model_(model) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    DocModel* model_;
+};
+
+struct HeaderFooter
+{
+    QString part;    // "word/header1.xml"
+    QString rootXml; // the opening tag with its namespaces
+    std::unique_ptr<BodyDocument> doc;
+};
+
+class DocModel
+{
+public:
+    DocModel();
+    ~DocModel();
+    DocModel(const DocModel&) = delete;
+    DocModel& operator=(const DocModel&) = delete;
+
+    BodyDocument* body() { return body_.get(); }
+    const BodyDocument* body() const { return body_.get(); }
+
+    // The package: every part as it came, written back unless the writer makes it anew.
+    QMap<QString, QByteArray> parts;
+    QString documentRoot; // opening tag of w:document with its namespaces
+    QString bodyTailXml;  // unknown body elements after the last paragraph
+    QString sectPrXml;    // the last section's properties
+    QString documentPart = "word/document.xml";
+    QMap<QString, QString> rels;     // relationship id → target part (document rels)
+    QMap<QString, QString> relTypes; // relationship id → type
+    std::vector<HeaderFooter> headersFooters;
+    PageSetup pageSetup;
+    ViewSettings view;
+    std::vector<Bookmark> bookmarks;
+    QMap<int, ObjectData> objects;
+
+    int newFieldId() { return ++lastFieldId_; }
+    int newObjectId() { return ++lastObjectId_; }
+    int newLinkId() { return ++lastLinkId_; }
+    int lastObjectId() const { return lastObjectId_; }
+    void noteFieldId(int id) { lastFieldId_ = std::max(lastFieldId_, id); }
+
+    // Decoded preview of an object (cached); null when it cannot be decoded safely.
+    QImage objectImage(int objId);
+    // Resolves a relationship target against word/.
+    static QString partFromTarget(const QString& target);
+
+    // A fresh, empty document package.
+    void makeEmpty();
+    // Adds a relationship of the main part to `part` (a package part name); gives its id.
+    QString addRelationship(const QString& type, const QString& part);
+    // The content type of a part, and registering one for a new part.
+    QString contentTypeOf(const QString& part) const;
+    void addContentType(const QString& part, const QString& type);
+    // A part name not yet used, like word/media/image7.png.
+    QString freePartName(const QString& folder, const QString& stem, const QString& ext) const;
+
+private:
+    std::unique_ptr<BodyDocument> body_;
+    int lastFieldId_ = 0, lastObjectId_ = 0, lastLinkId_ = 0;
+    QMap<int, QImage> imageCache_;
+};
+
+// Limits that keep hostile files from exhausting memory.
+constexpr qint64 kMaxPartSize = 256LL << 20;     // one part, uncompressed
+constexpr qint64 kMaxPackageSize = 1024LL << 20; // all parts
+constexpr int kMaxParts = 20000;
+constexpr int kMaxPreviewPixels = 40'000'000;
+
+} // namespace word

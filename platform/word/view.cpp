@@ -1,0 +1,983 @@
+#include "platform/word/view.h"
+#include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/xmlutil.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace word {
+
+const char* const kFragmentMime = "application/x-qb-word-fragment";
+
+namespace {
+
+constexpr const char* kImageRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+// Display-only formats: shaded fields, hidden text dotted or left out. Nothing of it is stored.
+class Decorations : public QSyntaxHighlighter
+{
+public:
+    Decorations(QTextDocument* doc, std::weak_ptr<DocImpl> d) : QSyntaxHighlighter(doc), d_(std::move(d)) {}
+    double zoom = 1;
+
+protected:
+    void highlightBlock(const QString&) override
+    {
+        auto d = d_.lock();
+        if (!d)
+            return;
+        const bool showHidden = d->showHidden();
+        const double z = zoom;
+        const double base = d->body()->defaultFont().pointSizeF();
+        const QTextBlock b = currentBlock();
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            const int start = fr.position() - b.position();
+            QTextCharFormat over;
+            bool any = false;
+            if (z != 1) {
+                over.setFontPointSize((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : base) *
+                                      z);
+                any = true;
+            }
+            if (f.property(P_Hidden).toBool()) {
+                if (showHidden) {
+                    over.setUnderlineStyle(QTextCharFormat::DotLine);
+                    over.setUnderlineColor(QColor(0x40, 0x40, 0x40));
+                } else {
+                    over.setFontPointSize(0.1);
+                    over.setForeground(Qt::transparent);
+                }
+                any = true;
+            } else if (f.property(P_FieldId).toInt()) {
+                over.setBackground(QColor(0xd9, 0xd9, 0xd9));
+                any = true;
+            }
+            if (any)
+                setFormat(start, fr.length(), over);
+        }
+    }
+
+private:
+    std::weak_ptr<DocImpl> d_;
+};
+
+Decorations* DecorationsOf(QTextDocument* doc)
+{
+    return doc->findChild<Decorations*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QByteArray PngOf(const QImage& img)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+// Word's text for plain-text consumers.
+QString PlainOf(QString t)
+{
+    t.replace(QLatin1String("\r\a\r\a"), QLatin1String("\n"));
+    t.replace(QLatin1String("\r\a"), QLatin1String("\t"));
+    t.replace('\r', '\n');
+    t.replace(QChar(11), '\n');
+    t.remove(QChar(1));
+    if (t.endsWith('\n'))
+        t.chop(1);
+    return t;
+}
+
+// Copies the relationships an object's XML names from `src` into `dst`, renaming them.
+QString RemapObjectXml(DocModel& dst, const DocModel& src, const QString& xml, QString* media)
+{
+    pugi::xml_document x;
+    const QByteArray bytes = xml.toUtf8();
+    if (!x.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return {};
+    bool ok = true;
+    QMap<QString, QString> done;
+    struct Walker : pugi::xml_tree_walker
+    {
+        std::function<void(pugi::xml_node)> f;
+        bool for_each(pugi::xml_node& n) override
+        {
+            f(n);
+            return true;
+        }
+    } w;
+    w.f = [&](pugi::xml_node n) {
+        for (pugi::xml_attribute a : n.attributes()) {
+            const QByteArray name = a.name();
+            if (!(name == "r:id" || name == "r:embed" || name == "r:link" || name == "r:pict"))
+                continue;
+            const QString oldId = QString::fromUtf8(a.value());
+            if (done.contains(oldId)) {
+                a.set_value(done[oldId].toUtf8().constData());
+                continue;
+            }
+            const QString part = src.rels.value(oldId);
+            if (part.isEmpty() || part.startsWith("external:") || !src.parts.contains(part)) {
+                ok = false;
+                continue;
+            }
+            const QString file = part.section('/', -1);
+            const QString ext = file.section('.', -1);
+            const QString stem = file.section('.', 0, 0).remove(QRegularExpression("\\d+$"));
+            const QString folder = part.section('/', 0, -2);
+            const QString target =
+                dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
+            dst.parts[target] = src.parts.value(part);
+            dst.addContentType(target, src.contentTypeOf(part));
+            const QString id = dst.addRelationship(src.relTypes.value(oldId, kImageRel), target);
+            if (media && (name == "r:embed" || (name == "r:id" && LocalName(n) == "imagedata")))
+                *media = target;
+            done[oldId] = id;
+            a.set_value(id.toUtf8().constData());
+        }
+    };
+    x.traverse(w);
+    if (!ok)
+        return {};
+    return NodeXml(x.document_element());
+}
+
+// Inserts the body of `src` at `at`, carrying its media, fields and links over.
+bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at)
+{
+    QTextDocument* sb = src.body();
+    QMap<int, int> fieldIds, linkIds;
+    QTextCursor c(sb);
+    c.beginEditBlock();
+    for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> changes;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            QTextCharFormat f = fr.charFormat();
+            bool changed = false;
+            if (const int fid = f.property(P_FieldId).toInt()) {
+                if (!fieldIds.contains(fid))
+                    fieldIds[fid] = d->model.newFieldId();
+                f.setProperty(P_FieldId, fieldIds[fid]);
+                changed = true;
+            }
+            if (const int lid = f.property(P_LinkId).toInt()) {
+                if (!linkIds.contains(lid))
+                    linkIds[lid] = d->model.newLinkId();
+                f.setProperty(P_LinkId, linkIds[lid]);
+                changed = true;
+            }
+            if (const int kind = f.property(P_ObjKind).toInt(); kind != Obj_None) {
+                ObjectData od = src.objects.value(f.property(P_ObjId).toInt());
+                QString xml = f.property(P_ObjXml).toString();
+                if (!xml.isEmpty() && kind != Obj_Math && kind != Obj_Break) {
+                    QString media;
+                    xml = RemapObjectXml(d->model, src, xml, &media);
+                    od.mediaPart = media;
+                    if (xml.isEmpty())
+                        xml = QStringLiteral("<w:t>?</w:t>"); // a reference that cannot be carried over
+                }
+                const int obj = d->model.newObjectId();
+                d->model.objects.insert(obj, od);
+                f.setProperty(P_ObjXml, xml);
+                f.setProperty(P_ObjId, obj);
+                QTextImageFormat img = f.toImageFormat();
+                img.setName(QStringLiteral("qbw:/%1").arg(obj));
+                f = img;
+                changed = true;
+            }
+            if (changed)
+                changes.push_back({fr, f});
+        }
+        for (const auto& [fr, f] : changes) {
+            QTextCursor fc(sb);
+            fc.setPosition(fr.position());
+            fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+            fc.setCharFormat(f);
+        }
+    }
+    c.endEditBlock();
+    QTextCursor all(sb);
+    all.select(QTextCursor::Document);
+    at.insertFragment(all.selection());
+    return true;
+}
+
+} // namespace
+
+bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image)
+{
+    if (!d || image.isNull())
+        return false;
+    DocModel& m = d->model;
+    const QString part = m.freePartName("word/media", "image", "png");
+    m.parts[part] = PngOf(image);
+    m.addContentType(part, "image/png");
+    const QString rid = m.addRelationship(kImageRel, part);
+    // Fit the page width, as Word does for pasted pictures.
+    double w = image.width() * 72.0 / 96, h = image.height() * 72.0 / 96;
+    const double usable = m.pageSetup.pageWidth - m.pageSetup.left - m.pageSetup.right;
+    if (w > usable && w > 0) {
+        h *= usable / w;
+        w = usable;
+    }
+    const qint64 cx = qint64(w * 12700), cy = qint64(h * 12700);
+    const int id = m.newObjectId();
+    const QString xml =
+        QStringLiteral(
+            "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+            "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+            "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+            "<wp:docPr id=\"%3\" name=\"图片 %3\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" noChangeAspect=\"1\"/>"
+            "</wp:cNvGraphicFramePr><a:graphic "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
+            "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr "
+            "id=\"%3\" name=\"%5\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"%4\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/><a:stretch>"
+            "<a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+            "cx=\"%1\" "
+            "cy=\"%2\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+            "</a:graphicData></a:graphic></wp:inline></w:drawing>")
+            .arg(cx)
+            .arg(cy)
+            .arg(1000 + id)
+            .arg(rid, part.section('/', -1));
+    m.objects.insert(id, ObjectData{part, QSizeF(w, h), {}, {}, {}});
+    QTextImageFormat img;
+    img.merge(DocImpl::PlainFormat(at.charFormat()));
+    img.setName(QStringLiteral("qbw:/%1").arg(id));
+    img.setWidth(w * 96 / 72);
+    img.setHeight(h * 96 / 72);
+    img.setProperty(P_ObjKind, int(Obj_Picture));
+    img.setProperty(P_ObjXml, xml);
+    img.setProperty(P_ObjId, id);
+    at.insertText(QString(QChar::ObjectReplacementCharacter), img);
+    return true;
+}
+
+QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& sel)
+{
+    auto* mime = new QMimeData;
+    if (!d || !sel.hasSelection())
+        return mime;
+    mime->setText(PlainOf(d->text(sel.selectionStart(), sel.selectionEnd())));
+    DocModel frag;
+    frag.parts = d->model.parts;
+    frag.rels = d->model.rels;
+    frag.relTypes = d->model.relTypes;
+    frag.objects = d->model.objects;
+    frag.documentRoot = d->model.documentRoot;
+    frag.documentPart = d->model.documentPart;
+    frag.pageSetup = d->model.pageSetup;
+    QTextCursor(frag.body()).insertFragment(sel.selection());
+    mime->setData(kFragmentMime, WriteDocx(frag));
+    // A lone picture also goes as a picture.
+    if (sel.selectionEnd() - sel.selectionStart() == 1) {
+        QTextCursor at(d->body());
+        at.setPosition(sel.selectionEnd());
+        const QTextCharFormat f = at.charFormat();
+        if (f.property(P_ObjKind).toInt() != Obj_None) {
+            const QImage img = d->model.objectImage(f.property(P_ObjId).toInt());
+            if (!img.isNull())
+                mime->setImageData(img);
+        }
+    }
+    return mime;
+}
+
+bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime)
+{
+    if (!d || !mime)
+        return false;
+    if (mime->hasFormat(kFragmentMime)) {
+        DocModel src;
+        QString err;
+        if (ReadDocx(mime->data(kFragmentMime), src, &err))
+            return ImportModel(d, src, at);
+    }
+    if (mime->hasImage()) {
+        const QImage img = qvariant_cast<QImage>(mime->imageData());
+        if (!img.isNull())
+            return InsertPicture(d, at, img);
+    }
+    if (mime->hasUrls()) {
+        for (const QUrl& u : mime->urls()) {
+            QImage img(u.toLocalFile());
+            if (!img.isNull())
+                return InsertPicture(d, at, img);
+        }
+    }
+    if (mime->hasText()) {
+        DocImpl::InsertWordText(at, mime->text(), DocImpl::PlainFormat(at.charFormat()));
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- DocumentView
+
+DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextEdit(parent), d_(d)
+{
+    const QFont docFont = d->body()->defaultFont();
+    setFont(docFont);
+    setDocument(d->body());
+    d->body()->setDefaultFont(docFont);
+    if (!DecorationsOf(d->body()))
+        new Decorations(d->body(), d);
+    setAcceptRichText(true);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    const PageSetup& ps = d->model.pageSetup;
+    setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72));
+    d->body()->setDocumentMargin(16);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    setZoom(d->model.view.zoom);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (syncing_)
+            return;
+        auto dd = d_.lock();
+        if (!dd)
+            return;
+        dd->selection = textCursor();
+        // Text typed next to a field or an object is plain text, not part of it.
+        if (!textCursor().hasSelection()) {
+            const QTextCharFormat f = currentCharFormat();
+            if (f.hasProperty(P_FieldId) || f.hasProperty(P_ObjKind) || f.hasProperty(P_LeadXml))
+                setCurrentCharFormat(DocImpl::PlainFormat(f));
+        }
+    });
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (auto dd = d_.lock(); dd && !syncing_)
+            dd->selection = textCursor();
+    });
+    syncFromModel();
+}
+
+DocumentView::~DocumentView() = default;
+
+void DocumentView::syncFromModel()
+{
+    auto d = d_.lock();
+    if (!d)
+        return;
+    syncing_ = true;
+    if (d->selection.document() == document())
+        setTextCursor(d->selection);
+    if (auto* deco = DecorationsOf(document()))
+        deco->rehighlight();
+    syncing_ = false;
+}
+
+void DocumentView::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, 10, 500);
+    auto d = d_.lock();
+    if (!d)
+        return;
+    // Zoom scales what the view draws; the document keeps its sizes.
+    const PageSetup& ps = d->model.pageSetup;
+    if (lineWrapMode() == QTextEdit::FixedPixelWidth)
+        setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
+    if (auto* deco = DecorationsOf(document())) {
+        deco->zoom = zoom_ / 100.0;
+        deco->rehighlight();
+    }
+}
+
+void DocumentView::undo()
+{
+    if (auto d = d_.lock())
+        d->undo(1);
+}
+
+void DocumentView::redo()
+{
+    if (auto d = d_.lock())
+        d->redo(1);
+}
+
+void DocumentView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    if (e->matches(QKeySequence::Redo)) {
+        redo();
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+QMimeData* DocumentView::createMimeDataFromSelection() const
+{
+    return FragmentMime(d_.lock(), textCursor());
+}
+
+bool DocumentView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasFormat(kFragmentMime) || source->hasImage() || source->hasText() || source->hasUrls();
+}
+
+void DocumentView::insertFromMimeData(const QMimeData* source)
+{
+    auto d = d_.lock();
+    if (!d || isReadOnly())
+        return;
+    d->edit([&] {
+        QTextCursor c = textCursor();
+        if (c.hasSelection())
+            c.removeSelectedText();
+        const bool ok = InsertMime(d, c, source);
+        d->selection = c;
+        return ok;
+    });
+    syncFromModel();
+}
+
+std::unique_ptr<QTextDocument> PrintCopy(const std::shared_ptr<DocImpl>& d)
+{
+    auto copy = std::make_unique<BodyDocument>(&d->model);
+    copy->setDefaultFont(d->body()->defaultFont());
+    copy->setUndoRedoEnabled(false);
+    QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(d->body()));
+    // Hidden text and empty field marks are left out; pictures travel as resources, so that
+    // the copy Qt may make for the printer still has them.
+    std::vector<std::pair<int, int>> drop;
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if (f.property(P_Hidden).toBool() || f.property(P_FieldEmpty).toBool())
+                drop.push_back({fr.position(), fr.position() + fr.length()});
+            else if (f.isImageFormat()) {
+                const QString name = f.toImageFormat().name();
+                const QImage img = d->model.objectImage(f.property(P_ObjId).toInt());
+                if (!img.isNull())
+                    copy->addResource(QTextDocument::ImageResource, QUrl(name), img);
+            }
+        }
+    }
+    for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
+        QTextCursor c(copy.get());
+        c.setPosition(it->first);
+        c.setPosition(it->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    // The grid lines of tables without borders are a help on screen only.
+    std::vector<QTextFrame*> frames = {copy->rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame* f = frames.back();
+        frames.pop_back();
+        for (QTextFrame* child : f->childFrames()) {
+            frames.push_back(child);
+            if (auto* t = qobject_cast<QTextTable*>(child)) {
+                QTextTableFormat tf = t->format();
+                if (tf.borderStyle() == QTextFrameFormat::BorderStyle_Dotted) {
+                    tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+                    tf.setBorder(0);
+                    t->setFormat(tf);
+                }
+            }
+        }
+    }
+    return copy;
+}
+
+bool DocumentView::printTo(QPagedPaintDevice* device)
+{
+    auto d = d_.lock();
+    if (!d)
+        return false;
+    const PageSetup& ps = d->model.pageSetup;
+    device->setPageLayout(QPageLayout(QPageSize(QSizeF(ps.pageWidth, ps.pageHeight), QPageSize::Point),
+                                      ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(ps.left, ps.top, ps.right, ps.bottom), QPageLayout::Point));
+    PrintCopy(d)->print(device);
+    return true;
+}
+
+bool DocumentView::exportPdf(const QString& file)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    return printTo(&pdf) && QFileInfo(file).size() > 0;
+}
+
+// ---------------------------------------------------------------- WordWindow
+
+WordWindow::WordWindow(std::shared_ptr<DocImpl> d) : d_(d)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    view_ = new DocumentView(d, this);
+    setCentralWidget(view_);
+    resize(900, 700);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("视图(&V)"));
+    QToolBar* bar = addToolBar(QStringLiteral("常用"));
+    bar->setMovable(false);
+    const auto act = [&](QMenu* m, const QString& text, QKeySequence key, auto fn, bool onBar = true) {
+        QAction* a = m->addAction(text);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, fn);
+        if (onBar)
+            bar->addAction(a);
+        return a;
+    };
+    act(file, QStringLiteral("保存"), QKeySequence::Save, [this] { save(); });
+    act(
+        file, QStringLiteral("另存为..."), QKeySequence::SaveAs, [this] { saveAs(); }, false);
+    act(file, QStringLiteral("打印..."), QKeySequence::Print, [this] { print(); });
+    act(file, QStringLiteral("导出为 PDF..."), QKeySequence(), [this] { exportPdf(); });
+    file->addSeparator();
+    act(
+        file, QStringLiteral("关闭"), QKeySequence::Close, [this] { close(); }, false);
+    bar->addSeparator();
+    act(edit, QStringLiteral("撤销"), QKeySequence::Undo, [this] { view_->undo(); });
+    act(edit, QStringLiteral("恢复"), QKeySequence::Redo, [this] { view_->redo(); });
+    edit->addSeparator();
+    act(edit, QStringLiteral("剪切"), QKeySequence::Cut, [this] { view_->cut(); });
+    act(edit, QStringLiteral("复制"), QKeySequence::Copy, [this] { view_->copy(); });
+    act(edit, QStringLiteral("粘贴"), QKeySequence::Paste, [this] { view_->paste(); });
+    bar->addSeparator();
+    hiddenAct_ = act(viewMenu, QStringLiteral("显示隐藏文字"), QKeySequence(), [this](bool on) {
+        if (auto dd = d_.lock()) {
+            View(dd).ShowHiddenText(on);
+        }
+    });
+    hiddenAct_->setCheckable(true);
+    zoomBox_ = new QComboBox(this);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+    zoomBox_->setCurrentIndex(2);
+    bar->addWidget(new QLabel(QStringLiteral(" 显示比例 "), this));
+    bar->addWidget(zoomBox_);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        if (auto dd = d_.lock())
+            View(dd).Zoom(zoomBox_->itemData(i).toInt());
+    });
+    connect(d->body(), &QTextDocument::modificationChanged, this, [this] { updateTitle(); });
+    statusBar()->showMessage(QStringLiteral("就绪"));
+    syncFromModel();
+}
+
+void WordWindow::updateTitle()
+{
+    auto d = d_.lock();
+    if (!d)
+        return;
+    setWindowTitle(d->name() + (d->body()->isModified() ? QStringLiteral(" * - 文字处理")
+                                                        : QStringLiteral(" - 文字处理")));
+}
+
+void WordWindow::syncFromModel()
+{
+    auto d = d_.lock();
+    if (!d)
+        return;
+    updateTitle();
+    hiddenAct_->setChecked(d->model.view.showHidden);
+    const int zi = zoomBox_->findData(d->model.view.zoom);
+    if (zi >= 0)
+        zoomBox_->setCurrentIndex(zi);
+    if (view_->zoom() != d->model.view.zoom)
+        view_->setZoom(d->model.view.zoom);
+    view_->syncFromModel();
+}
+
+bool WordWindow::save()
+{
+    auto d = d_.lock();
+    if (!d)
+        return false;
+    if (d->embedded) {
+        // The pane holds the document itself: its object is already up to date.
+        statusBar()->showMessage(QStringLiteral("已更新"), 3000);
+        d->body()->setModified(false);
+        return true;
+    }
+    if (d->fullName.isEmpty())
+        return saveAs();
+    const QString target = d->fullName;
+    if (target.isEmpty())
+        return false;
+    if (!Document(d).SaveAs(target)) {
+        QMessageBox::warning(this, QStringLiteral("保存"), QStringLiteral("文档未能保存。"));
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("已保存"), 3000);
+    return true;
+}
+
+bool WordWindow::saveAs(const QString& file)
+{
+    auto d = d_.lock();
+    if (!d)
+        return false;
+    QString name = file;
+    if (name.isEmpty())
+        name = QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
+                                            d->fullName.isEmpty() ? d->name() : d->fullName,
+                                            QStringLiteral("Word 文档 (*.docx *.doc)"));
+    if (name.isEmpty())
+        return false;
+    if (!Document(d).SaveAs(name)) {
+        QMessageBox::warning(this, QStringLiteral("另存为"), QStringLiteral("文档未能保存。"));
+        return false;
+    }
+    updateTitle();
+    return true;
+}
+
+bool WordWindow::exportPdf(const QString& file)
+{
+    auto d = d_.lock();
+    if (!d)
+        return false;
+    QString name = file;
+    if (name.isEmpty())
+        name = QFileDialog::getSaveFileName(this, QStringLiteral("导出为 PDF"),
+                                            QFileInfo(d->name()).completeBaseName() + ".pdf",
+                                            QStringLiteral("PDF 文件 (*.pdf)"));
+    return !name.isEmpty() && view_->exportPdf(name);
+}
+
+void WordWindow::print()
+{
+    QPrinter printer;
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() == QDialog::Accepted)
+        view_->printTo(&printer);
+}
+
+void WordWindow::closeEvent(QCloseEvent* e)
+{
+    // Closing the window hides it; the document stays open, as in Word's automation.
+    e->accept();
+}
+
+void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible)
+{
+    if (!d)
+        return;
+    if (!visible) {
+        if (d->window)
+            d->window->hide();
+        return;
+    }
+    if (!d->window)
+        d->window = new WordWindow(d);
+    d->window->show();
+    d->window->raise();
+}
+
+// ---------------------------------------------------------------- DocumentPane
+
+DocumentPane::DocumentPane(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+DocumentPane::~DocumentPane()
+{
+    detach();
+}
+
+void DocumentPane::attach(std::shared_ptr<DocImpl> d)
+{
+    detach();
+    doc_ = std::move(d);
+    doc_->embedded = true;
+    view_ = new DocumentView(doc_, this);
+    view_->setReadOnly(true);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->viewport()->installEventFilter(this);
+    view_->viewport()->setMouseTracking(true);
+    view_->installEventFilter(this);
+    view_->setGeometry(rect());
+    view_->setAcceptDrops(false);
+    // A pane shows its document at the pane's width.
+    view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->show();
+    applyCursor();
+}
+
+void DocumentPane::detach()
+{
+    editing_ = false;
+    if (view_) {
+        // No events from a view that is being taken down.
+        view_->viewport()->removeEventFilter(this);
+        view_->removeEventFilter(this);
+        DocumentView* v = view_;
+        view_ = nullptr;
+        delete v;
+    }
+    if (doc_) {
+        if (doc_->window)
+            delete doc_->window.data();
+        doc_->closed = true;
+        doc_.reset();
+    }
+}
+
+bool DocumentPane::CreateEmbed(const QString& SourceDoc)
+{
+    auto d = std::make_shared<DocImpl>();
+    d->app = Application::Instance();
+    d->untitledName = QFileInfo(SourceDoc).fileName();
+    if (!LoadDocumentFile(SourceDoc, d->model, &error_))
+        return false;
+    d->afterLoad();
+    attach(d);
+    return true;
+}
+
+Document DocumentPane::object() const
+{
+    return doc_ ? Document(doc_) : Document();
+}
+int DocumentPane::OLEType() const
+{
+    return doc_ ? OLEEmbedded : OLENone;
+}
+
+bool DocumentPane::DoVerb(int verb)
+{
+    if (!doc_)
+        return false;
+    if (verb == vbOLEOpen || verb == 1) {
+        ShowDocumentWindow(doc_, true);
+        return true;
+    }
+    if (verb == vbOLEHide) {
+        Close();
+        return true;
+    }
+    editing_ = true;
+    view_->setReadOnly(false);
+    view_->setTextInteractionFlags(Qt::TextEditorInteraction);
+    view_->setFocus();
+    applyCursor();
+    return true;
+}
+
+bool DocumentPane::Update()
+{
+    if (!doc_)
+        return false;
+    doc_->ensureRendered();
+    view_->syncFromModel();
+    return true;
+}
+
+bool DocumentPane::Close()
+{
+    if (!doc_)
+        return false;
+    editing_ = false;
+    view_->setReadOnly(true);
+    ShowDocumentWindow(doc_, false);
+    applyCursor();
+    return true;
+}
+
+bool DocumentPane::Paste()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime)
+        return false;
+    if (!doc_) {
+        auto d = std::make_shared<DocImpl>();
+        d->app = Application::Instance();
+        d->untitledName = QStringLiteral("文档");
+        attach(d);
+    }
+    auto d = doc_;
+    const bool ok = d->edit([&] {
+        QTextCursor c = d->selection;
+        if (c.hasSelection())
+            c.removeSelectedText();
+        const bool r = InsertMime(d, c, mime);
+        d->selection = c;
+        return r;
+    });
+    view_->syncFromModel();
+    return ok;
+}
+
+bool DocumentPane::Delete()
+{
+    if (!doc_)
+        return false;
+    detach();
+    update();
+    return true;
+}
+
+bool DocumentPane::AppIsRunning() const
+{
+    return doc_ && (editing_ || (doc_->window && doc_->window->isVisible()));
+}
+
+void DocumentPane::Move(int Left, int Top, int Width, int Height)
+{
+    setGeometry(Left, Top, Width < 0 ? width() : Width, Height < 0 ? height() : Height);
+}
+
+void DocumentPane::MousePointer(int v)
+{
+    pointer_ = v;
+    applyCursor();
+}
+
+void DocumentPane::MouseIcon(const QCursor& c)
+{
+    icon_ = c;
+    applyCursor();
+}
+
+void DocumentPane::applyCursor()
+{
+    const QCursor c =
+        pointer_ == vbCustom ? icon_ : (editing_ ? QCursor(Qt::IBeamCursor) : QCursor(Qt::ArrowCursor));
+    setCursor(c);
+    if (view_)
+        view_->viewport()->setCursor(c);
+}
+
+static int ButtonOf(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+static int ShiftOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+bool DocumentPane::eventFilter(QObject* o, QEvent* e)
+{
+    if (view_ && o == view_->viewport()) {
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
+            emit MouseMove(ButtonOf(me->buttons()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
+            emit MouseUp(ButtonOf(me->button()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
+            if (me->button() == Qt::LeftButton)
+                emit Click();
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            emit DblClick();
+            if (!editing_)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+static bool Droppable(const QMimeData* m)
+{
+    return m->hasText() || m->hasImage() || m->hasUrls() || m->hasFormat(kFragmentMime);
+}
+
+void DocumentPane::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (doc_ && Droppable(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void DocumentPane::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (doc_ && Droppable(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void DocumentPane::dropEvent(QDropEvent* e)
+{
+    auto d = doc_;
+    if (!d || !Droppable(e->mimeData()))
+        return;
+    const QPoint at = view_->viewport()->mapFrom(this, e->position().toPoint());
+    d->edit([&] {
+        QTextCursor c = view_->cursorForPosition(at);
+        const bool r = InsertMime(d, c, e->mimeData());
+        d->selection = c;
+        return r;
+    });
+    view_->syncFromModel();
+    e->acceptProposedAction();
+}
+
+void DocumentPane::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (!doc_) {
+        QPainter p(this);
+        p.setPen(QColor(0xa0, 0xa0, 0xa0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void DocumentPane::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (view_)
+        view_->setGeometry(rect());
+}
+
+} // namespace word

@@ -1,0 +1,150 @@
+#pragma once
+// The document view, the word-processor window and the document pane (the OLE container).
+#include "platform/word/word.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QAction;
+class QMimeData;
+
+namespace word {
+
+class DocImpl;
+
+// Shows or hides the word-processor window of a document.
+void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible);
+
+// Private clipboard type: the fragment as .docx content.
+extern const char* const kFragmentMime;
+QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& selection);
+// Inserts clipboard or dropped content at the cursor; false when there was nothing usable.
+bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime);
+// What printing and PDF export lay out: the body without hidden text and without the view's
+// shading and zoom.
+std::unique_ptr<QTextDocument> PrintCopy(const std::shared_ptr<DocImpl>& d);
+// Inserts a picture as an inline picture with its own media part.
+bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image);
+
+class DocumentView : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent = nullptr);
+    ~DocumentView() override;
+    std::shared_ptr<DocImpl> doc() const { return d_.lock(); }
+    void syncFromModel();
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+    void undo();
+    void redo();
+    // Prints or exports without hidden text and without field shading.
+    bool printTo(class QPagedPaintDevice* device);
+    bool exportPdf(const QString& file);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int zoom_ = 100;
+    bool syncing_ = false;
+};
+
+class WordWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit WordWindow(std::shared_ptr<DocImpl> d);
+    DocumentView* view() const { return view_; }
+    void syncFromModel();
+    bool save();
+    bool saveAs(const QString& file = {});
+    bool exportPdf(const QString& file = {});
+    void print();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void updateTitle();
+    std::weak_ptr<DocImpl> d_;
+    DocumentView* view_;
+    QComboBox* zoomBox_;
+    QAction* hiddenAct_;
+};
+
+// The OLE container of the panes: holds at most one embedded document.
+class DocumentPane : public QWidget
+{
+    Q_OBJECT
+public:
+    enum { OLEEmbedded = 1, OLENone = 3 };
+    enum Verb {
+        vbOLEPrimary = 0,
+        vbOLEShow = -1,
+        vbOLEOpen = -2,
+        vbOLEHide = -3,
+        vbOLEUIActivate = -4,
+        vbOLEInPlaceActivate = -5
+    };
+    enum { vbDefault = 0, vbCustom = 99 };
+
+    explicit DocumentPane(QWidget* parent = nullptr);
+    ~DocumentPane() override;
+
+    bool CreateEmbed(const QString& SourceDoc);
+    word::Document object() const;
+    int OLEType() const;
+    bool DoVerb(int verb = vbOLEPrimary);
+    bool Update();
+    bool Close();
+    bool Paste();
+    bool Delete();
+    bool AppIsRunning() const;
+    bool Visible() const { return isVisible(); }
+    void Visible(bool v) { setVisible(v); }
+    void Move(int Left, int Top, int Width = -1, int Height = -1);
+    int MousePointer() const { return pointer_; }
+    void MousePointer(int v);
+    QCursor MouseIcon() const { return icon_; }
+    void MouseIcon(const QCursor& c);
+    DocumentView* view() const { return view_; }
+    QString LastError() const { return error_; }
+
+signals:
+    void Click();
+    void DblClick();
+    // Button: 1 left, 2 right, 4 middle; Shift: 1 Shift, 2 Ctrl, 4 Alt; X and Y in pixels.
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void attach(std::shared_ptr<DocImpl> d);
+    void detach();
+    void applyCursor();
+    std::shared_ptr<DocImpl> doc_;
+    DocumentView* view_ = nullptr;
+    bool editing_ = false;
+    int pointer_ = vbDefault;
+    QCursor icon_;
+    QString error_;
+};
+
+} // namespace word

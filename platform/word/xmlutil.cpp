@@ -1,0 +1,153 @@
+#include "platform/word/xmlutil.h"
+
+#include <sstream>
+
+namespace word {
+
+QString LocalName(pugi::xml_node n)
+{
+    const char* name = n.name();
+    const char* colon = std::strchr(name, ':');
+    return QString::fromUtf8(colon ? colon + 1 : name);
+}
+
+QString NodeXml(pugi::xml_node n)
+{
+    if (!n)
+        return {};
+    std::ostringstream os;
+    n.print(os, "", pugi::format_raw);
+    return QString::fromStdString(os.str());
+}
+
+static bool XmlChar(char16_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+QString EscapeText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 8);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += c;
+            out += s[++i];
+            continue;
+        }
+        if (c.isSurrogate() || !XmlChar(c.unicode()))
+            continue;
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString EscapeAttr(const QString& s)
+{
+    QString out = EscapeText(s);
+    out.replace('"', QLatin1String("&quot;"));
+    out.replace('\n', QLatin1String("&#10;"));
+    out.replace('\r', QLatin1String("&#13;"));
+    out.replace('\t', QLatin1String("&#9;"));
+    return out;
+}
+
+QString CleanText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\t' ||
+            (u >= 0x20 && u != 0x2029 && u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1 && u != 0x200B))
+            out += c;
+        else if (u == '\n' || u == '\r')
+            out += ' ';
+    }
+    return out;
+}
+
+Qt::Alignment AlignmentOfJc(const QString& jc)
+{
+    if (jc == "center")
+        return Qt::AlignHCenter;
+    if (jc == "right" || jc == "end")
+        return Qt::AlignRight;
+    if (jc == "both" || jc == "distribute")
+        return Qt::AlignJustify;
+    return Qt::AlignLeft;
+}
+
+void ApplyDisplayFonts(QTextCharFormat& f)
+{
+    QStringList fam;
+    const QString a = f.property(P_AsciiFont).toString(), h = f.property(P_HAnsiFont).toString(),
+                  e = f.property(P_EastAsiaFont).toString();
+    if (!a.isEmpty())
+        fam << a;
+    else if (!h.isEmpty())
+        fam << h;
+    if (!e.isEmpty())
+        fam << e;
+    if (!fam.isEmpty())
+        f.setFontFamilies(fam);
+}
+
+void ApplyCharIndents(QTextBlockFormat& bf)
+{
+    constexpr double charPt = 10.5 / 100; // hundredths of a character of the default size
+    if (bf.hasProperty(P_LeftChars))
+        bf.setLeftMargin(bf.property(P_LeftChars).toInt() * charPt);
+    if (bf.hasProperty(P_RightChars))
+        bf.setRightMargin(bf.property(P_RightChars).toInt() * charPt);
+    if (bf.hasProperty(P_FirstLineChars))
+        bf.setTextIndent(bf.property(P_FirstLineChars).toInt() * charPt);
+    if (bf.hasProperty(P_HangingChars))
+        bf.setTextIndent(-bf.property(P_HangingChars).toInt() * charPt);
+}
+
+void ApplyLineSpacing(QTextBlockFormat& bf, int line, const QString& rule)
+{
+    if (rule == "exact")
+        bf.setLineHeight(line / 20.0, QTextBlockFormat::FixedHeight);
+    else if (rule == "atLeast")
+        bf.setLineHeight(line / 20.0, QTextBlockFormat::MinimumHeight);
+    else if (line > 0)
+        bf.setLineHeight(line * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+}
+
+QString IndentKey(const QTextBlockFormat& bf)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(bf.leftMargin())
+        .arg(bf.rightMargin())
+        .arg(bf.textIndent())
+        .arg(bf.property(P_LeftChars).toString(), bf.property(P_RightChars).toString(),
+             bf.property(P_FirstLineChars).toString(), bf.property(P_HangingChars).toString());
+}
+
+QString SpacingKey(const QTextBlockFormat& bf)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(bf.topMargin())
+        .arg(bf.bottomMargin())
+        .arg(bf.lineHeight())
+        .arg(bf.lineHeightType())
+        .arg(bf.property(P_BeforeLines).toString(), bf.property(P_AfterLines).toString(),
+             bf.property(P_LineRule).toString());
+}
+
+} // namespace word
