@@ -129,4 +129,7 @@ struct _clsRegEx : com::IUnknown
     // After the fixed members: the text of the last failed TkRecord/TkUpdate statement (or of
     // the failed open), empty after one that succeeded.
     virtual QString LastDbError() = 0;
+    // After ReadToFile: true when the question was refused (its stored document is missing or
+    // unreadable), as opposed to loaded without an answer document.
+    virtual bool ReadRefused() = 0;
 };

@@ -12,17 +12,18 @@
 
 namespace {
 
-const QString kAppPathsKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winrar.EXE");
+const QString kAppPathsKey =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winrar.EXE");
 // Debian's 7zip installs 7zz, p7zip-full 7z and 7za.
 const QStringList kArchivers{QStringLiteral("7z"), QStringLiteral("7zz"), QStringLiteral("7za")};
-const QStringList kOwnPrograms{QStringLiteral("QuilmoTK"), QStringLiteral("QuilmoXK"), QStringLiteral("QuilmoZY"),
-                               QStringLiteral("Upload")};
+const QStringList kOwnPrograms{QStringLiteral("QuilmoTK"), QStringLiteral("QuilmoXK"),
+                               QStringLiteral("QuilmoZY"), QStringLiteral("Upload")};
 
 // The archiver started last by this program, so its end is waited on, not guessed from names.
 struct StartedArchiver
 {
     qint64 pid = -1;
-    QString exe;
+    QByteArray started; // the process's start time, which tells it from a later one of the same id
 };
 
 StartedArchiver& startedArchiver()
@@ -41,23 +42,30 @@ bool isArchiverName(const QString& name)
     return false;
 }
 
+// The fields of /proc/<pid>/stat after the command name; empty when the process is gone.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray s = stat.read(4096);
+    const qsizetype close = s.lastIndexOf(')');
+    return close < 0 ? QList<QByteArray>{} : s.mid(close + 2).split(' ');
+}
+
+QByteArray startTime(qint64 pid)
+{
+    const QList<QByteArray> f = statFields(pid);
+    return f.size() > 19 ? f[19] : QByteArray();
+}
+
 bool startedArchiverRuns()
 {
     StartedArchiver& a = startedArchiver();
     if (a.pid <= 0)
         return false;
-    const QString dir = QStringLiteral("/proc/%1").arg(a.pid);
-    QFile stat(dir + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) {
-        a.pid = -1;
-        return false;
-    }
-    const QByteArray s = stat.read(4096);
-    const qsizetype close = s.lastIndexOf(')');
-    const bool zombie = close >= 0 && close + 2 < s.size() && s[close + 2] == 'Z';
-    // A reused id is some other program.
-    const QString exe = QFileInfo(QFile::symLinkTarget(dir + "/exe")).fileName();
-    if (zombie || (!exe.isEmpty() && !win::SameExeName(exe, QFileInfo(a.exe).fileName()))) {
+    const QList<QByteArray> f = statFields(a.pid);
+    if (f.size() <= 19 || f[0] == "Z" || f[19] != a.started) {
         a.pid = -1;
         return false;
     }
@@ -127,11 +135,15 @@ void clsRegEx::CoMpress(bool mFiLBo, const QString& mFiLPath, const QString& mFi
     const QString archive = QFileInfo(systemPath(mFiLname)).absoluteFilePath();
     // Run from the file's folder with the bare name, so the archive holds the name alone;
     // every path is one argument, whatever it contains.
-    const QStringList args{mFiLBo ? QStringLiteral("u") : QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-y"), archive,
-                           QStringLiteral("--"), file.fileName()};
+    const QStringList args{mFiLBo ? QStringLiteral("u") : QStringLiteral("a"),
+                           QStringLiteral("-t7z"),
+                           QStringLiteral("-y"),
+                           archive,
+                           QStringLiteral("--"),
+                           file.fileName()};
     const qint64 pid = win::Shell(archiver, args, false, nullptr, file.absolutePath());
     if (pid > 0)
-        startedArchiver() = {pid, archiver};
+        startedArchiver() = {pid, startTime(pid)};
 }
 
 void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool)
@@ -148,8 +160,8 @@ void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool
     if (!scratch.isValid())
         return;
     int exitCode = -1;
-    const QStringList args{QStringLiteral("x"), QStringLiteral("-y"), "-o" + scratch.path(), QStringLiteral("--"),
-                           archive.absoluteFilePath()};
+    const QStringList args{QStringLiteral("x"), QStringLiteral("-y"), "-o" + scratch.path(),
+                           QStringLiteral("--"), archive.absoluteFilePath()};
     if (win::Shell(archiver, args, true, &exitCode) < 0 || exitCode != 0)
         return;
     QString restored;

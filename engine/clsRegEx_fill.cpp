@@ -45,7 +45,8 @@ QString uniqueKey(forms::TreeNodes& nodes, const QString& wanted)
 
 forms::Node* addBranch(forms::TreeNodes& nodes, forms::Node* parent, const QString& text)
 {
-    forms::Node* node = nodes.Add(parent->Index(), forms::tvwChild, QString(), text, kImageMiddle, kImageSelected);
+    forms::Node* node =
+        nodes.Add(parent->Index(), forms::tvwChild, QString(), text, kImageMiddle, kImageSelected);
     if (!node)
         return nullptr;
     nodes.Add(node->Index(), forms::tvwChild, QString(), kPlaceholder);
@@ -66,17 +67,19 @@ void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
 
     if (BLoZhang) {
         ado::Recordset parts;
-        if (!parts.Open("select DISTINCT 篇 from 章节表", conn(), ado::adOpenKeyset, ado::adLockPessimistic))
+        // Read-only sets: the tree only reads, and a keyset would hold every row first.
+        if (!parts.Open("select DISTINCT 篇 from 章节表", conn(), ado::adOpenForwardOnly,
+                        ado::adLockReadOnly))
             return;
         for (; !parts.EOF(); parts.MoveNext()) {
             const QString part = fieldText(parts, "篇");
-            forms::Node* top = nodes.Add(QVariant(), forms::tvwLast, uniqueKey(nodes, vb::Left(part, 2)), part,
-                                         kImageTop);
+            forms::Node* top =
+                nodes.Add(QVariant(), forms::tvwLast, uniqueKey(nodes, vb::Left(part, 2)), part, kImageTop);
             if (!top)
                 return;
             ado::Recordset chapters;
             if (!chapters.Open("select DISTINCT 章 from 章节表 where 篇 =" + sql::text(part), conn(),
-                               ado::adOpenKeyset, ado::adLockPessimistic))
+                               ado::adOpenForwardOnly, ado::adLockReadOnly))
                 continue;
             for (; !chapters.EOF(); chapters.MoveNext()) {
                 forms::Node* node = addBranch(nodes, top, fieldText(chapters, "章"));
@@ -89,10 +92,11 @@ void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
         }
     } else {
         ado::Recordset modules;
-        const bool opened =
-            modules.Open("select DISTINCT 模块 from 套题表", conn(), ado::adOpenKeyset, ado::adLockPessimistic);
-        forms::Node* root = nodes.Add(QVariant(), forms::tvwLast, QStringLiteral("内部"),
-                                      FileMdb_ + QStringLiteral("-拖放到此取消套题"), kImageTop, kImageSelected);
+        const bool opened = modules.Open("select DISTINCT 模块 from 套题表", conn(), ado::adOpenKeyset,
+                                         ado::adLockPessimistic);
+        forms::Node* root =
+            nodes.Add(QVariant(), forms::tvwLast, QStringLiteral("内部"),
+                      FileMdb_ + QStringLiteral("-拖放到此取消套题"), kImageTop, kImageSelected);
         if (!opened || !root)
             return;
         for (; !modules.EOF(); modules.MoveNext()) {
@@ -131,7 +135,8 @@ void clsRegEx::TreeViewNo(const QString& IsZhang, forms::Node* mNodeTag)
         return;
     forms::TreeNodes& nodes = TreeVObj_->Nodes();
     for (; !rs.EOF(); rs.MoveNext())
-        nodes.Add(mNodeTag->Index(), forms::tvwChild, QString(), fieldText(rs, field), kImageLeaf, kImageSelected);
+        nodes.Add(mNodeTag->Index(), forms::tvwChild, QString(), fieldText(rs, field), kImageLeaf,
+                  kImageSelected);
 }
 
 void clsRegEx::ComboMdb(const QString& IniStr, controls::FCombo* comBo, forms::ListView* ListBo)
@@ -153,7 +158,7 @@ void clsRegEx::ComboMdb(const QString& IniStr, controls::FCombo* comBo, forms::L
             if (forms::ListItem* item = ListBo->ListItems().Add(0, QString(), name, 0, 2)) {
                 if (types) {
                     item->SubItems(3, fieldTrue(rs.Fields("第一卷").Value()) ? QStringLiteral("是")
-                                                                               : QStringLiteral("否"));
+                                                                             : QStringLiteral("否"));
                     item->SubItems(4, fieldText(rs, "默认"));
                 }
                 item->Tag(fieldText(rs, "编号"));
@@ -185,7 +190,8 @@ QString clsRegEx::SearchFile(const QString& SQLdb, bool IsNotImage)
                 continue;
             // The whole name: a type that begins another type's name is still its own row.
             if (TxListObj_) {
-                if (forms::ListItem* found = TxListObj_->FindItem(typeText, forms::lvwText, 1, forms::lvwWholeWord))
+                if (forms::ListItem* found =
+                        TxListObj_->FindItem(typeText, forms::lvwText, 1, forms::lvwWholeWord))
                     item->SubItems(3, QString::number(found->Index()));
             }
             item->SubItems(1, ado::IsNull(ability.Value()) ? QString() : ability.Value().toString());

@@ -1,6 +1,7 @@
 #pragma once
 // The engine object behind _clsRegEx.
 #include "engine/clsRegEx.h"
+#include "pnglib/LoadPNG.h"
 
 #include <memory>
 
@@ -37,8 +38,11 @@ public:
     bool OpenMdbConn(const QString& SFilePath) override;
     void CloseMdbConn() override;
     QString LastDbError() override { return lastDbError_; }
+    bool ReadRefused() override { return readRefused_; }
     // The folder of the bank opened last, ending with "/"; read by the engine's own members.
     QString MdbFolder() const { return m_MdbFolder; }
+    // The test-set label the last ReadToFile left for the paper members.
+    QString TaoTiPrefix() const { return m_TaoTiPrefix; }
 
     // Settings file and registry.
     void SaveString(const QString& strPath, const QString& strValue, const QString& strData) override;
@@ -49,7 +53,8 @@ public:
     void DelIniSec(const QString& SectionName, const QString& iniFile) override;
     int16_t GetSection(const QString& Section, QStringList& KeyArray, const QString& FileIni) override;
 
-    // Members built later (clsRegEx_stubs.cpp).
+    // The other members, each in the file of its concern; the Word members still to come are
+    // in clsRegEx_stubs.cpp.
     QString PathNameDOC(int32_t hWnd, const QString& IsTitle) override;
     QString sTemPath() override;
     void DelSysMenu(int32_t hWnd) override;
@@ -121,4 +126,6 @@ private:
     QString ActivWordbiaot_;
     bool IsNotTaoTiMing_ = false;
     QString m_TaoTiPrefix;
+    bool readRefused_ = false;
+    com::Ptr<_LoadPNG> m_PngLoader;
 };

@@ -17,8 +17,8 @@ QString diskFile(const QString& path)
 
 } // namespace
 
-void clsRegEx::SaveWG(const QString& PicSql, const QString& FileName, const QString& StrZJ, const QString& StrWD,
-                      const QString& StrLX)
+void clsRegEx::SaveWG(const QString& PicSql, const QString& FileName, const QString& StrZJ,
+                      const QString& StrWD, const QString& StrLX)
 {
     // A file that is not there would leave a row without content.
     const QFileInfo file(diskFile(FileName));

@@ -7,7 +7,8 @@
 namespace {
 
 // The copied fields of a question, in the order they are written.
-const QStringList kQuestionFields{"章节", "题型", "能力", "内容", "答案1", "答案2", "套题", "知识", "检录", "TypeBlo"};
+const QStringList kQuestionFields{"章节",  "题型", "能力", "内容", "答案1",
+                                  "答案2", "套题", "知识", "检录", "TypeBlo"};
 
 QString bankFile(const QString& path)
 {

@@ -2,6 +2,7 @@
 #include "engine/clsRegEx_impl.h"
 #include "engine/libstate.h"
 #include "engine/tests/engine_fixture.h"
+#include "platform/word/word.h"
 
 #include <QFileInfo>
 
@@ -108,3 +109,27 @@ TEST_F(EngineObjectTest, ExchangeDocumentsOutliveTheObjectThatSetThem)
 }
 
 } // namespace
+
+TEST_F(EngineObjectTest, WordIsAttachedQuitAndGivesTheDocumentExtension)
+{
+    auto engine = newEngine();
+    ASSERT_TRUE(engine);
+    word::Application* app = engine->GETWord();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(engine->GETWord(), app); // the running instance is attached, not a second one
+    EXPECT_TRUE(app->Running());
+
+    // A written extension holds only until the next read asks Word again.
+    engine->FileKzm(".doc");
+    EXPECT_EQ(engine->FileKzm(), ".docx");
+
+    app->Documents().Add();
+    EXPECT_EQ(app->Documents().Count(), 1);
+    engine->CloSeWord(false);
+    EXPECT_FALSE(app->Running());
+    word::Application* again = engine->GETWord();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Running());
+    EXPECT_EQ(again->Documents().Count(), 0);
+    engine->CloSeWord(false);
+}

@@ -43,15 +43,16 @@ TEST_F(Paths, SystemPathsResolveIgnoringCase)
 
 TEST_F(Paths, DirMatchesPatternsSorted)
 {
-    touch("data/b.QBD");
-    touch("data/a.qbd");
-    touch("data/c资源.QBD");
-    touch("data/x.txt");
-    QDir().mkpath(appPath() + "/data/sub.QBD");
-    EXPECT_EQ(Dir("data\\*.QBD"), (QStringList{"a.qbd", "b.QBD", "c资源.QBD"}));
-    EXPECT_EQ(Dir("data\\*资源.QBD"), QStringList{"c资源.QBD"});
-    EXPECT_EQ(Dir("data\\?.qbd"), (QStringList{"a.qbd", "b.QBD"}));
-    EXPECT_EQ(Dir("data\\*.QBD", vbDirectory).size(), 4);
+    QDir().mkpath(appPath() + "/banks");
+    touch("banks/b.QBD");
+    touch("banks/a.qbd");
+    touch("banks/c资源.QBD");
+    touch("banks/x.txt");
+    QDir().mkpath(appPath() + "/banks/sub.QBD");
+    EXPECT_EQ(Dir("banks\\*.QBD"), (QStringList{"a.qbd", "b.QBD", "c资源.QBD"}));
+    EXPECT_EQ(Dir("banks\\*资源.QBD"), QStringList{"c资源.QBD"});
+    EXPECT_EQ(Dir("banks\\?.qbd"), (QStringList{"a.qbd", "b.QBD"}));
+    EXPECT_EQ(Dir("banks\\*.QBD", vbDirectory).size(), 4);
     EXPECT_TRUE(Dir("nowhere\\*.*").isEmpty());
 }
 

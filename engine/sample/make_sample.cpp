@@ -1,0 +1,455 @@
+// Makes the sample data of the program folder: the bank 初中物理.QBD from the question source
+// text (through the engine and the Word layer, as a teacher's save stores them), the settings
+// file, the blank page and the two sounds. An existing bank or settings file is the user's and
+// stays as it is.
+//
+//   make_sample <program folder> <question source> <template bank>
+#include "controls/TestAn.h"
+#include "engine/clsRegEx_impl.h"
+#include "engine/libstate.h"
+#include "platform/ado/sql.h"
+#include "platform/forms/listview.h"
+#include "platform/forms/script.h"
+#include "platform/forms/statusbar.h"
+#include "platform/win/cp936.h"
+#include "platform/win/profile.h"
+#include "platform/word/docx.h"
+#include "platform/word/view.h"
+#include "platform/word/word.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtMath>
+#include <cstdio>
+
+namespace com {
+std::atomic<long>& ServerLocks()
+{
+    static std::atomic<long> locks{0};
+    return locks;
+}
+} // namespace com
+
+namespace {
+
+void say(const QString& s)
+{
+    std::fprintf(stderr, "make_sample: %s\n", s.toLocal8Bit().constData());
+}
+
+struct Question
+{
+    QMap<QString, QString> fields; // 章节, 题型, 能力, 套题, 知识, 答案
+    QStringList text, answer;
+    int line = 0;
+};
+
+struct Source
+{
+    QStringList chapters, sets, points, types, abilities;
+    QList<Question> questions;
+};
+
+// The source: "[节名]" headings, one entry a line; questions as "key: value" lines, then
+// "题目:" and "解析:" blocks, each question ended by a line "---". "#" starts a comment line.
+bool readSource(const QString& path, Source& src)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    QString section, block;
+    Question q;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        // Inside a document block "#" numbers a sub-question; elsewhere it starts a comment.
+        if ((line.startsWith('#') && block.isEmpty()) || line.isEmpty())
+            continue;
+        if (line.startsWith('[') && line.endsWith(']') && block.isEmpty()) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        if (section != QStringLiteral("题")) {
+            QStringList* list = section == "章节"   ? &src.chapters
+                                : section == "套题" ? &src.sets
+                                : section == "知识" ? &src.points
+                                : section == "题型" ? &src.types
+                                : section == "能力" ? &src.abilities
+                                                    : nullptr;
+            if (list && !line.isEmpty())
+                list->append(line);
+            continue;
+        }
+        if (line == "---") {
+            if (!q.text.isEmpty())
+                src.questions.append(q);
+            q = Question();
+            block.clear();
+            continue;
+        }
+        if (line == "题目:" || line == "解析:") {
+            block = line.chopped(1);
+            if (q.line == 0)
+                q.line = i + 1;
+            continue;
+        }
+        if (block == "题目")
+            q.text << line;
+        else if (block == "解析")
+            q.answer << line;
+        else if (const qsizetype colon = line.indexOf(':'); colon > 0)
+            q.fields.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+    if (!q.text.isEmpty())
+        src.questions.append(q);
+    return true;
+}
+
+// A small figure for the questions that show one: a lever, or a circuit.
+QByteArray figure(const QString& what)
+{
+    QImage img(360, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 3));
+    if (what.contains("杠杆")) {
+        p.drawLine(30, 120, 330, 120);
+        p.drawPolygon(QPolygon({QPoint(130, 120), QPoint(115, 160), QPoint(145, 160)}));
+        p.drawRect(40, 80, 40, 40);
+        p.drawLine(300, 120, 300, 175);
+        p.drawText(135, 185, "O");
+        p.drawText(50, 70, "G");
+        p.drawText(308, 180, "F");
+    } else {
+        p.drawRect(60, 40, 240, 120);
+        p.fillRect(150, 30, 60, 20, Qt::white);
+        p.drawRect(150, 30, 60, 20);
+        p.drawText(172, 25, "R");
+        p.fillRect(55, 90, 10, 20, Qt::white);
+        p.drawLine(50, 92, 70, 92);
+        p.drawLine(55, 108, 65, 108);
+        p.drawEllipse(QPoint(300, 100), 18, 18);
+        p.drawText(294, 106, "A");
+        p.drawText(20, 105, "E");
+    }
+    p.end();
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+QString drawingXml(const QString& rid, int id, int cx, int cy)
+{
+    return QStringLiteral(
+               "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline distT=\"0\" "
+               "distB=\"0\" distL=\"0\" "
+               "distR=\"0\"><wp:extent cx=\"%3\" cy=\"%4\"/><wp:docPr id=\"%2\" name=\"图片 %2\"/>"
+               "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               "<pic:nvPicPr><pic:cNvPr id=\"%2\" name=\"图片 %2\"/><pic:cNvPicPr/></pic:nvPicPr>"
+               "<pic:blipFill><a:blip r:embed=\"%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%3\" cy=\"%4\"/></a:xfrm>"
+               "<a:prstGeom "
+               "prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+               "</wp:inline></w:drawing></w:r></w:p>")
+        .arg(rid)
+        .arg(id)
+        .arg(cx)
+        .arg(cy);
+}
+
+QString tableXml(const QString& cells)
+{
+    QString xml = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:jc w:val=\"center\"/><w:tblBorders>";
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        xml +=
+            QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>").arg(side);
+    xml += "</w:tblBorders></w:tblPr>";
+    for (const QString& row : cells.split(';')) {
+        xml += "<w:tr>";
+        for (const QString& cell : row.split('|'))
+            xml += "<w:tc><w:tcPr><w:tcW w:w=\"1400\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+                   "w:val=\"center\"/></w:pPr>"
+                   "<w:r><w:t xml:space=\"preserve\">" +
+                   cell.trimmed().toHtmlEscaped() + "</w:t></w:r></w:p></w:tc>";
+        xml += "</w:tr>";
+    }
+    return xml + "</w:tbl>";
+}
+
+// A question document: one paragraph a line; "#" in front of a line puts a LISTNUM field there,
+// "{EQ ...}" is a formula field, "[表]a|b;c|d" a table and "[图]说明" a figure.
+bool writeDocument(const QString& file, const QStringList& lines)
+{
+    auto app = word::Application::Instance();
+    word::Document d = app->Documents().Add(QString(), false, 0, false);
+    QStringList plain;
+    for (const QString& l : lines)
+        plain << (l.startsWith("[表]") || l.startsWith("[图]") ? QStringLiteral("〔%1〕").arg(plain.size())
+                  : l.startsWith('#')                          ? l.mid(1)
+                                                               : l);
+    // Fields are put in from the end, so earlier positions stay where they are.
+    d.Content().Text(plain.join('\r'));
+    for (int p = lines.size(); p >= 1; --p) {
+        QString text = plain[p - 1];
+        const word::Range para = d.Paragraphs().Item(p).Range();
+        for (qsizetype at = text.lastIndexOf("{EQ "); at >= 0; at = text.lastIndexOf("{EQ ", at - 1)) {
+            const qsizetype end = text.indexOf('}', at);
+            if (end < 0)
+                break;
+            const QString code = text.mid(at + 1, end - at - 1);
+            word::Range r = d.Range(para.Start() + int(at), para.Start() + int(end) + 1);
+            d.Fields().Add(r, -1, code);
+            if (at == 0)
+                break;
+        }
+        if (lines[p - 1].startsWith('#')) {
+            word::Range r = d.Paragraphs().Item(p).Range();
+            r.Collapse(word::wdCollapseStart);
+            d.Fields().Add(r, -1, "LISTNUM LegalDefault");
+        }
+    }
+    const bool saved = d.SaveAs(file);
+    d.Close(word::wdDoNotSaveChanges);
+    if (!saved)
+        return false;
+
+    bool special = false;
+    for (const QString& l : lines)
+        special = special || l.startsWith("[表]") || l.startsWith("[图]");
+    if (!special)
+        return true;
+    // Tables and figures go into the package itself, before their placeholder paragraphs.
+    word::DocModel model;
+    QString error;
+    if (!word::LoadDocumentFile(file, model, &error))
+        return false;
+    int n = 0;
+    for (QTextBlock b = model.body()->begin(); b.isValid(); b = b.next()) {
+        const QString t = b.text();
+        if (!t.startsWith("〔") || !t.endsWith("〕"))
+            continue;
+        const QString line = lines.value(t.mid(1, t.size() - 2).toInt());
+        QString xml;
+        if (line.startsWith("[表]")) {
+            xml = tableXml(line.mid(3));
+        } else if (line.startsWith("[图]")) {
+            const QString part = model.freePartName("word/media", "figure", "png");
+            model.parts.insert(part, figure(line.mid(3)));
+            model.addContentType(part, "image/png");
+            const QString rid = model.addRelationship(
+                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image", part);
+            xml = drawingXml(rid, 100 + ++n, 360 * 9525, 200 * 9525);
+        } else {
+            continue;
+        }
+        QTextCursor c(b);
+        QTextBlockFormat bf = b.blockFormat();
+        bf.setProperty(word::P_BlockLead, QStringList{xml});
+        c.setBlockFormat(bf);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    return word::SaveDocumentFile(file, model, &error);
+}
+
+bool makeBank(const QString& bankFile, const Source& src, const QString& work)
+{
+    com::Ptr<clsRegEx> engine(new clsRegEx);
+    if (!engine->OpenMdbConn(bankFile)) {
+        say("the new bank does not open: " + engine->LastDbError());
+        return false;
+    }
+    auto insert = [&](const QString& table, const QString& columns, const QStringList& values) {
+        QStringList quoted;
+        for (const QString& v : values)
+            quoted << sql::text(v);
+        if (!engine->TkUpdate("Insert into " + table + "(" + columns + ") Values(" + quoted.join(',') + ")"))
+            say(table + ": " + engine->LastDbError());
+    };
+    for (const QString& l : src.chapters)
+        insert("章节表", "篇,章,章节", l.split('|'));
+    for (const QString& l : src.sets)
+        insert("套题表", "模块,套题", l.split('|'));
+    for (const QString& l : src.points)
+        insert("知识表", "章节,知识", l.split('|'));
+    for (const QString& l : src.types) {
+        const QStringList f = l.split('|');
+        engine->TkUpdate("Insert into 题型表(题型,第一卷,默认) Values(" + sql::text(f.value(0)) + "," +
+                         (f.value(1) == "是" ? "1" : "0") + "," + sql::text(f.value(2)) + ")");
+    }
+    for (const QString& l : src.abilities)
+        insert("能力表", "能力", {l});
+
+    QWidget window;
+    forms::ListView types, list;
+    forms::StatusBar bar;
+    for (int i = 0; i < 5; ++i)
+        bar.Panels().Add();
+    engine->ComboMdb("题型", nullptr, &types);
+    engine->TxListObj(&types);
+    engine->ListVObj(&list);
+    int saved = 0;
+    for (const Question& q : src.questions) {
+        const QString qFile = work + "/question.docx", aFile = work + "/answer.docx";
+        if (!writeDocument(qFile, q.text) || (!q.answer.isEmpty() && !writeDocument(aFile, q.answer))) {
+            say(QStringLiteral("line %1: the documents could not be written").arg(q.line));
+            continue;
+        }
+        word::DocumentPane questionPane(&window), answerPane(&window);
+        questionPane.CreateEmbed(qFile);
+        if (!q.answer.isEmpty())
+            answerPane.CreateEmbed(aFile);
+        bar.Panels().Item(1)->Text("章节名是：" + q.fields.value("章节"));
+        bar.Panels().Item(3)->Text(q.fields.value("题型") + "@" + q.fields.value("能力"));
+        bar.Panels().Item(4)->Text(q.fields.value("套题").isEmpty() ? QString()
+                                                                    : "套题名是：" + q.fields.value("套题"));
+        bar.Panels().Item(5)->Text(q.fields.value("知识").isEmpty() ? QString()
+                                                                    : "知识点是：" + q.fields.value("知识"));
+        // The answer panel as the teacher fills it: one box per item of the answer.
+        TestAnArray boxes{new controls::TestAn(&window)};
+        const QString answer = q.fields.value("答案");
+        if (answer.startsWith('@')) {
+            const QStringList items = answer.mid(1).split('@');
+            for (int i = 0; i < items.size(); ++i) {
+                if (i > 0)
+                    boxes << new controls::TestAn(&window);
+                boxes[i]->Value(items[i]);
+            }
+        } else {
+            boxes.first()->Value(answer);
+        }
+        // Similar questions are confirmed, as the teacher would.
+        forms::script::Reset();
+        for (int i = 0; i < 3; ++i)
+            forms::script::QueueOk();
+        const QString result = engine->SaveToMdb(boxes, &questionPane, &answerPane, &bar,
+                                                 engine->FindFirstTx(q.fields.value("题型")), 0);
+        qDeleteAll(boxes);
+        if (result.isEmpty())
+            ++saved;
+        else
+            say(QStringLiteral("line %1: not saved: %2").arg(q.line).arg(result));
+    }
+    forms::script::Reset();
+    engine->CloseMdbConn();
+    say(QStringLiteral("%1 of %2 questions saved").arg(saved).arg(src.questions.size()));
+    return saved == src.questions.size();
+}
+
+void writeSettings(const QString& ini)
+{
+    const struct
+    {
+        const char *section, *key, *value;
+    } values[] = {
+        {"试卷", "试卷名", "初中物理试卷"},
+        {"试卷", "试卷头", "学号：________  姓名：________  班级：________"},
+        {"试卷", "答案标志", "【答案】"},
+        {"自动拖放", "文档分离符", "###"},
+        {"初中物理幻灯", "选择题:1", ""},
+        {"常用符号", "标注", "①②③④⑤⑥⑦⑧⑨⑩"},
+        {"常用符号", "单位", "m kg s N Pa J W Ω ℃"},
+        {"常用符号", "希腊字母", "αβγδεηθλμπρσφω"},
+        {"网站标志", "标志1", "www."},
+        {"网站标志", "标志2", "http://"},
+    };
+    for (const auto& v : values)
+        win::WritePrivateProfileString(QString::fromUtf8(v.section), QString::fromUtf8(v.key),
+                                       QString::fromUtf8(v.value), ini);
+}
+
+// 16-bit mono PCM at 22050 Hz: tones of (frequency, seconds), each faded in and out.
+QByteArray wave(const QList<QPair<double, double>>& tones)
+{
+    constexpr int rate = 22050;
+    QByteArray pcm;
+    for (const auto& [freq, secs] : tones) {
+        const int n = int(rate * secs);
+        for (int i = 0; i < n; ++i) {
+            const double fade = std::min({1.0, i / (rate * 0.01), (n - i) / (rate * 0.01)});
+            const qint16 s = qint16(12000 * fade * std::sin(2 * M_PI * freq * i / rate));
+            pcm.append(char(s & 0xff)).append(char((s >> 8) & 0xff));
+        }
+    }
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, '\0');
+        b[0] = char(v & 0xff);
+        b[1] = char(v >> 8);
+        return b;
+    };
+    return QByteArray("RIFF") + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+           le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        say("usage: make_sample <program folder> <question source> <template bank>");
+        return 2;
+    }
+    const QString dist = QString::fromLocal8Bit(argv[1]), sourceFile = QString::fromLocal8Bit(argv[2]),
+                  templateBank = QString::fromLocal8Bit(argv[3]);
+    const QString data = dist + "/data";
+    QDir().mkpath(data);
+    // The registry and settings of this run stay in a throwaway root.
+    QTemporaryDir root, work;
+    qputenv("QUILMO_ROOT", root.path().toLocal8Bit());
+    qputenv("QUILMO_APP_PATH", dist.toLocal8Bit());
+    forms::script::SetScripted(true);
+
+    if (!QFile::exists(data + "/sysFile.ini"))
+        writeSettings(data + "/sysFile.ini");
+    writeBytes(data + "/对.WAV", wave({{880, 0.12}, {1320, 0.18}}));
+    writeBytes(data + "/错.WAV", wave({{330, 0.15}, {220, 0.3}}));
+    if (!writeDocument(data + "/A4页面.doc", {QString()}))
+        say("the blank page could not be written");
+
+    const QString bank = data + "/初中物理.QBD";
+    if (QFile::exists(bank))
+        return 0;
+    Source src;
+    if (!readSource(sourceFile, src)) {
+        say("cannot read " + sourceFile);
+        return 0;
+    }
+    // Made aside and moved in only when every question is in.
+    QDir().mkpath(work.path() + "/data");
+    const QString made = work.path() + "/data/初中物理.QBD";
+    if (!QFile::copy(templateBank, made)) {
+        say("cannot copy the template bank");
+        return 0;
+    }
+    QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (makeBank(made, src, work.path()))
+        QFile::copy(made, bank);
+    else
+        say("the sample bank was not made");
+    return 0;
+}

@@ -1,0 +1,272 @@
+#include "manager/basCON.h"
+
+#include "engine/Engine.h"
+#include "manager/frmMain.h"
+#include "manager/frmReg.h"
+#include "platform/forms/twips.h"
+#include "platform/win/paths.h"
+#include "platform/win/process.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLockFile>
+#include <QScreen>
+#include <QThread>
+#include <memory>
+#include <unistd.h>
+
+namespace basCON {
+
+QString IniPath;
+QString ImportDocName;
+QString TreeMode;
+QString ListQuery;
+QString ZipMode;
+QString DocKzm;
+QStringList EIDstr, ZIDstr;
+QList<QStringList> TIDstr;
+
+namespace {
+
+std::unique_ptr<QLockFile>& instanceLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+QString lockPath()
+{
+    return win::JoinPath(win::PlatformRoot(), QString::fromLatin1(kProgramName) + ".lock");
+}
+
+} // namespace
+
+QStringList ComponentFiles()
+{
+    return {"QlmTbar.so", "QBDProBar.so", "QbCore.so", "XPmenu.so"};
+}
+
+QString GetSystemFolder()
+{
+    QString sys = win::SystemFolder();
+    if (sys.isEmpty())
+        return {};
+    while (sys.endsWith('/'))
+        sys.chop(1);
+    return sys + "/";
+}
+
+QStringList InstallComponents()
+{
+    QStringList installed;
+    const QString sys = GetSystemFolder();
+    if (sys.isEmpty())
+        return installed;
+    const QString app = win::AppPath();
+    const QString regsvr32 = win::JoinPath(app, "regsvr32");
+    const QStringList files = ComponentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        if (i == 3)
+            Engine(); // the engine object exists from here on, as the later steps expect
+        const QString& file = files[i];
+        if (!win::Dir(sys + file, win::vbHidden | win::vbSystem | 1).isEmpty())
+            continue;
+        win::FileCopy(win::JoinPath(app, file), sys + file);
+        // Waited for: the engine and the pictures are used right after.
+        int code = 0;
+        win::Shell(regsvr32, {"/s", sys + file}, true, &code);
+        installed << file;
+        if (i == 3) {
+            if (auto& e = Engine())
+                e->SaveString("Software\\QuilmoTk", "m_DATA", "30");
+        }
+    }
+    return installed;
+}
+
+qint64 ClosePreviousInstance()
+{
+    auto& lock = instanceLock();
+    if (lock && lock->isLocked())
+        return 0;
+    QDir().mkpath(win::PlatformRoot());
+    lock = std::make_unique<QLockFile>(lockPath());
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return 0;
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock->getLockInfo(&pid, &host, &app) || pid == ::getpid() || pid <= 0)
+        pid = 0;
+    if (pid) {
+        win::EndProcess(pid, 3000);
+    }
+    lock->removeStaleLockFile();
+    lock->tryLock(1000);
+    return pid;
+}
+
+void ReleaseInstanceLock()
+{
+    if (auto& lock = instanceLock()) {
+        lock->unlock();
+        lock.reset();
+    }
+}
+
+int CloseOtherProgram(const QString& exeName)
+{
+    int n = 0;
+    const qint64 self = ::getpid();
+    const QString folder = QFileInfo(win::AppPath()).canonicalFilePath();
+    for (const auto& p : win::ProcessList()) {
+        if (p.pid == self || !win::SameExeName(p.exeName, exeName))
+            continue;
+        // Only the suite's own program of that name, the one beside this program.
+        const QFileInfo exe(QFile::symLinkTarget(QString("/proc/%1/exe").arg(p.pid)));
+        if (exe.canonicalPath() != folder)
+            continue;
+        win::EndProcess(p.pid, 3000);
+        ++n;
+    }
+    return n;
+}
+
+void Main()
+{
+    ClosePreviousInstance();
+    CloseOtherProgram(QString::fromLatin1(kStudentProgram));
+    IniPath = win::AppPath() + "\\data\\sysFile.ini";
+    InstallComponents();
+    auto* chooser = new frmReg;
+    chooser->show();
+}
+
+int32_t TranslateOleColor(int32_t colour, int palette)
+{
+    // System colours (&H80000000 | index) come from the palette of the running style.
+    if (colour & 0x80000000) {
+        const int index = colour & 0xFF;
+        if ((colour & 0x7FFFFF00) != 0 || index > 30)
+            return 65535;
+        const QPalette pal = QApplication::palette();
+        QColor c;
+        switch (index) {
+        case 5:
+            c = pal.color(QPalette::Base);
+            break;
+        case 8:
+            c = pal.color(QPalette::Text);
+            break;
+        case 13:
+            c = pal.color(QPalette::Highlight);
+            break;
+        case 14:
+            c = pal.color(QPalette::HighlightedText);
+            break;
+        default:
+            c = pal.color(QPalette::Button);
+            break;
+        }
+        return c.red() | (c.green() << 8) | (c.blue() << 16);
+    }
+    if (colour & 0xFF000000)
+        return 65535;
+    return colour;
+}
+
+void SetPatternBackground(forms::Toolbar* toolbar, const QImage& pattern)
+{
+    // Only our own toolbar takes the pattern; other windows are left alone.
+    if (toolbar)
+        toolbar->Pattern(pattern);
+}
+
+void SetSolidBackground(forms::Toolbar* toolbar, int32_t colour)
+{
+    if (!toolbar)
+        return;
+    const int32_t rgb = TranslateOleColor(colour, 0);
+    QImage solid(1, 1, QImage::Format_RGB32);
+    solid.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+    toolbar->Pattern(solid);
+}
+
+void FlattenListHeader(forms::ListView* list)
+{
+    if (!list)
+        return;
+    list->header()->setStyleSheet("QHeaderView::section { border: none; border-right: 1px solid palette(mid);"
+                                  " border-bottom: 1px solid palette(mid); padding: 2px 4px; }");
+}
+
+void ShowProgress(bool hide, int max)
+{
+    if (auto* w = frmMain::loaded()) {
+        w->vkBar1->Max(max);
+        w->vkBar1->Visible(!hide);
+    }
+}
+
+namespace {
+
+QString titleName(QString title)
+{
+    static const QString suffix = QStringLiteral(" - 文字处理");
+    if (title.endsWith(suffix))
+        title.chop(suffix.size());
+    if (title.endsWith(" *"))
+        title.chop(2);
+    return title;
+}
+
+} // namespace
+
+bool TileWordWindowsProc(const TopWindow& w, intptr_t)
+{
+    if (w.hasParent)
+        return true;
+    const QString name = ImportDocName;
+    if (name.isEmpty())
+        return true;
+    const QString shown = titleName(w.title.left(79));
+    const int dot = name.lastIndexOf('.');
+    const QString bare = dot > 0 ? name.left(dot) : name;
+    const bool match =
+        shown.compare(name, Qt::CaseInsensitive) == 0 || shown.compare(bare, Qt::CaseInsensitive) == 0;
+    if (!match)
+        return true;
+    frmMain* main = frmMain::loaded();
+    if (!main || w.window == main || !w.move)
+        return true;
+    const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const int H = area.height();
+    const int L = static_cast<int>(std::lround(area.width() * 0.6));
+    const int R = static_cast<int>(std::lround(area.width() * 0.4));
+    main->showNormal();
+    main->setGeometry(area.x(), area.y(), L, H);
+    w.move(area.x() + L, area.y(), R, H);
+    return false;
+}
+
+void EnumWindows(intptr_t lParam)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isWindow() || !top->isVisible())
+            continue;
+        TopWindow w;
+        w.window = top;
+        w.title = top->windowTitle();
+        w.hasParent = top->parentWidget() != nullptr;
+        w.move = [top](int x, int y, int width, int height) { top->setGeometry(x, y, width, height); };
+        if (!TileWordWindowsProc(w, lParam))
+            return;
+    }
+}
+
+} // namespace basCON

@@ -1,0 +1,752 @@
+#include "manager/frmMain.h"
+
+#include "engine/Engine.h"
+#include "manager/basCON.h"
+#include "manager/frmReg.h"
+#include "platform/forms/script.h"
+#include "platform/forms/vbtypes.h"
+#include "platform/win/vb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace {
+
+QPointer<frmMain>& theWindow()
+{
+    static QPointer<frmMain> w;
+    return w;
+}
+
+QImage gradient(int w, int h, const QColor& top, const QColor& bottom)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    QPainter g(&img);
+    QLinearGradient lg(0, 0, 0, h);
+    lg.setColorAt(0, top);
+    lg.setColorAt(1, bottom);
+    g.fillRect(img.rect(), lg);
+    return img;
+}
+
+QImage iconImage(QStyle::StandardPixmap sp)
+{
+    return QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage();
+}
+
+// A filled arrow pointing up or down, for the pane's navigation cursor.
+QCursor arrowCursor(bool up)
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter g(&img);
+    g.setRenderHint(QPainter::Antialiasing);
+    QPainterPath p;
+    if (up) {
+        p.moveTo(16, 2);
+        p.lineTo(28, 16);
+        p.lineTo(20, 16);
+        p.lineTo(20, 30);
+        p.lineTo(12, 30);
+        p.lineTo(12, 16);
+        p.lineTo(4, 16);
+    } else {
+        p.moveTo(16, 30);
+        p.lineTo(28, 16);
+        p.lineTo(20, 16);
+        p.lineTo(20, 2);
+        p.lineTo(12, 2);
+        p.lineTo(12, 16);
+        p.lineTo(4, 16);
+    }
+    p.closeSubpath();
+    g.fillPath(p, QColor(0, 90, 200));
+    g.setPen(QPen(Qt::white, 1.5));
+    g.drawPath(p);
+    g.end();
+    return QCursor(QPixmap::fromImage(img), 16, up ? 2 : 30);
+}
+
+struct MenuRow
+{
+    int index;
+    const char* caption;
+    const char* shortcut;
+    bool visible;
+};
+
+void fill(forms::MenuArray* menu, std::initializer_list<MenuRow> rows)
+{
+    for (const MenuRow& r : rows) {
+        forms::MenuItem* item = menu->Add(r.index, QString::fromUtf8(r.caption), r.visible);
+        if (item && r.shortcut && *r.shortcut)
+            item->Shortcut(QKeySequence(QString::fromLatin1(r.shortcut)));
+    }
+}
+
+} // namespace
+
+frmMain* frmMain::instance()
+{
+    auto& w = theWindow();
+    if (!w) {
+        w = new frmMain;
+        w->Form_Load();
+    }
+    return w;
+}
+
+frmMain* frmMain::loaded()
+{
+    return theWindow();
+}
+
+void frmMain::UnloadWindow()
+{
+    if (frmMain* w = theWindow()) {
+        theWindow() = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+frmMain::frmMain()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Caption(QStringLiteral("Quilmo-题库管理"));
+    menuBar = new QMenuBar(this);
+    client_ = new QWidget(this);
+    client_->setMouseTracking(false);
+    client_->installEventFilter(this);
+    buildControls();
+    buildToolbar();
+    buildMenus();
+    connectEvents();
+    resize(1000, 680);
+}
+
+frmMain::~frmMain()
+{
+    if (menuSkin_) {
+        menuSkin_->Detach();
+        menuSkin_.reset();
+    }
+    PngLoader.reset();
+}
+
+void frmMain::buildControls()
+{
+    QWidget* c = client_;
+    for (int i = 0; i < 3; ++i)
+        imImageList[i] = new forms::ImageList(this);
+    // Icons of the tabs and menus.
+    const QStyle::StandardPixmap list0[] = {
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogCloseButton, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_MediaPlay,           QStyle::SP_BrowserReload,     QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DialogOpenButton,    QStyle::SP_DialogSaveButton,  QStyle::SP_FileDialogListView,
+        QStyle::SP_TrashIcon,           QStyle::SP_FileDialogStart};
+    for (auto sp : list0)
+        imImageList[0]->ListImages().Add(0, {}, iconImage(sp));
+    // Icons of the tree and the lists: 1 top level, 2 leaf, 3 selected, 4 middle level, 5 chosen.
+    const QStyle::StandardPixmap list1[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileIcon,
+                                            QStyle::SP_DialogApplyButton, QStyle::SP_DirClosedIcon,
+                                            QStyle::SP_DialogYesButton};
+    for (auto sp : list1)
+        imImageList[1]->ListImages().Add(0, {}, iconImage(sp));
+    imImageList[2]->ImageWidth(60);
+    imImageList[2]->ImageHeight(60);
+
+    tbToolBar = new forms::Toolbar(c);
+    tbToolBar->Align(1);
+    sbStatusBar = new forms::StatusBar(c);
+    sbStatusBar->Align(2);
+
+    TabStrip1 = new forms::TabStrip(c);
+    TabStrip1->ImageList(imImageList[0]);
+    TabStrip1->Tabs().Add(0, {}, QStringLiteral("章节"), 3);
+    TabStrip1->Tabs().Add(0, {}, QStringLiteral("套题"), 9);
+    TabStrip1->Tabs().Add(0, {}, QStringLiteral("知识点"), 6);
+    TabStrip1->bar()->setElideMode(Qt::ElideNone);
+    TabStrip1->bar()->setIconSize(QSize(14, 14));
+    tvwC = new forms::TreeView(c);
+    tvwC->ImageList(imImageList[1]);
+    tvwC->OLEDropMode(true);
+    tvwC->LabelEdit(forms::lvwManual);
+
+    Frame2 = new forms::Frame(c);
+    Frame2->Caption(QStringLiteral("查询窗口"));
+    Frame2->Move(0, 0, 2565, 675);
+    Frame2->setAutoFillBackground(true);
+    Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
+    FCombo1 = new controls::FCombo(Frame2);
+    FCombo1->Move(15, 15, 1515, 300);
+    FCombo1->ToolTipText(QStringLiteral("编号查询"));
+    const struct
+    {
+        int left, top;
+        const char* tip;
+    } combos[] = {{1560, 15, "查询题型"}, {1560, 345, "查询能力或难度"}, {15, 345, "查询题型与能力方式"}};
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new controls::FCombo(Frame2);
+        box->Move(combos[i].left, combos[i].top, i == 2 ? 1515 : 975, 300);
+        box->ToolTipText(QString::fromUtf8(combos[i].tip));
+        ComboAdd.Add(i, box);
+    }
+
+    LVew = new forms::ListView(c);
+    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("题型"));
+    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("能力"));
+    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编号"));
+    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编码"), 0);
+    LVew->SmallIcons(imImageList[1]);
+    LVew->ToolTipText(QStringLiteral("可拖放文字查询"));
+    LVew->MultiSelect(true);
+    LVew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LVew->OLEDragMode(true);
+    LVew->OLEDropMode(true);
+
+    vkBar1 = new controls::upProBar(c);
+    vkBar1->Visible(false);
+
+    for (int i = 1; i <= 2; ++i)
+        OLE.Add(i, new word::DocumentPane(c));
+
+    HSplitterBar1 = new forms::PictureBox(c);
+    HSplitterBar1->Height(30);
+    HSplitterBar1->BackColor(QColor(150, 170, 200));
+    HSplitterBar1->ToolTipText(QStringLiteral("拖动横条改变窗口大小"));
+    HSplitterBar1->MousePointer(forms::vbSizeNS);
+
+    Picture2 = new forms::PictureBox(c);
+    Picture2->Height(440);
+    Picture2->Picture(gradient(900, 78, QColor(226, 234, 246), QColor(190, 206, 232)));
+    Picture2->MouseIcon(upArrow());
+    auto* first = new controls::TestAn(Picture2);
+    first->Move(0, 0, 1785, 435);
+    first->TitleText(QStringLiteral("第1题答案"));
+    TestAn1.Add(0, first);
+
+    Frame1 = new forms::Frame(c);
+    Frame1->Caption(QStringLiteral("向导组卷与属性设置"));
+    Frame1->Visible(false);
+    Frame1->setAutoFillBackground(true);
+    for (int i = 1; i <= 2; ++i)
+        ChePZ.Add(i, new forms::CheckBox(Frame1));
+    ChePZ(1)->Caption(QStringLiteral("勾选插入来源，否则不插入！"));
+    ChePZ(1)->Move(200, 300, 4200, 300);
+    ChePZ(2)->Caption(QStringLiteral("勾选是游览选择导出，否则是游览全部导出！"));
+    ChePZ(2)->Move(200, 650, 4200, 300);
+    HScroll1 = new forms::HScrollBar(Frame1);
+    HScroll1->Min(0);
+    HScroll1->Max(300);
+    HScroll1->SmallChange(2);
+    HScroll1->LargeChange(10);
+    HScroll1->Move(200, 1050, 4200, 255);
+    ztList = new forms::ListView(Frame1);
+    ztList->ColumnHeaders().Add(0, {}, QStringLiteral("能力"));
+    ztList->Move(200, 1450, 1800, 3000);
+    TxList = new forms::ListView(Frame1);
+    for (const char* h : {"题型", "分值", "试题数", "是否一卷", "默认能力"})
+        TxList->ColumnHeaders().Add(0, {}, QString::fromUtf8(h));
+    TxList->Move(2100, 1450, 5200, 3000);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new controls::FTextBox(Frame1);
+        t->Move(4600, 300 + i * 400, 2700, 300);
+        FTextBox2.Add(i, t);
+    }
+    FTextBox2(0)->ToolTipText(QStringLiteral("导出文件的试卷名"));
+    FTextBox2(1)->ToolTipText(QStringLiteral("导出文件的试卷头"));
+    XPButton1 = new controls::XPButton(Frame1);
+    XPButton1->Caption(QStringLiteral("保存"));
+    XPButton1->Move(4600, 1050, 1200, 360);
+
+    // Labels: 4 sits on the answer bar, the others belong to the wizard frame.
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        auto* l = new forms::Label(Frame1);
+        l->Visible(false);
+        Label1.Add(i, l);
+    }
+    auto* hint = new forms::Label(Picture2);
+    hint->Caption(QStringLiteral("鼠标双击横条清除内容和答案"));
+    hint->BackStyle(0);
+    hint->ForeColor(QColor(60, 60, 120));
+    hint->Move(0, 60, 2340, 300);
+    Label1.Add(4, hint);
+
+    Picture1 = new forms::PictureBox(c);
+    Picture1->resize(646, 78);
+    Picture1->Picture(gradient(646, 78, QColor(246, 248, 252), QColor(214, 224, 240)));
+    Picture1->Visible(false);
+}
+
+void frmMain::buildToolbar()
+{
+    struct Row
+    {
+        const char* caption;
+        const char* tip;
+        int style;
+    };
+    const Row rows[16] = {{"退出", "退出关闭WORD", 0},
+                          {"打开", "打开新的学科", 0},
+                          {"", "", forms::tbrSeparator},
+                          {"导出", "试题自动导出与属性设置", 0},
+                          {"游览", "将游览区选择或直接自动组卷导出", 0},
+                          {"人工", "将内容区插入到该题型的最后", 0},
+                          {"", "", forms::tbrSeparator},
+                          {"删除", "从题库中删除所选择的试题", 0},
+                          {"保存", "保存到数据库", 0},
+                          {"", "", forms::tbrSeparator},
+                          {"导入", "导入第一步：打开导入的WORD文档", 0},
+                          {"格式", "导入第二步：对打开WORD文档格式成标准格式", forms::tbrDropdown},
+                          {"分解", "导入第三步：分解到游览区，选择章节题型能力保存！", 0},
+                          {"", "", forms::tbrSeparator},
+                          {"整理", "将编辑内容整理成标准格式", forms::tbrDropdown},
+                          {"公式", "插入Word公式", forms::tbrDropdown}};
+    for (const Row& r : rows) {
+        forms::Button* b = tbToolBar->Buttons().Add(0, {}, QString::fromUtf8(r.caption), r.style);
+        if (b && *r.tip)
+            b->ToolTipText(QString::fromUtf8(r.tip));
+        // Buttons as wide as their 60-pixel pictures, which the tab strip's width is taken from.
+        if (b && r.style != forms::tbrSeparator && b->widget())
+            b->widget()->setMinimumWidth(62);
+    }
+    auto menus = [this](int button, std::initializer_list<const char*> entries) {
+        forms::Button* b = tbToolBar->Buttons().Item(button);
+        if (!b)
+            return;
+        for (const char* e : entries)
+            b->ButtonMenus().Add(0, {}, QString::fromUtf8(e));
+    };
+    menus(12, {"表格答案转化", "-", "插入答案标志", "-", "试题导入帮助"});
+    menus(15, {"嵌入转居中", "嵌入转环绕", "环绕转嵌入", "-", "插入编号域"});
+    menus(16, {"定义分式", "定义根式", "定义上下标", "-", "撤销", "恢复", "上标", "下标"});
+    tbToolBar->ImageList(imImageList[2]);
+}
+
+void frmMain::buildMenus()
+{
+    auto top = [this](const QString& caption) {
+        QMenu* m = new QMenu(caption, this);
+        menuBar->addMenu(m);
+        return m;
+    };
+    mnuFileS = top(QStringLiteral("题库管理(&F)"));
+    mnuFile = new forms::MenuArray(mnuFileS, this);
+    fill(mnuFile, {{1, "新建学科", "", true},
+                   {2, "打开学科", "", true},
+                   {3, "-", "", true},
+                   {4, "导入资源", "Ctrl+I", true},
+                   {6, "-", "", true},
+                   {7, "编号导出", "", true},
+                   {8, "章节选择", "", false},
+                   {9, "章节导出", "", false},
+                   {10, "-", "", true},
+                   {11, "备份题库", "", true},
+                   {12, "恢复题库", "", true},
+                   {13, "整理题库", "Ctrl+Y", true},
+                   {14, "-", "", true},
+                   {15, "退出关闭WORD", "", true},
+                   {16, "退出不关闭WORD", "", true},
+                   {17, "退出强制关闭WORD", "Ctrl+Q", false}});
+
+    mnuEditS = top(QStringLiteral("章节管理(&Z)"));
+    mnuEdit = new forms::MenuArray(mnuEditS, this);
+    fill(mnuEdit, {{0, "新建篇", "", true},
+                   {1, "-", "", true},
+                   {2, "新建章节", "", true},
+                   {3, "删除", "Shift+Del", true},
+                   {4, "-", "", true},
+                   {5, "编辑更改", "", true},
+                   {6, "-", "", true},
+                   {7, "上移", "Ctrl+U", true},
+                   {8, "下移", "Ctrl+D", true},
+                   {9, "-", "", true},
+                   {10, "查找丢失章节", "", false},
+                   {11, "收缩章节", "", true}});
+    mnuEdit->Item(10)->Enabled(false);
+    mnuEdit->Item(11)->action()->setCheckable(true);
+    mnuEdit->Item(11)->Checked(true);
+
+    // Pop-ups of the two wizard lists; not on the menu bar.
+    mnuToolsS = new QMenu(QStringLiteral("题型属性"), this);
+    mnuTools = new forms::MenuArray(mnuToolsS, this);
+    fill(mnuTools, {{0, "新建题型", "", true},
+                    {1, "编辑题型", "", true},
+                    {2, "编辑属性值", "", true},
+                    {3, "-", "", true},
+                    {4, "上移题型", "Ctrl+S", true},
+                    {5, "下移题型", "Ctrl+W", true},
+                    {6, "-", "", true},
+                    {7, "删除题型", "", true}});
+    mnuZuTiS = new QMenu(QStringLiteral("能力属性(&T)"), this);
+    mnuZuTi = new forms::MenuArray(mnuZuTiS, this);
+    fill(mnuZuTi, {{0, "新建能力", "", true},
+                   {1, "编辑能力", "Ctrl+G", true},
+                   {2, "-", "", true},
+                   {3, "上移能力", "", true},
+                   {4, "下移能力", "", true},
+                   {5, "-", "", true},
+                   {6, "删除能力", "", true}});
+
+    munPptS = top(QStringLiteral("幻灯演示(&P)"));
+    munPpt = new forms::MenuArray(munPptS, this);
+    fill(munPpt, {{0, "加入幻灯", "", true},
+                  {1, "-", "", true},
+                  {2, "清除幻灯", "", true},
+                  {3, "-", "", true},
+                  {4, "演示幻灯", "", true},
+                  {5, "-", "", true}});
+
+    munTest0 = top(QStringLiteral("试题导入"));
+    munTestIn = new forms::MenuArray(munTest0, this);
+    fill(munTestIn, {{0, "打开导入文档", "", true},
+                     {1, "保存分解试题", "", true},
+                     {2, "-", "", true},
+                     {3, "保存后自动选择下一题", "", true},
+                     {4, "-", "", true},
+                     {5, "插入组合试题第一卷答题框", "", true},
+                     {6, "-", "", true},
+                     {7, "格式是否删除空格", "", true},
+                     {8, "格式后图形是否环绕", "", true}});
+    for (int i : {0, 3, 7, 8})
+        munTestIn->Item(i)->action()->setCheckable(true);
+    munTestIn->Item(3)->Checked(true);
+
+    mnuTest = top(QStringLiteral("试卷生成"));
+    mnuTestS = new forms::MenuArray(mnuTest, this);
+    fill(mnuTestS, {{1, "模糊直接组卷", "Ctrl+J", true},
+                    {2, "-", "", true},
+                    {3, "转换编号显示", "", true},
+                    {4, "-", "", true},
+                    {5, "人工插入到该题型最前面", "", true},
+                    {6, "图形靠右", "", true},
+                    {7, "-", "", true},
+                    {8, "首行缩进与悬挂缩进转化", "", true},
+                    {9, "-", "", true},
+                    {10, "发送到幻灯演示", "", true}});
+    for (int i : {1, 5})
+        mnuTestS->Item(i)->action()->setCheckable(true);
+
+    munAnser = top(QStringLiteral("答案生成"));
+    munAnserS = new forms::MenuArray(munAnser, this);
+    fill(munAnserS, {{1, "生成表格答案", "", true},
+                     {2, "-", "", true},
+                     {3, "生成段落答案", "", true},
+                     {4, "-", "", true},
+                     {5, "生成答题卷", "", true},
+                     {6, "-", "", true},
+                     {7, "生成多维表", "", true}});
+
+    munWindowS = top(QStringLiteral("编辑窗口"));
+    munWindow = new forms::MenuArray(munWindowS, this);
+    fill(munWindow, {{1, "编辑内容", "", true},
+                     {2, "关闭编辑", "", true},
+                     {3, "-", "", true},
+                     {4, "打开文档", "", true},
+                     {5, "-", "", true},
+                     {6, "粘贴内容", "", true}});
+
+    mnuHelpS = top(QStringLiteral("帮助(&H)"));
+    mnuHelp = new forms::MenuArray(mnuHelpS, this);
+    fill(mnuHelp, {{1, "Quilmo软件更新", "", true}, {2, "-", "", true}, {10, "Quilmo题库帮助", "", true}});
+
+    muuTaoTiS = top(QString());
+    muuTaoTiS->menuAction()->setVisible(false);
+}
+
+void frmMain::connectEvents()
+{
+    connect(tbToolBar, &forms::Toolbar::ButtonClick, this,
+            [this](forms::Button* b) { tbToolBar_ButtonClick(b); });
+    ComboAdd.OnEach([this](controls::FCombo* box, int i) {
+        connect(box, &controls::FCombo::Click, this, [this, i] { ComboAdd_Click(i); });
+    });
+    connect(FCombo1, &controls::FCombo::Click, this, [this] { FCombo1_Click(); });
+    connect(LVew, &forms::ListView::Click, this, [this] { LVew_Click(); });
+    connect(LVew, &forms::ListView::DblClick, this, [this] { LVew_DblClick(); });
+    connect(LVew, &forms::ListView::KeyDown, this, [this](int& k, int s) { LVew_KeyDown(k, s); });
+    connect(LVew, &forms::ListView::MouseUp, this,
+            [this](int b, int s, double x, double y) { LVew_MouseUp(b, s, x, y); });
+    connect(LVew, &forms::ListView::OLEDragOver, this,
+            [this](forms::DataObject* d, int& e, int b, int s, double x, double y, int st) {
+                LVew_OLEDragOver(d, e, b, s, x, y, st);
+            });
+    connect(LVew, &forms::ListView::OLEDragDrop, this,
+            [this](forms::DataObject* d, int& e, int b, int s, double x, double y) {
+                LVew_OLEDragDrop(d, e, b, s, x, y);
+            });
+    OLE.OnEach([this](word::DocumentPane* pane, int i) {
+        connect(pane, &word::DocumentPane::Click, this, [this, i] { OLE_Click(i); });
+        connect(pane, &word::DocumentPane::DblClick, this, [this, i] { OLE_DblClick(i); });
+        connect(pane, &word::DocumentPane::MouseMove, this,
+                [this, i](int b, int s, float x, float y) { OLE_MouseMove(i, b, s, x, y); });
+        connect(pane, &word::DocumentPane::MouseUp, this,
+                [this, i](int b, int s, float x, float y) { OLE_MouseUp(i, b, s, x, y); });
+    });
+    Label1.OnEach([this](forms::Label* l, int i) {
+        connect(l, &forms::Label::DblClick, this, [this, i] { Label1_DblClick(i); });
+    });
+    connect(Picture2, &forms::PictureBox::DblClick, this, [this] { Picture2_DblClick(); });
+    connect(HSplitterBar1, &forms::PictureBox::MouseDown, this,
+            [this](int b, int s, double x, double y) { HSplitterBar1_MouseDown(b, s, x, y); });
+    connect(TabStrip1, &forms::TabStrip::Click, this, [this] { TabStrip1_Click(); });
+    connect(tvwC, &forms::TreeView::Click, this, [this] { tvwC_Click(); });
+    connect(tvwC, &forms::TreeView::NodeClick, this, [this](forms::Node* n) { tvwC_NodeClick(n); });
+    connect(tvwC, &forms::TreeView::Expand, this, [this](forms::Node* n) { tvwC_Expand(n); });
+    connect(tvwC, &forms::TreeView::MouseDown, this,
+            [this](int b, int s, double x, double y) { tvwC_MouseDown(b, s, x, y); });
+    connect(tvwC, &forms::TreeView::MouseMove, this,
+            [this](int b, int s, double x, double y) { tvwC_MouseMove(b, s, x, y); });
+    connect(tvwC, &forms::TreeView::MouseUp, this,
+            [this](int b, int s, double x, double y) { tvwC_MouseUp(b, s, x, y); });
+    connect(tvwC, &forms::TreeView::DragOver, this,
+            [this](QWidget* src, double x, double y, int st) { tvwC_DragOver(src, x, y, st); });
+    connect(tvwC, &forms::TreeView::DragDrop, this,
+            [this](QWidget* src, double x, double y) { tvwC_DragDrop(src, x, y); });
+    connect(tvwC, &forms::TreeView::OLEDragOver, this,
+            [this](forms::DataObject* d, int& e, int b, int s, double x, double y, int st) {
+                tvwC_OLEDragOver(d, e, b, s, x, y, st);
+            });
+    connect(tvwC, &forms::TreeView::OLEDragDrop, this,
+            [this](forms::DataObject* d, int& e, int b, int s, double x, double y) {
+                tvwC_OLEDragDrop(d, e, b, s, x, y);
+            });
+    connect(munPpt, &forms::MenuArray::Click, this, [this](int i) { munPpt_Click(i); });
+    connect(mnuFile, &forms::MenuArray::Click, this, [this](int i) { mnuFile_Click(i); });
+    connect(mnuHelp, &forms::MenuArray::Click, this, [this](int i) { mnuHelp_Click(i); });
+}
+
+QCursor frmMain::upArrow() const
+{
+    static const QCursor c = arrowCursor(true);
+    return c;
+}
+
+QCursor frmMain::downArrow() const
+{
+    static const QCursor c = arrowCursor(false);
+    return c;
+}
+
+void frmMain::HandOver()
+{
+    auto& e = Engine();
+    if (!e)
+        return;
+    e->ActivWordFile(FTextBox2(0)->Text());
+    e->ActivWordbiaot(FTextBox2(1)->Text());
+    e->IsNotTaoTiMing(ChePZ(1)->Value() != 0);
+    e->VaBarObj(vkBar1);
+    e->TxListObj(TxList);
+    e->ListVObj(LVew);
+    basCON::DocKzm = e->FileKzm();
+    e->TreeVObj(tvwC);
+}
+
+void frmMain::Form_Load()
+{
+    loading_ = true;
+    // 1. Toolbar background.
+    basCON::SetPatternBackground(tbToolBar, Picture1->Picture());
+    // 2. Picture painter.
+    if (!PngLoader)
+        PngLoader = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId);
+    if (PngLoader) {
+        PngLoader->PicBox(Picture1);
+        PngLoader->SetToBkgrnd(true, 1, 1);
+        PngLoader->BackgroundPicture(Picture2);
+    }
+    // 3. Toolbar pictures.
+    const QHash<int, int16_t> resources{{1, 2012},  {2, 2002},  {4, 2001},  {5, 2007},
+                                        {6, 2003},  {8, 2005},  {9, 2006},  {11, 2008},
+                                        {12, 2009}, {13, 2004}, {15, 2010}, {16, 2011}};
+    int n = 0;
+    for (int i = 1; i <= 16; ++i) {
+        forms::Button* b = tbToolBar->Buttons().Item(i);
+        if (!b || b->Style() == forms::tbrSeparator)
+            continue;
+        if (PngLoader && resources.contains(i))
+            PngLoader->OpenPNGfromRes(resources.value(i), QStringLiteral("CUSTOM"));
+        imImageList[2]->ListImages().Add(n + 1, QStringLiteral("QLM%1").arg(n + 1),
+                                         Picture1->Image().copy(1, 1, 60, 60));
+        b->Image(n + 1);
+        ++n;
+    }
+    // 4. Flat column headers.
+    for (forms::ListView* l : {LVew, TxList, ztList})
+        basCON::FlattenListHeader(l);
+    // 5.
+    WindowSta(true);
+    // 6. Menu icons.
+    if (!menuSkin_) {
+        menuSkin_ = com::CreateObject<_MenuIconSkin>(xpmenu::kProgId);
+        if (menuSkin_ && !menuSkin_->Attach(this))
+            menuSkin_.reset();
+    }
+    if (menuSkin_) {
+        if (auto images = menuSkin_->MenuImages()) {
+            const struct
+            {
+                forms::MenuArray* menu;
+                int item, list, image;
+            } icons[] = {{mnuFile, 1, 0, 1},   {mnuFile, 4, 0, 7},  {mnuFile, 11, 0, 8},
+                         {mnuFile, 16, 0, 2},  {munPpt, 0, 0, 11},  {munPpt, 4, 0, 4},
+                         {mnuHelp, 1, 0, 5},   {mnuTestS, 1, 0, 6}, {munTestIn, 0, 1, 2},
+                         {munAnserS, 5, 0, 9}, {mnuEdit, 10, 0, 3}, {mnuEdit, 3, 0, 10}};
+            for (const auto& r : icons)
+                if (forms::MenuItem* item = r.menu->Item(r.item))
+                    images->SetMenuImage(item->action(), imImageList[r.list]->icon(r.image));
+        }
+    }
+    // 7-11 through the engine.
+    auto& e = Engine();
+    if (e) {
+        e->DelSysMenu(forms::hWnd(this));
+        auto readNumber = [&e](const char* name, int lo, int hi, auto apply) {
+            const QString s = e->GetString("Software\\QuilmoTk", QString::fromLatin1(name), true);
+            bool ok = false;
+            const int16_t v = vb::CInt(vb::Val(s), &ok);
+            if (ok && v >= lo && v <= hi)
+                apply(v);
+        };
+        readNumber("chepz(1)", 0, 2, [this](int v) { ChePZ(1)->Value(v); });
+        readNumber("chepz(2)", 0, 2, [this](int v) { ChePZ(2)->Value(v); });
+        readNumber("m_DATA", 0, 300, [this](int v) { HScroll1->Value(v); });
+        FTextBox2(0)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷名"), basCON::IniPath));
+        FTextBox2(1)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷头"), basCON::IniPath));
+        HandOver();
+    }
+    // 12.
+    QCoreApplication::processEvents();
+    // 13, 14.
+    for (const char* s : {"两者之一", "两者都要", "两者所有"})
+        ComboAdd(2)->AddItem(QString::fromUtf8(s));
+    ComboAdd(2)->Text(QStringLiteral("两者所有"));
+    for (const char* s : {"编号等于", "编号大于", "编号小于", "编号介于", "文字查询"})
+        FCombo1->AddItem(QString::fromUtf8(s));
+    FCombo1->Text(QStringLiteral("编号等于"));
+    loading_ = false;
+    // 15.
+    show();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    forms::Form::resizeEvent(e);
+    const int mh = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), mh);
+    client_->setGeometry(0, mh, width(), std::max(0, height() - mh));
+    Form_Resize();
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    // The exit commands of the file menu unload the window; the close box does the same.
+    e->accept();
+    mnuFile_Click(16);
+}
+
+bool frmMain::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == client_) {
+        if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            Form_MouseMove(forms::ButtonOf(me->buttons()), forms::ShiftOf(me->modifiers()),
+                           forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            Form_MouseUp(forms::ButtonOf(me->button()), forms::ShiftOf(me->modifiers()),
+                         forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
+        }
+    }
+    return forms::Form::eventFilter(o, e);
+}
+
+void frmMain::setPanel(int i, const QString& text)
+{
+    if (forms::Panel* p = panel(i))
+        p->Text(text);
+}
+
+QString frmMain::panelName(int i) const
+{
+    forms::Panel* p = panel(i);
+    return p ? vb::Mid(p->Text(), 6) : QString();
+}
+
+void frmMain::ForgetBank()
+{
+    if (LVew->SelectedItem())
+        LVew->SelectedItem()->Selected(false);
+    LVew->ListItems().Clear();
+    CurrentListItem = nullptr;
+    ArrangeAnswerBar(true, 0);
+}
+
+void frmMain::munPpt_Click(int Index)
+{
+    auto& e = Engine();
+    if (!e || Index != 0)
+        return; // the slide commands arrive with the document commands
+    const QString section = e->FileMdb() + QStringLiteral("幻灯");
+    if (forms::ListItem* row = LVew->SelectedItem())
+        e->Writereg(section, row->Text() + ":" + QString::number(CurrentQuestionNo), QString(),
+                    basCON::IniPath);
+    for (int i : munPpt->Indexes())
+        if (i >= 6)
+            munPpt->Unload(i);
+    QStringList keys;
+    const int count = e->GetSection(section, keys, basCON::IniPath);
+    // Keys from element 1 on.
+    for (int n = 1; n <= count && n < keys.size(); ++n) {
+        const QString key = keys[n];
+        if (forms::MenuItem* item = munPpt->Load(5 + n)) {
+            const QString value = e->ReadIni(section, key, basCON::IniPath);
+            item->Caption(QString::number(n) + QStringLiteral("：") + (value == "0" ? QString() : value) +
+                          key);
+            item->Visible(true);
+        }
+    }
+}
+
+void frmMain::tbToolBar_ButtonClick(forms::Button* button)
+{
+    if (!button)
+        return;
+    const QString caption = button->Caption();
+    if (caption == QStringLiteral("退出"))
+        mnuFile_Click(15);
+    else if (caption == QStringLiteral("打开"))
+        mnuFile_Click(2);
+    // The other buttons are the document commands, which are not built yet.
+}
+
+void frmMain::mnuFile_Click(int Index)
+{
+    switch (Index) {
+    case 2: {
+        auto* chooser = new frmReg;
+        chooser->ShowModal();
+        chooser->deleteLater();
+        break;
+    }
+    case 15:
+    case 16: {
+        if (auto& e = Engine())
+            e->CloseMdbConn();
+        DropEngine();
+        UnloadWindow();
+        QCoreApplication::quit();
+        break;
+    }
+    default:
+        break; // the other bank file commands arrive with their own window code
+    }
+}
+
+void frmMain::mnuHelp_Click(int) {}

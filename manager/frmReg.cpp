@@ -1,0 +1,180 @@
+#include "manager/frmReg.h"
+
+#include "engine/Engine.h"
+#include "manager/basCON.h"
+#include "manager/frmMain.h"
+#include "platform/forms/vbtypes.h"
+#include "platform/win/paths.h"
+#include "pnglib/LoadPNG.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+frmReg::frmReg()
+{
+    ClientSize(8700, 4680);
+    forms::FixedDialogBorder(this);
+    BackColor(forms::FromRGBValue(0x00400000));
+    auto* model = new controls::XPButton(this);
+    model->Move(120, 3960, 1575, 615);
+    model->setFont(QFont(QStringLiteral("宋体"), 9));
+    model->ToolTipText(QStringLiteral("点击它打开"));
+    model->Visible(false);
+    StrEMDB.Add(0, model);
+    auto* exit = new controls::XPButton(this);
+    exit->Move(7080, 2520, 1575, 615);
+    exit->Caption(QStringLiteral("退出(&E)"));
+    StrEncry.Add(0, exit);
+    auto* label = new forms::Label(this);
+    label->Caption(QStringLiteral("完全兼容WORD"));
+    label->ForeColor(forms::FromRGBValue(0x00C00000));
+    label->BackStyle(0);
+    QFont f(QStringLiteral("华文行楷"));
+    f.setPointSizeF(21.75);
+    label->setFont(f);
+    label->Move(2640, 2520, 2865, 450);
+    label->adjustSize();
+    Label1.Add(0, label);
+    StrEMDB.OnEach([this](controls::XPButton* b, int i) {
+        connect(b, &controls::XPButton::Click, this, [this, i] { StrEMDB_Click(i); });
+    });
+    StrEncry.OnEach([this](controls::XPButton* b, int i) {
+        connect(b, &controls::XPButton::Click, this, [this, i] { StrEncry_Click(i); });
+    });
+    Form_Load();
+    forms::CenterOnScreen(this);
+}
+
+void frmReg::Form_Load()
+{
+    ListBanks();
+    auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId);
+    if (png) {
+        png->PicBox(this);
+        png->SetToBkgrnd(true, 50, 15);
+        png->BackgroundPicture(this);
+        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
+    }
+}
+
+QStringList frmReg::BankFiles()
+{
+    QStringList banks;
+    for (const QString& name : win::Dir(win::JoinPath(win::AppPath(), "data") + "/*.QBD", win::vbHidden | 1))
+        if (name.size() == 8)
+            banks << name;
+    return banks;
+}
+
+void frmReg::ListBanks()
+{
+    for (int i : StrEMDB.Indexes())
+        if (i > 0)
+            StrEMDB.Unload(i);
+    const QStringList banks = BankFiles();
+    for (int i = 0; i < banks.size(); ++i) {
+        controls::XPButton* b = i == 0 ? StrEMDB(0) : StrEMDB.Load(i);
+        if (!b)
+            continue;
+        b->Caption(banks[i].left(4));
+        b->Visible(true);
+    }
+    const int n = banks.size();
+    const double w = StrEMDB(0)->Width();
+    const double F = ScaleWidth();
+    if (n == 1) {
+        StrEMDB(0)->Left((F - w) * 0.5);
+    } else if (n == 2) {
+        StrEMDB(0)->Left((F - w) * 0.25);
+        StrEMDB(1)->Left((F - w) * 0.75);
+    } else if (n >= 3) {
+        for (int k = 1; k < n; ++k)
+            StrEMDB(k)->Left(StrEMDB(k - 1)->Left() + 1.1 * w);
+    }
+    for (int k = 0; k < n; ++k)
+        StrEMDB(k)->Top(3960);
+    Caption(QStringLiteral("Quilmo"));
+}
+
+void frmReg::StrEMDB_Click(int Index)
+{
+    controls::XPButton* button = StrEMDB(Index);
+    if (!button) {
+        finish();
+        return;
+    }
+    const QString name = button->Caption();
+    frmMain* already = frmMain::loaded();
+    QString previous;
+    if (already && Engine())
+        previous = Engine()->FileMdb();
+    auto bankPath = [](const QString& bank) { return win::AppPath() + "\\data\\" + bank + ".QBD"; };
+    bool opened = Engine() && Engine()->OpenMdbConn(bankPath(name));
+    QString shownBank = name;
+    if (!opened) {
+        DropEngine();
+        if (already) {
+            // The main window must not go on showing a bank that is no longer open.
+            if (!previous.isEmpty() && Engine() && Engine()->OpenMdbConn(bankPath(previous))) {
+                already->HandOver();
+                opened = true;
+                shownBank = previous;
+                Engine()->msGBoxXP(QStringLiteral("无法打开题库《") + name +
+                                       QStringLiteral("》，已重新打开《") + previous + QStringLiteral("》！"),
+                                   4, false, QString());
+            } else {
+                if (Engine())
+                    Engine()->msGBoxXP(QStringLiteral("无法打开题库《") + name +
+                                           QStringLiteral("》，程序将关闭！"),
+                                       5, false, QString());
+                DropEngine();
+                frmMain::UnloadWindow();
+                finish();
+                QCoreApplication::quit();
+                return;
+            }
+        }
+    }
+    if (opened) {
+        frmMain* w = frmMain::instance();
+        if (already)
+            w->ForgetBank(); // the old bank's list, selection and panes
+        auto& e = Engine();
+        e->ComboMdb(QStringLiteral("能力"), w->ComboAdd(1), w->ztList);
+        e->ComboMdb(QStringLiteral("题型"), w->ComboAdd(0), w->TxList);
+        w->munPpt_Click(0);
+        if (forms::Tab* first = w->TabStrip1->Tabs().Item(1)) {
+            if (first->Selected())
+                w->TabStrip1_Click();
+            else
+                first->Selected(true);
+        }
+    }
+    finish();
+}
+
+void frmReg::StrEncry_Click(int Index)
+{
+    if (Index == 0)
+        finish();
+}
+
+void frmReg::finish()
+{
+    if (done_)
+        return;
+    done_ = true;
+    const bool modal = isModalShowing();
+    Unload();
+    if (!modal) {
+        deleteLater();
+        if (!frmMain::loaded())
+            QCoreApplication::quit();
+    }
+}
+
+void frmReg::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    finish();
+}

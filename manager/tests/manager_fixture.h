@@ -1,0 +1,74 @@
+#pragma once
+// A program folder with the components registered, one bank made from the template and a real
+// engine object whose boxes are scripted and whose calls are recorded.
+#include "manager/tests/forwarding_engine.h"
+#include "tests/harness/harness.h"
+
+#include <QList>
+#include <QStringList>
+
+class frmMain;
+
+namespace mgrtest {
+
+class ScriptedEngine : public ForwardingEngine
+{
+public:
+    using ForwardingEngine::ForwardingEngine;
+
+    // Answers of the boxes, taken in order; an input box without one is left with its exit button.
+    QStringList inputs;
+    QList<bool> answers;
+    struct Box
+    {
+        QString text, title, proposed;
+        int icon = 0;
+    };
+    QList<Box> shown;
+    QStringList searches;         // statements handed to SearchFile
+    QString lastSummary;          // what the last SearchFile answered
+    QStringList updates;          // statements handed to TkUpdate
+    QString failUpdateContaining; // a TkUpdate whose statement contains this fails
+    int treeFills = 0, leafReads = 0, closeExeCalls = 0;
+
+    forms::TreeView* tree = nullptr;
+    forms::ListView* list = nullptr;
+
+    void TreeVObj(forms::TreeView* value) override;
+    void ListVObj(forms::ListView* value) override;
+    QString InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
+                       bool BLoExit) override;
+    bool msGBoxXP(const QString& strM, int16_t msGIcon, bool BLoOx, const QString& strTitle) override;
+    QString SearchFile(const QString& SQLdb, bool IsNotImage) override;
+    bool TkUpdate(const QString& mstrSQL) override;
+    void AddTvwc(bool BLoZhang, bool mExpanded) override;
+    void TreeViewNo(const QString& IsZhang, forms::Node* mNodeTag) override;
+    bool CloseExe(const QString&) override
+    {
+        ++closeExeCalls;
+        return false;
+    }
+};
+
+class ManagerTest : public qbtest::ProgramFolderTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // data/<name>.QBD from the template bank.
+    QString makeBank(const QString& name);
+    // Opens the bank in the engine and fills it: sections under chapters and parts, test sets,
+    // knowledge points, types, abilities and questions.
+    void fillSampleBank();
+    // Opens the bank through the chooser as the teacher does, which loads the main window.
+    frmMain* openMainWindow();
+    // Runs a statement on the open bank through the engine.
+    bool sql(const QString& statement);
+    QString one(const QString& query); // first column of the first row, "" when none
+
+    ScriptedEngine* engine = nullptr;
+    QString bank;
+};
+
+} // namespace mgrtest
