@@ -16,9 +16,12 @@ void PictureLayer::Picture(const QImage& image, QWidget* owner)
 
 QImage PictureLayer::Image(const QWidget* owner) const
 {
-    if (!drawn_.isNull() && drawn_.size() == owner->size())
+    // The persistent image holds the whole picture even while the box is still smaller than it
+    // (before the window's first layout).
+    const QSize size = owner->size().expandedTo(picture_.size()).expandedTo(QSize(1, 1));
+    if (!drawn_.isNull() && drawn_.size() == size)
         return drawn_;
-    QImage img(owner->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
     img.fill(back_);
     QPainter g(&img);
     if (!picture_.isNull())

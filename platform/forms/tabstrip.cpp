@@ -8,6 +8,26 @@
 
 namespace forms {
 
+namespace {
+
+// A fixed tab width through the size hint: a style-sheet width lets the icon cover the caption.
+class FixedTabBar final : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    int fixedWidth = 0;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize s = QTabBar::tabSizeHint(index);
+        if (fixedWidth > 0)
+            s.setWidth(fixedWidth);
+        return s;
+    }
+};
+
+} // namespace
+
 int Tab::Index() const
 {
     const auto& t = strip_->tabs_.tabs_;
@@ -101,7 +121,7 @@ void TabCollection::Clear()
         Remove(Count());
 }
 
-TabStrip::TabStrip(QWidget* parent) : Control<QWidget>(parent), bar_(new QTabBar(this)), tabs_(this)
+TabStrip::TabStrip(QWidget* parent) : Control<QWidget>(parent), bar_(new FixedTabBar(this)), tabs_(this)
 {
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
@@ -156,8 +176,13 @@ void TabStrip::TabFixedWidth(double twips)
 
 void TabStrip::applyWidth()
 {
-    if (fixedWidth_ > 0)
-        bar_->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(fixedWidth_));
+    if (auto* fixed = dynamic_cast<FixedTabBar*>(bar_)) {
+        fixed->fixedWidth = fixedWidth_;
+        // Narrow fixed tabs keep their caption beside the icon with a compact padding.
+        fixed->setStyleSheet(fixedWidth_ > 0 ? QStringLiteral("QTabBar::tab { padding: 3px 2px; }") : QString());
+        fixed->setElideMode(Qt::ElideNone);
+        fixed->updateGeometry();
+    }
     bar_->resize(width(), bar_->sizeHint().height());
 }
 

@@ -274,10 +274,18 @@ void Toolbar::Align(int align)
     align_ = align;
     if (parentWidget()) {
         parentWidget()->removeEventFilter(this);
-        if (align == 1) {
+        if (align == 1)
             parentWidget()->installEventFilter(this);
-            setGeometry(0, 0, parentWidget()->width(), sizeHint().height());
-        }
+    }
+    dock();
+}
+
+void Toolbar::dock()
+{
+    if (align_ == 1 && parentWidget()) {
+        const QRect r(0, 0, parentWidget()->width(), sizeHint().height());
+        if (geometry() != r)
+            setGeometry(r);
     }
 }
 
@@ -289,9 +297,18 @@ void Toolbar::Pattern(const QImage& image)
 
 bool Toolbar::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == parentWidget() && e->type() == QEvent::Resize && align_ == 1)
-        setGeometry(0, 0, parentWidget()->width(), sizeHint().height());
+    if (o == parentWidget() && e->type() == QEvent::Resize)
+        dock();
     return false;
+}
+
+bool Toolbar::event(QEvent* e)
+{
+    const bool done = Control<QWidget>::event(e);
+    // Pictures and buttons arriving after docking change the height the bar needs.
+    if (e->type() == QEvent::LayoutRequest)
+        dock();
+    return done;
 }
 
 void Toolbar::paintEvent(QPaintEvent*)

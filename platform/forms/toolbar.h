@@ -151,12 +151,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
     friend class Button;
     friend class ButtonMenuCollection;
     void relayout();
+    void dock(); // keeps a docked bar as wide as its parent and as high as its buttons
     ToolButtons buttons_;
     QHBoxLayout* layout_;
     QPointer<forms::ImageList> images_;

@@ -86,6 +86,42 @@ TEST(Toolbar, ButtonsSeparatorsImagesAndClicks)
     EXPECT_GT(tb.Buttons()(1)->Width(), 0);
 }
 
+TEST(Toolbar, DockedBarGrowsWithPicturesAddedAfterDocking)
+{
+    QWidget window;
+    window.resize(500, 300);
+    auto* tb = new Toolbar(&window);
+    tb->Align(1);
+    ImageList images;
+    tb->ImageList(&images);
+    tb->Buttons().Add(0, {}, "退出", tbrDefault);
+    tb->Buttons()(1)->Image(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int before = tb->height();
+    QImage big(60, 60, QImage::Format_ARGB32);
+    big.fill(Qt::blue);
+    images.ListImages().Add(1, "QLM1", big);
+    static_cast<QToolButton*>(tb->Buttons()(1)->widget())->setIconSize(QSize(60, 60));
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(20);
+    EXPECT_GE(tb->height(), 60);
+    EXPECT_GE(tb->height(), before);
+    EXPECT_EQ(tb->width(), 500);
+}
+
+TEST(TabStrip, FixedWidthTabsKeepTheirCaptionBesideTheIcon)
+{
+    TabStrip strip;
+    strip.resize(200, 300);
+    strip.Tabs().Add(0, {}, "章节");
+    strip.Tabs().Add(0, {}, "套题");
+    strip.TabFixedWidth(60 * 15);
+    EXPECT_EQ(strip.bar()->tabRect(0).width(), 60);
+    EXPECT_EQ(strip.bar()->tabRect(1).width(), 60);
+    EXPECT_TRUE(strip.bar()->styleSheet().indexOf("width") < 0);
+}
+
 TEST(Toolbar, ButtonMenusRaiseButtonMenuClickWithTheirItem)
 {
     Toolbar tb;

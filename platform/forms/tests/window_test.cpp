@@ -70,6 +70,20 @@ TEST(PictureBox, WhatIsDrawnStaysAndClsClearsIt)
     EXPECT_EQ(box.Image().pixelColor(15, 5), QColor(Qt::red));
 }
 
+TEST(PictureBox, ImageHoldsTheWholePictureBeforeTheBoxIsLaidOut)
+{
+    // A box not yet sized by its window still gives its picture's pixels, not black.
+    QWidget w;
+    PictureBox box(&w);
+    box.resize(20, 10);
+    QImage gradient(90, 78, QImage::Format_ARGB32);
+    gradient.fill(QColor(200, 210, 230));
+    box.Picture(gradient);
+    const QImage img = box.Image();
+    EXPECT_EQ(img.size(), QSize(90, 78));
+    EXPECT_EQ(img.pixelColor(60, 60), QColor(200, 210, 230));
+}
+
 TEST(Form, ShowModalReturnsWhenTheFormIsUnloaded)
 {
     Form f;
