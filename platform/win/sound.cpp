@@ -13,7 +13,7 @@ namespace win {
 namespace {
 
 struct Wav {
-    pa_sample_spec spec{};
+    pa_sample_spec sampleFormat{};
     QByteArray pcm;
 };
 
@@ -50,9 +50,9 @@ bool parseWav(const QByteArray& data, Wav& out)
             if (format != 1 || channels < 1 || channels > 2 || rate < 1000 || rate > 192000 ||
                 (bits != 8 && bits != 16))
                 return false;
-            out.spec.format = bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-            out.spec.channels = static_cast<uint8_t>(channels);
-            out.spec.rate = rate;
+            out.sampleFormat.format = bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+            out.sampleFormat.channels = static_cast<uint8_t>(channels);
+            out.sampleFormat.rate = rate;
             haveFmt = true;
         } else if (std::memcmp(h, "data", 4) == 0 && haveFmt) {
             out.pcm = data.mid(body, size);
@@ -75,7 +75,7 @@ bool PlaySoundAsync(const QString& wavFile)
         return false;
     std::thread([wav = std::move(wav)] {
         int error = 0;
-        pa_simple* s = pa_simple_new(nullptr, "Quilmo", PA_STREAM_PLAYBACK, nullptr, "sound", &wav.spec, nullptr,
+        pa_simple* s = pa_simple_new(nullptr, "Quilmo", PA_STREAM_PLAYBACK, nullptr, "sound", &wav.sampleFormat, nullptr,
                                      nullptr, &error);
         if (!s)
             return; // no sound server: silent
