@@ -3,8 +3,8 @@
 #include "platform/win/registry.h"
 
 #include <QFileInfo>
-#include <QMutex>
 #include <QHash>
+#include <QMutex>
 
 #include <dlfcn.h>
 

@@ -22,7 +22,8 @@ inline constexpr const char IID_IUnknown[] = "{00000000-0000-0000-C000-000000000
 inline constexpr const char IID_IClassFactory[] = "{00000001-0000-0000-C000-000000000046}";
 
 // Base of every interface. Virtual members after these three follow the interface's slot order.
-struct IUnknown {
+struct IUnknown
+{
     virtual HRESULT QueryInterface(const char* iid, void** out) = 0;
     virtual unsigned long AddRef() = 0;
     virtual unsigned long Release() = 0;
@@ -31,7 +32,8 @@ protected:
     virtual ~IUnknown() = default;
 };
 
-struct IClassFactory : IUnknown {
+struct IClassFactory : IUnknown
+{
     static constexpr const char IID[] = "{00000001-0000-0000-C000-000000000046}";
     virtual HRESULT CreateInstance(IUnknown* outer, const char* iid, void** out) = 0;
     virtual HRESULT LockServer(bool lock) = 0;
@@ -40,7 +42,8 @@ struct IClassFactory : IUnknown {
 bool sameId(const char* a, const char* b); // GUIDs compare ignoring case and braces
 
 // Owning reference: AddRef on copy, Release on drop.
-template <class T> class Ptr {
+template <class T> class Ptr
+{
 public:
     Ptr() = default;
     explicit Ptr(T* p, bool addRef = false) : p_(p)
@@ -80,7 +83,8 @@ private:
 };
 
 // Reference counting and QueryInterface for a class implementing interface I with identifier iid.
-template <class I> class Object : public I {
+template <class I> class Object : public I
+{
 public:
     HRESULT QueryInterface(const char* iid, void** out) override
     {
@@ -111,7 +115,8 @@ private:
 };
 
 // What a server library tells the registry about one class.
-struct ClassInfo {
+struct ClassInfo
+{
     const char* progId; // "QbCore.clsRegEx"
     const char* clsid;
     const char* iid;

@@ -30,9 +30,11 @@ int main(int argc, char** argv)
     const com::HRESULT hr = com::RegisterServer(file, unregister, &error);
     if (!silent) {
         if (hr == com::S_OK)
-            std::printf("%s 中的 %s 已成功。\n", qPrintable(file), unregister ? "DllUnregisterServer" : "DllRegisterServer");
+            std::printf("%s 中的 %s 已成功。\n", qPrintable(file),
+                        unregister ? "DllUnregisterServer" : "DllRegisterServer");
         else
-            std::fprintf(stderr, "无法%s %s: %s\n", unregister ? "注销" : "注册", qPrintable(file), qPrintable(error));
+            std::fprintf(stderr, "无法%s %s: %s\n", unregister ? "注销" : "注册", qPrintable(file),
+                         qPrintable(error));
     }
     return hr == com::S_OK ? 0 : 4;
 }

@@ -6,11 +6,12 @@
 
 namespace forms {
 
-class DrawSurface {
+class DrawSurface
+{
 public:
     virtual ~DrawSurface() = default;
-    virtual QSize pixelSize() const = 0; // client area in pixels
-    virtual QImage picture() const = 0;  // what it shows now (its persistent picture)
+    virtual QSize pixelSize() const = 0;              // client area in pixels
+    virtual QImage picture() const = 0;               // what it shows now (its persistent picture)
     virtual void setPicture(const QImage& image) = 0; // replaces it; stays after the window is covered
 };
 

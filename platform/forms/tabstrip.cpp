@@ -11,7 +11,8 @@ namespace forms {
 namespace {
 
 // A fixed tab width through the size hint: a style-sheet width lets the icon cover the caption.
-class FixedTabBar final : public QTabBar {
+class FixedTabBar final : public QTabBar
+{
 public:
     using QTabBar::QTabBar;
     int fixedWidth = 0;
@@ -179,7 +180,8 @@ void TabStrip::applyWidth()
     if (auto* fixed = dynamic_cast<FixedTabBar*>(bar_)) {
         fixed->fixedWidth = fixedWidth_;
         // Narrow fixed tabs keep their caption beside the icon with a compact padding.
-        fixed->setStyleSheet(fixedWidth_ > 0 ? QStringLiteral("QTabBar::tab { padding: 3px 2px; }") : QString());
+        fixed->setStyleSheet(fixedWidth_ > 0 ? QStringLiteral("QTabBar::tab { padding: 3px 2px; }")
+                                             : QString());
         fixed->setElideMode(Qt::ElideNone);
         fixed->updateGeometry();
     }

@@ -10,7 +10,8 @@ namespace win {
 namespace {
 
 // One iconv conversion step by step, so that an unconvertible unit gets a defined stand-in.
-class Converter {
+class Converter
+{
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter()

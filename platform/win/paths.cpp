@@ -16,8 +16,9 @@ namespace win {
 QString PlatformRoot()
 {
     const QByteArray env = qgetenv("QUILMO_ROOT");
-    QString root = !env.isEmpty() ? QString::fromLocal8Bit(env)
-                                  : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quilmo";
+    QString root = !env.isEmpty()
+                       ? QString::fromLocal8Bit(env)
+                       : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Quilmo";
     QDir().mkpath(root);
     return QDir::cleanPath(root);
 }
@@ -66,7 +67,8 @@ static QString resolveCase(const QString& absolute)
         }
         QDir dir(cur);
         QString found;
-        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : entries) {
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
                 found = e;

@@ -83,7 +83,8 @@ QList<ProcessEntry> ProcessList()
         if (!name.isEmpty())
             out.append({pid, name});
     }
-    std::sort(out.begin(), out.end(), [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
+    std::sort(out.begin(), out.end(),
+              [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
     return out;
 }
 
@@ -143,7 +144,8 @@ bool TerminateProcess(qint64 pid)
     return true;
 }
 
-qint64 Shell(const QString& program, const QStringList& args, bool wait, int* exitCode, const QString& workingDir)
+qint64 Shell(const QString& program, const QStringList& args, bool wait, int* exitCode,
+             const QString& workingDir)
 {
     if (program.isEmpty())
         return -1;

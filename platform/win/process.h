@@ -1,12 +1,13 @@
 #pragma once
 // Processes: the process list, ending processes, starting programs with an argument vector.
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 namespace win {
 
-struct ProcessEntry {
+struct ProcessEntry
+{
     qint64 pid;
     QString exeName; // file name of the executable, as the process snapshot gives it
 };

@@ -11,7 +11,8 @@ namespace {
 
 constexpr qint64 kMaxProfileBytes = 64 * 1024 * 1024; // larger files read as missing
 
-struct Line {
+struct Line
+{
     QString text;
     enum Kind { Other, Section, Entry } kind = Other;
     QString name;  // section or key, trimmed
@@ -21,7 +22,9 @@ struct Line {
 QString trimBlanks(const QString& s)
 {
     qsizetype a = 0, b = s.size();
-    auto blank = [](QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    auto blank = [](QChar c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
     while (a < b && blank(s[a]))
         ++a;
     while (b > a && blank(s[b - 1]))
@@ -55,7 +58,8 @@ Line parseLine(const QString& raw)
     return l;
 }
 
-struct Profile {
+struct Profile
+{
     QList<Line> lines;
     bool existed = false;
     bool crlf = true;

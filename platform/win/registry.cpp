@@ -40,12 +40,14 @@ bool saveHive(Hive hive, const QJsonObject& root)
 }
 
 // Serialises read-modify-write of one hive between threads and processes.
-class HiveLock {
+class HiveLock
+{
 public:
     explicit HiveLock(Hive hive)
     {
         QDir().mkpath(PlatformRoot() + "/registry");
-        fd_ = ::open(QFile::encodeName(hiveFile(hive) + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd_ = ::open(QFile::encodeName(hiveFile(hive) + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                     0600);
         if (fd_ >= 0)
             ::flock(fd_, LOCK_EX);
     }
@@ -95,7 +97,8 @@ std::optional<QJsonObject> findNode(const QJsonObject& root, const QStringList& 
 
 // Applies `edit` to the node at `path` (created on the way when `create`), rebuilding the
 // copies on the way up. Returns false when the path is missing and not created.
-template <class F> bool editNode(QJsonObject& node, const QStringList& path, qsizetype depth, bool create, F&& edit)
+template <class F>
+bool editNode(QJsonObject& node, const QStringList& path, qsizetype depth, bool create, F&& edit)
 {
     if (depth == path.size())
         return edit(node);

@@ -12,7 +12,8 @@ namespace win {
 
 namespace {
 
-struct Wav {
+struct Wav
+{
     pa_sample_spec sampleFormat{};
     QByteArray pcm;
 };
@@ -75,8 +76,8 @@ bool PlaySoundAsync(const QString& wavFile)
         return false;
     std::thread([wav = std::move(wav)] {
         int error = 0;
-        pa_simple* s = pa_simple_new(nullptr, "Quilmo", PA_STREAM_PLAYBACK, nullptr, "sound", &wav.sampleFormat, nullptr,
-                                     nullptr, &error);
+        pa_simple* s = pa_simple_new(nullptr, "Quilmo", PA_STREAM_PLAYBACK, nullptr, "sound",
+                                     &wav.sampleFormat, nullptr, nullptr, &error);
         if (!s)
             return; // no sound server: silent
         pa_simple_write(s, wav.pcm.constData(), static_cast<size_t>(wav.pcm.size()), &error);

@@ -15,7 +15,8 @@ QString DistDir();
 // A temporary program folder (App.Path) holding a copy of the source tree's data/ (and, when
 // built, the template bank and component libraries of the build's program folder), plus a
 // temporary platform root; the stand-ins point at both while the fixture lives.
-class ProgramFolderTest : public ::testing::Test {
+class ProgramFolderTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -33,7 +34,8 @@ private:
 
 // Stub programs put first on PATH. Each records its arguments, one per line, in
 // <folder>/<name>.args (appending a "--" line after each run) and exits with `exitCode`.
-class StubPrograms {
+class StubPrograms
+{
 public:
     StubPrograms();
     ~StubPrograms();

@@ -7,11 +7,13 @@
 
 namespace {
 
-struct IOther : com::IUnknown {
+struct IOther : com::IUnknown
+{
     static constexpr const char IID[] = "{00000000-1111-2222-3333-444444444444}";
 };
 
-class ClassServer : public qbtest::ProgramFolderTest {
+class ClassServer : public qbtest::ProgramFolderTest
+{
 protected:
     void SetUp() override
     {
@@ -32,8 +34,10 @@ protected:
 
 TEST(ComIds, CompareIgnoringCaseAndBraces)
 {
-    EXPECT_TRUE(com::sameId("{8042f094-4970-4316-8b8a-71908bd5315e}", "8042F094-4970-4316-8B8A-71908BD5315E"));
-    EXPECT_FALSE(com::sameId("{8042F094-4970-4316-8B8A-71908BD5315E}", "{8042F094-4970-4316-8B8A-71908BD5315F}"));
+    EXPECT_TRUE(
+        com::sameId("{8042f094-4970-4316-8b8a-71908bd5315e}", "8042F094-4970-4316-8B8A-71908BD5315E"));
+    EXPECT_FALSE(
+        com::sameId("{8042F094-4970-4316-8B8A-71908BD5315E}", "{8042F094-4970-4316-8B8A-71908BD5315F}"));
     EXPECT_FALSE(com::sameId(nullptr, "x"));
 }
 

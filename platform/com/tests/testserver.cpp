@@ -1,9 +1,10 @@
-#include "platform/com/server.h"
 #include "platform/com/tests/testserver.h"
+#include "platform/com/server.h"
 
 namespace {
 
-class TestCalc final : public com::Object<ITestCalc> {
+class TestCalc final : public com::Object<ITestCalc>
+{
 public:
     int Add(int a, int b) override { return a + b; }
     QString Echo(const QString& s) override { return "回声:" + s; }

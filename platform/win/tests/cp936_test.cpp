@@ -7,7 +7,7 @@ using namespace win;
 TEST(Cp936, RoundTripsTextGbkHolds)
 {
     for (const QString& s : {QString(""), QString("abc 123"), QString("初中物理"), QString("选择题：A、B。"),
-                            QString("①②③ αβγ ＡＢＣ"), QString("mixed 中文 text")}) {
+                             QString("①②③ αβγ ＡＢＣ"), QString("mixed 中文 text")}) {
         EXPECT_EQ(FromCp936(ToCp936(s)), s) << s.toStdString();
     }
     EXPECT_EQ(ToCp936("中"), QByteArray("\xD6\xD0"));
@@ -22,13 +22,19 @@ TEST(Cp936, CharactersGbkCannotHoldBecomeQuestionMarks)
 
 TEST(Cp936, InvalidBytesBecomeReplacementCharacters)
 {
-    struct Case {
+    struct Case
+    {
         QByteArray in;
         QString out;
     } cases[] = {
-        {QByteArray("\xFF" "A"), QString(QChar(0xFFFD)) + "A"},
+        {QByteArray("\xFF"
+                    "A"),
+         QString(QChar(0xFFFD)) + "A"},
         {QByteArray("\xD6\xD0\x81"), QString("中") + QChar(0xFFFD)}, // lead byte cut off at the end
-        {QByteArray("A\x80\x80" "B", 4), QString("A") + QChar(0xFFFD) + QChar(0xFFFD) + "B"},
+        {QByteArray("A\x80\x80"
+                    "B",
+                    4),
+         QString("A") + QChar(0xFFFD) + QChar(0xFFFD) + "B"},
     };
     for (const auto& c : cases) {
         const QString got = FromCp936(c.in);

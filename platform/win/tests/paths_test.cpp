@@ -8,7 +8,8 @@ using namespace win;
 
 namespace {
 
-class Paths : public qbtest::ProgramFolderTest {
+class Paths : public qbtest::ProgramFolderTest
+{
 protected:
     void touch(const QString& rel, const QByteArray& bytes = "x")
     {
@@ -33,7 +34,7 @@ TEST_F(Paths, SystemPathsResolveIgnoringCase)
     touch("data/初中物理.QBD");
     const QString real = QDir::cleanPath(appPath()) + "/data/初中物理.QBD";
     for (const QString& p : {QString("DATA\\初中物理.qbd"), QString("data/初中物理.QBD"),
-                            QDir::cleanPath(appPath()) + "\\Data\\初中物理.Qbd"}) {
+                             QDir::cleanPath(appPath()) + "\\Data\\初中物理.Qbd"}) {
         EXPECT_EQ(FixPath(p), real) << p.toStdString();
     }
     // A name that does not exist yet keeps its spelling after the resolved folders.

@@ -38,13 +38,15 @@ using Processes = qbtest::ProgramFolderTest;
 
 TEST(ProcessNames, CompareIgnoringCaseAndExe)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         bool same;
     } cases[] = {
-        {"QuilmoXK", "QUILMOXK.EXE", true}, {"quilmoxk.exe", "QuilmoXK", true}, {"QuilmoXK", "QuilmoX", false},
-        {"/opt/q/QuilmoTK", "quilmotk.EXE", true}, {"Upload", "Upload.exep", false},
+        {"QuilmoXK", "QUILMOXK.EXE", true}, {"quilmoxk.exe", "QuilmoXK", true},
+        {"QuilmoXK", "QuilmoX", false},     {"/opt/q/QuilmoTK", "quilmotk.EXE", true},
+        {"Upload", "Upload.exep", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SameExeName(c.a, c.b), c.same) << c.a << " " << c.b;

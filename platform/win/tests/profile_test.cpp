@@ -8,7 +8,8 @@ using namespace win;
 
 namespace {
 
-class Profile : public qbtest::ProgramFolderTest {
+class Profile : public qbtest::ProgramFolderTest
+{
 protected:
     QString ini() const { return appPath() + "/t.ini"; }
     void writeRaw(const QByteArray& bytes)
@@ -30,20 +31,21 @@ TEST_F(Profile, ReadsWithWindowsRules)
 {
     writeRaw(ToCp936("; 注释\r\n[试卷]\r\n试卷名 = 期中考试  \r\n  答案标志=\"【答案】\"\r\n"
                      "[Empty]\r\n[自动拖放]\r\n文档分离符=###\r\nnoequals\r\n"));
-    struct Case {
+    struct Case
+    {
         const char* section;
         const char* key;
         const char* expect;
     } cases[] = {
-        {"试卷", "试卷名", "期中考试"},     // blanks around value trimmed
-        {"试卷", "答案标志", "【答案】"},   // one pair of quotes dropped
-        {"自动拖放", "文档分离符", "###"},
-        {"AUTO", "x", "0"},                 // missing section: the default
-        {"试卷", "missing", "0"},           // missing key: the default
-        {"empty", "试卷名", "0"},           // key of another section not found
+        {"试卷", "试卷名", "期中考试"},                        // blanks around value trimmed
+        {"试卷", "答案标志", "【答案】"},                      // one pair of quotes dropped
+        {"自动拖放", "文档分离符", "###"}, {"AUTO", "x", "0"}, // missing section: the default
+        {"试卷", "missing", "0"},                              // missing key: the default
+        {"empty", "试卷名", "0"},                              // key of another section not found
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "0", ini()), QString(c.expect)) << c.section << c.key;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "0", ini()), QString(c.expect))
+            << c.section << c.key;
     EXPECT_EQ(GetProfileSections(ini()), (QStringList{"试卷", "Empty", "自动拖放"}));
     EXPECT_EQ(GetProfileKeys("试卷", ini()), (QStringList{"试卷名", "答案标志"}));
 }
@@ -83,7 +85,8 @@ TEST_F(Profile, BadFilesGiveDefaults)
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = static_cast<char>((i * 131) & 0xFF);
     const QByteArray longLine = "[s]\nk=" + QByteArray(1 << 20, 'x') + "\n";
-    for (const QByteArray& bytes : {binary, longLine, QByteArray("no sections at all\nk=v\n"), QByteArray()}) {
+    for (const QByteArray& bytes :
+         {binary, longLine, QByteArray("no sections at all\nk=v\n"), QByteArray()}) {
         writeRaw(bytes);
         EXPECT_EQ(GetPrivateProfileString("试卷", "k", "0", ini()), "0");
         GetProfileSections(ini());

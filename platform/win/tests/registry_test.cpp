@@ -70,5 +70,6 @@ TEST_F(Registry, SettingsStoreUsesTheVbKey)
 {
     ASSERT_TRUE(SaveSetting("QuilmoTK", "窗口", "宽", "800"));
     EXPECT_EQ(GetSetting("quilmotk", "窗口", "宽"), "800");
-    EXPECT_EQ(GetValue(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\QuilmoTK\\窗口", "宽"), "800");
+    EXPECT_EQ(GetValue(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\QuilmoTK\\窗口", "宽"),
+              "800");
 }

@@ -21,17 +21,15 @@ QByteArray wav(quint16 bits, quint32 dataBytes)
 
 TEST_F(Sound, PlaysValidWavAndRefusesTheRest)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes;
         bool ok;
     } cases[] = {
-        {"good8.wav", wav(8, 800), true},
-        {"good16.wav", wav(16, 1600), true},
-        {"bits24.wav", wav(24, 2400), false},
-        {"text.wav", QByteArray("not a sound"), false},
-        {"cut.wav", wav(16, 1600).left(60), false},
-        {"empty.wav", QByteArray(), false},
+        {"good8.wav", wav(8, 800), true},           {"good16.wav", wav(16, 1600), true},
+        {"bits24.wav", wav(24, 2400), false},       {"text.wav", QByteArray("not a sound"), false},
+        {"cut.wav", wav(16, 1600).left(60), false}, {"empty.wav", QByteArray(), false},
     };
     for (const auto& c : cases) {
         QFile f(appPath() + "/" + c.name);

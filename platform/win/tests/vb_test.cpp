@@ -6,13 +6,14 @@ using namespace vb;
 
 TEST(Vb, Val)
 {
-    struct Case {
+    struct Case
+    {
         const char* in;
         double out;
     } cases[] = {
-        {"", 0},         {"12", 12},         {"  12abc", 12},   {"1 2 3", 123},  {"-3.5e2x", -350},
-        {"3.5.6", 3.5},  {"abc", 0},         {"&H1F", 31},      {"&HFFFF", -1},  {"&H10000", 65536},
-        {"&O17", 15},    {"+7", 7},          {"2.5分", 2.5},    {".5", 0.5},     {"1e", 1},
+        {"", 0},        {"12", 12}, {"  12abc", 12}, {"1 2 3", 123}, {"-3.5e2x", -350},
+        {"3.5.6", 3.5}, {"abc", 0}, {"&H1F", 31},    {"&HFFFF", -1}, {"&H10000", 65536},
+        {"&O17", 15},   {"+7", 7},  {"2.5分", 2.5},  {".5", 0.5},    {"1e", 1},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.in)), c.out) << c.in;
@@ -28,14 +29,15 @@ TEST(Vb, IsNumeric)
 
 TEST(Vb, CIntRoundsHalfToEvenAndChecksRange)
 {
-    struct Case {
+    struct Case
+    {
         double in;
         int out;
         bool ok;
     } cases[] = {
-        {0.5, 0, true},      {1.5, 2, true},       {2.5, 2, true},     {-1.5, -2, true},  {-2.5, -2, true},
-        {2.6, 3, true},      {32767.4, 32767, true}, {32767.5, 0, false}, {-32768, -32768, true},
-        {-32769, 0, false},  {1e300, 0, false},
+        {0.5, 0, true},         {1.5, 2, true},     {2.5, 2, true},         {-1.5, -2, true},
+        {-2.5, -2, true},       {2.6, 3, true},     {32767.4, 32767, true}, {32767.5, 0, false},
+        {-32768, -32768, true}, {-32769, 0, false}, {1e300, 0, false},
     };
     for (const auto& c : cases) {
         bool ok = !c.ok;
