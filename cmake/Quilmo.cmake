@@ -19,8 +19,13 @@ endfunction()
 
 # Lays out data/ and WordFile/ in the program folder. Banks, libraries and the settings
 # file that already stand there are the user's: they are never overwritten.
+# What the build makes to ship (the sample bank, settings, sounds) stands first in QB_SHIPPED/data,
+# a pristine copy the tests start from.
+set(QB_SHIPPED ${CMAKE_BINARY_DIR}/shipped)
 add_custom_target(qb_dist_data ALL
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/data -DDST=${QB_DIST}
+          -P ${CMAKE_SOURCE_DIR}/cmake/layout.cmake
+  COMMAND ${CMAKE_COMMAND} -DSRC=${QB_SHIPPED}/data -DDST=${QB_DIST}
           -P ${CMAKE_SOURCE_DIR}/cmake/layout.cmake
   COMMENT "Laying out the program folder"
   VERBATIM)

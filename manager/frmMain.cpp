@@ -237,32 +237,36 @@ void frmMain::buildControls()
     for (int i = 1; i <= 2; ++i)
         ChePZ.Add(i, new forms::CheckBox(Frame1));
     ChePZ(1)->Caption(QStringLiteral("勾选插入来源，否则不插入！"));
-    ChePZ(1)->Move(200, 300, 4200, 300);
+    ChePZ(1)->Move(200, 560, 4200, 300);
     ChePZ(2)->Caption(QStringLiteral("勾选是游览选择导出，否则是游览全部导出！"));
-    ChePZ(2)->Move(200, 650, 4200, 300);
+    ChePZ(2)->Move(200, 880, 4200, 300);
     HScroll1 = new forms::HScrollBar(Frame1);
     HScroll1->Min(0);
     HScroll1->Max(300);
     HScroll1->SmallChange(2);
     HScroll1->LargeChange(10);
-    HScroll1->Move(200, 1050, 4200, 255);
+    HScroll1->Move(200, 1500, 4200, 255);
     ztList = new forms::ListView(Frame1);
     ztList->ColumnHeaders().Add(0, {}, QStringLiteral("能力"));
-    ztList->Move(200, 1450, 1800, 3000);
+    ztList->Move(200, 2900, 1800, 2600);
     TxList = new forms::ListView(Frame1);
     for (const char* h : {"题型", "分值", "试题数", "是否一卷", "默认能力"})
         TxList->ColumnHeaders().Add(0, {}, QString::fromUtf8(h));
-    TxList->Move(2100, 1450, 5200, 3000);
+    TxList->Move(2100, 2900, 5200, 2600);
+    for (forms::ListView* l : {ztList, TxList}) {
+        l->Checkboxes(true);
+        l->LabelEdit(forms::lvwManual);
+    }
     for (int i = 0; i < 2; ++i) {
         auto* t = new controls::FTextBox(Frame1);
-        t->Move(4600, 300 + i * 400, 2700, 300);
+        t->Move(4600, 560 + i * 400, 2700, i == 0 ? 300 : 500);
         FTextBox2.Add(i, t);
     }
     FTextBox2(0)->ToolTipText(QStringLiteral("导出文件的试卷名"));
     FTextBox2(1)->ToolTipText(QStringLiteral("导出文件的试卷头"));
     XPButton1 = new controls::XPButton(Frame1);
     XPButton1->Caption(QStringLiteral("保存"));
-    XPButton1->Move(4600, 1050, 1200, 360);
+    XPButton1->Move(4600, 1500, 1200, 360);
 
     // Labels: 4 sits on the answer bar, the others belong to the wizard frame.
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
@@ -270,6 +274,36 @@ void frmMain::buildControls()
         l->Visible(false);
         Label1.Add(i, l);
     }
+    // The wizard's steps and notes, top to bottom.
+    const struct
+    {
+        int index, top;
+        const char* text;
+    } steps[] = {
+        {10, 240, "第一：基本设置"},
+        {5, 1230, "同一试题导出时间差：0天"},
+        {1, 1950, "第二：勾选章节(在最左侧章节列表框进行勾选)"},
+        {8, 2250, "第三：勾选能力(列表顺序是出题或游览的顺序,你可通过右击菜单上移或下移来改变顺序)"},
+        {9, 2550, "第四：勾选题型(列表顺序是出题或游览的顺序,你可通过右击菜单上移或下移来改变顺序)"},
+        {12, 5650, "第五：在菜单《试卷生成》中进行《模糊直接组卷》"},
+        {2, 5950, "模糊直接组卷：按上面步骤的选择条件自动组合到试卷"},
+        {7, 6250, "注意1：在组卷时请不要点击窗口以免出现差错"},
+        {3, 6550, "注意2：只有进行前面四步后才能《模糊直接组卷》"},
+        {6, 6850, "注意4：导出第一卷解析请使用《生成段落答案》"},
+        {11, 7150,
+         "章节导出或套题导出：点击某章节或某套题，然后在游览表框中看到查询结果，再点击工具条《游览》即可随机"
+         "导出！"},
+        {0, 7450,
+         "人工导出：点击某章节或某套题，当在游览区点击查看到合适试题就点击工具条《人工》即可归类发送到文档当"
+         "中！"},
+    };
+    for (const auto& st : steps) {
+        forms::Label* l = Label1(st.index);
+        l->Caption(QString::fromUtf8(st.text));
+        l->Move(200, st.top, 11000, 270);
+        l->Visible(true);
+    }
+    Label1(10)->ForeColor(QColor(0, 0, 160));
     auto* hint = new forms::Label(Picture2);
     hint->Caption(QStringLiteral("鼠标双击横条清除内容和答案"));
     hint->BackStyle(0);
@@ -519,6 +553,30 @@ void frmMain::connectEvents()
     connect(munPpt, &forms::MenuArray::Click, this, [this](int i) { munPpt_Click(i); });
     connect(mnuFile, &forms::MenuArray::Click, this, [this](int i) { mnuFile_Click(i); });
     connect(mnuHelp, &forms::MenuArray::Click, this, [this](int i) { mnuHelp_Click(i); });
+    ChePZ.OnEach([this](forms::CheckBox* box, int i) {
+        connect(box, &forms::CheckBox::Click, this, [this, i] { ChePZ_Click(i); });
+    });
+    connect(HScroll1, &forms::HScrollBar::Change, this, [this] { HScroll1_Change(); });
+    connect(HScroll1, &forms::HScrollBar::Scroll, this, [this] { HScroll1_Change(); });
+    connect(XPButton1, &controls::XPButton::Click, this, [this] { XPButton1_Click(); });
+    connect(tvwC, &forms::TreeView::NodeCheck, this, [this](forms::Node* n) { tvwC_NodeCheck(n); });
+    connect(ztList, &forms::ListView::ItemCheck, this, [this](forms::ListItem* r) { ztList_ItemCheck(r); });
+    connect(TxList, &forms::ListView::ItemCheck, this, [this](forms::ListItem* r) { TxList_ItemCheck(r); });
+    connect(mnuEdit, &forms::MenuArray::Click, this, [this](int i) { mnuEdit_Click(i); });
+    connect(tvwC, &forms::TreeView::AfterLabelEdit, this,
+            [this](int& c, QString& t) { tvwC_AfterLabelEdit(c, t); });
+    connect(mnuTools, &forms::MenuArray::Click, this, [this](int i) { mnuTools_Click(i); });
+    connect(mnuZuTi, &forms::MenuArray::Click, this, [this](int i) { mnuZuTi_Click(i); });
+    connect(TxList, &forms::ListView::MouseUp, this,
+            [this](int b, int s, double x, double y) { TxList_MouseUp(b, s, x, y); });
+    connect(ztList, &forms::ListView::MouseUp, this,
+            [this](int b, int s, double x, double y) { ztList_MouseUp(b, s, x, y); });
+    connect(TxList, &forms::ListView::ItemClick, this, [this](forms::ListItem* r) { TxList_ItemClick(r); });
+    connect(ztList, &forms::ListView::ItemClick, this, [this](forms::ListItem* r) { ztList_ItemClick(r); });
+    connect(TxList, &forms::ListView::AfterLabelEdit, this,
+            [this](int& c, QString& t) { TxList_AfterLabelEdit(c, t); });
+    connect(ztList, &forms::ListView::AfterLabelEdit, this,
+            [this](int& c, QString& t) { ztList_AfterLabelEdit(c, t); });
 }
 
 QCursor frmMain::upArrow() const
@@ -646,9 +704,10 @@ void frmMain::resizeEvent(QResizeEvent* e)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // The exit commands of the file menu unload the window; the close box does the same.
+    // The close box counts the exit as the menu's exits do; Word is left as it is.
     e->accept();
-    mnuFile_Click(16);
+    if (loaded() == this)
+        Form_Unload();
 }
 
 bool frmMain::eventFilter(QObject* o, QEvent* e)
@@ -725,28 +784,3 @@ void frmMain::tbToolBar_ButtonClick(forms::Button* button)
         mnuFile_Click(2);
     // The other buttons are the document commands, which are not built yet.
 }
-
-void frmMain::mnuFile_Click(int Index)
-{
-    switch (Index) {
-    case 2: {
-        auto* chooser = new frmReg;
-        chooser->ShowModal();
-        chooser->deleteLater();
-        break;
-    }
-    case 15:
-    case 16: {
-        if (auto& e = Engine())
-            e->CloseMdbConn();
-        DropEngine();
-        UnloadWindow();
-        QCoreApplication::quit();
-        break;
-    }
-    default:
-        break; // the other bank file commands arrive with their own window code
-    }
-}
-
-void frmMain::mnuHelp_Click(int) {}

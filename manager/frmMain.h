@@ -131,11 +131,45 @@ public:
     // Reclassifies the selected list rows under `value`; false when the bank refused it.
     bool Reclassify(const QString& value);
 
+    // Editing the classification.
+    void mnuEdit_Click(int Index);
+    void tvwC_AfterLabelEdit(int& Cancel, QString& NewString);
+    // Exchanges the names a and b of two leaves under the parent of `leaf`; false when refused.
+    bool SwapNodeNames(forms::Node* leaf, const QString& a, const QString& b);
+
+    // Question types and abilities.
+    void TxList_MouseUp(int Button, int Shift, double X, double Y);
+    void ztList_MouseUp(int Button, int Shift, double X, double Y);
+    void TxList_ItemClick(forms::ListItem* item);
+    void ztList_ItemClick(forms::ListItem* item);
+    void mnuTools_Click(int Index);
+    void mnuZuTi_Click(int Index);
+    void TxList_AfterLabelEdit(int& Cancel, QString& NewString);
+    void ztList_AfterLabelEdit(int& Cancel, QString& NewString);
+    void RefillTypes();
+    void RefillAbilities();
+
+    // Paper wizard selection.
+    void ChePZ_Click(int Index);
+    void HScroll1_Change();
+    void XPButton1_Click();
+    void tvwC_NodeCheck(forms::Node* node);
+    void ztList_ItemCheck(forms::ListItem* item);
+    void TxList_ItemCheck(forms::ListItem* item);
+    // Whether the three selections have been built in this run.
+    bool hasEID = false, hasZID = false, hasTID = false;
+
     // Commands of other windows and of the document commands.
     void munPpt_Click(int Index);
     void tbToolBar_ButtonClick(forms::Button* button);
     void mnuFile_Click(int Index);
     void mnuHelp_Click(int Index);
+    // The shut-down: counts the exit, starts the updater every 60th, drops what the window holds.
+    void Form_Unload();
+    // The exit count a stored text stands for.
+    static qint64 ExitCount(const QString& stored);
+    // Selects the chapter tab, which rebuilds the tree.
+    void ShowChapters();
     // Clears what belongs to the bank shown before (used when another bank is opened).
     void ForgetBank();
 
@@ -165,6 +199,11 @@ private:
     QString panelName(int i) const;
     bool isLeaf(forms::Node* n) const;
     bool isMiddle(forms::Node* n) const;
+    // The condition naming the parent of a leaf in its table ("" when it has none).
+    QString LeafCondition(forms::Node* leaf) const;
+    // Exchanges the selected row of `list` with row `target` (1-based) in the table.
+    bool SwapListRows(int target, forms::ListView* list);
+    void ApplyMenuRule();
 
     QWidget* client_;
     forms::SplitterTracker* splitter_ = nullptr;

@@ -41,6 +41,14 @@ QString document(const QString& text)
 
 } // namespace
 
+QList<bool> closeWordCalls;
+
+void ScriptedEngine::CloSeWord(bool value)
+{
+    closeWordCalls << value;
+    ForwardingEngine::CloSeWord(value);
+}
+
 void ScriptedEngine::TreeVObj(forms::TreeView* value)
 {
     tree = value;
@@ -112,7 +120,13 @@ void ManagerTest::SetUp()
     basCON::ListQuery.clear();
     basCON::TreeMode.clear();
     basCON::ImportDocName.clear();
+    closeWordCalls.clear();
     bank = makeBank("初中物理");
+    newEngine();
+}
+
+void ManagerTest::newEngine()
+{
     QString error;
     auto real = com::CreateObject<_clsRegEx>("QbCore.clsRegEx", &error);
     ASSERT_TRUE(real) << error.toStdString();
@@ -158,6 +172,18 @@ QString ManagerTest::one(const QString& query)
         return {};
     const ado::Variant v = rs->Fields(0).Value();
     return ado::IsNull(v) ? QString() : v.toString();
+}
+
+QString ManagerTest::rows(const QString& query)
+{
+    if (!Engine())
+        return {};
+    Engine()->strSQL(query);
+    auto rs = Engine()->TkRecord();
+    QStringList out;
+    for (; rs && !rs->EOF(); rs->MoveNext())
+        out << rs->Fields(0).Value().toString();
+    return out.join('|');
 }
 
 void ManagerTest::fillSampleBank()

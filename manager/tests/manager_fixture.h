@@ -43,12 +43,18 @@ public:
     bool TkUpdate(const QString& mstrSQL) override;
     void AddTvwc(bool BLoZhang, bool mExpanded) override;
     void TreeViewNo(const QString& IsZhang, forms::Node* mNodeTag) override;
+    // Answers of CloseExe, taken in order; false (no archiver at work) when none is left.
+    QList<bool> archiverRuns;
     bool CloseExe(const QString&) override
     {
         ++closeExeCalls;
-        return false;
+        return archiverRuns.isEmpty() ? false : archiverRuns.takeFirst();
     }
+    void CloSeWord(bool value) override;
 };
+
+// What the engines were told about Word, kept beyond the engine object's life.
+extern QList<bool> closeWordCalls;
 
 class ManagerTest : public qbtest::ProgramFolderTest
 {
@@ -56,6 +62,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A new engine object (the program drops its own when the main window unloads).
+    void newEngine();
     // data/<name>.QBD from the template bank.
     QString makeBank(const QString& name);
     // Opens the bank in the engine and fills it: sections under chapters and parts, test sets,
@@ -65,7 +73,8 @@ protected:
     frmMain* openMainWindow();
     // Runs a statement on the open bank through the engine.
     bool sql(const QString& statement);
-    QString one(const QString& query); // first column of the first row, "" when none
+    QString one(const QString& query);  // first column of the first row, "" when none
+    QString rows(const QString& query); // first column of every row, joined by "|"
 
     ScriptedEngine* engine = nullptr;
     QString bank;

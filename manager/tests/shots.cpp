@@ -4,6 +4,7 @@
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
+#include "manager/frmuPZip.h"
 #include "manager/tests/manager_fixture.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,31 @@ TEST_F(ManagerTest, SaveWindowPictures)
         EXPECT_TRUE(w->grab().save(out + QString("/main-%1x%2.png").arg(s.width()).arg(s.height())));
     }
     w->WindowSta(false);
+    w->tvwC->Checkboxes(true);
+    w->ztList->ListItems().Item(1)->Checked(true);
+    w->tvwC->Nodes().Item(1)->Checked(true);
+    w->tvwC_NodeCheck(w->tvwC->Nodes().Item(1));
+    w->ztList_ItemCheck(w->ztList->ListItems().Item(1));
+    engine->inputs = {"2.5-3"};
+    w->TxList->ListItems().Item(1)->Checked(true);
+    w->TxList_ItemCheck(w->TxList->ListItems().Item(1));
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->grab().save(out + "/main-wizard.png"));
+    // The maintenance dialog in its three modes.
+    {
+        QFile f(appPath() + "/高中化学.7z");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(2048, 'x'));
+    }
+    for (const char* mode : {"4", "5", "6"}) {
+        frmuPZip::Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        basCON::ZipMode = mode;
+        frmuPZip* d = frmuPZip::Open();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(out + QString("/maintenance-%1.png").arg(mode)));
+    }
+    frmuPZip::Close();
 }
 
 // The shipped sample bank through the engine object as it stands, with nothing scripted.
@@ -51,13 +75,13 @@ TEST_F(ManagerTest, SaveWindowPicturesOfTheSampleBank)
 {
     const QString out =
         qEnvironmentVariableIsSet("QBTK_SHOTS") ? qEnvironmentVariable("QBTK_SHOTS") : QDir::currentPath();
-    const QString sample = qbtest::DistDir() + "/data/初中物理.QBD";
+    const QString sample = qbtest::ShippedDir() + "/data/初中物理.QBD";
     if (!QFile::exists(sample))
         GTEST_SKIP() << "no sample bank";
     QFile::remove(bank);
     ASSERT_TRUE(QFile::copy(sample, bank));
     QFile::setPermissions(bank, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::copy(qbtest::DistDir() + "/data/sysFile.ini", dataPath() + "/sysFile.ini");
+    QFile::copy(qbtest::ShippedDir() + "/data/sysFile.ini", dataPath() + "/sysFile.ini");
     DropEngine();
     engine = nullptr;
     frmMain* w = openMainWindow();

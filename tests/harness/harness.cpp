@@ -14,6 +14,11 @@ QString SourceDir()
     return env.isEmpty() ? QString(QB_DEFAULT_SOURCE_DIR) : QString::fromLocal8Bit(env);
 }
 
+QString ShippedDir()
+{
+    return QString(QB_DEFAULT_SHIPPED_DIR);
+}
+
 QString DistDir()
 {
     const QByteArray env = qgetenv("QB_DIST_DIR");
@@ -33,8 +38,10 @@ static bool copyTree(const QString& from, const QString& to)
         const QString dst = to + "/" + rel;
         if (it.fileInfo().isDir())
             ok = QDir().mkpath(dst) && ok;
-        else if (!rel.endsWith("CMakeLists.txt"))
+        else if (!rel.endsWith("CMakeLists.txt") && !rel.endsWith(".sql")) {
+            QFile::remove(dst);
             ok = QFile::copy(src, dst) && ok;
+        }
     }
     return ok;
 }
@@ -44,15 +51,17 @@ void ProgramFolderTest::SetUp()
     app_ = std::make_unique<QTemporaryDir>();
     root_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(app_->isValid() && root_->isValid());
-    // The built program folder's data/ holds what the build made (the template bank);
-    // the source tree's data/ the rest.
+    // What ships: the source tree's data/, then what the build made to ship (the sample bank,
+    // settings, sounds) from its pristine copy. The program folder's own data/ may hold a
+    // user's changes and is never used.
     const QString dist = DistDir();
-    if (!dist.isEmpty() && QFileInfo::exists(dist + "/data"))
-        ASSERT_TRUE(copyTree(dist + "/data", dataPath()));
-    else if (!SourceDir().isEmpty() && QFileInfo::exists(SourceDir() + "/data"))
+    ASSERT_TRUE(QDir().mkpath(dataPath()));
+    if (!SourceDir().isEmpty() && QFileInfo::exists(SourceDir() + "/data")) {
         ASSERT_TRUE(copyTree(SourceDir() + "/data", dataPath()));
-    else
-        ASSERT_TRUE(QDir().mkpath(dataPath()));
+    }
+    if (QFileInfo::exists(ShippedDir() + "/data")) {
+        ASSERT_TRUE(copyTree(ShippedDir() + "/data", dataPath()));
+    }
     if (!dist.isEmpty() && QFileInfo::exists(dist + "/MSADOX.dll"))
         QFile::copy(dist + "/MSADOX.dll", appPath() + "/MSADOX.dll");
     QDir().mkpath(appPath() + "/WordFile");

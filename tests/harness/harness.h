@@ -11,9 +11,10 @@ namespace qbtest {
 // Source tree (for fixtures) and the built program folder, from the environment CTest sets.
 QString SourceDir();
 QString DistDir();
+QString ShippedDir(); // the build's pristine copy of the data it ships
 
-// A temporary program folder (App.Path) holding a copy of the source tree's data/ (and, when
-// built, the template bank and component libraries of the build's program folder), plus a
+// A temporary program folder (App.Path) holding a copy of the data that ships (the source
+// tree's data/ and what the build makes) and the template bank, plus a
 // temporary platform root; the stand-ins point at both while the fixture lives.
 class ProgramFolderTest : public ::testing::Test
 {

@@ -1,0 +1,187 @@
+// The paper wizard's selection: settings, the checked chapters, abilities and types.
+#include "manager/basCON.h"
+#include "manager/frmMain.h"
+
+#include "engine/Engine.h"
+#include "platform/ado/sql.h"
+
+#include <functional>
+
+namespace {
+
+// Every descendant takes the state; the count of checked descendants afterwards.
+int SetNodesChecked(forms::Node* node, bool state)
+{
+    int n = 0;
+    for (forms::Node* c = node->Child(); c; c = c->Next()) {
+        c->Checked(state);
+        n += (state ? 1 : 0) + SetNodesChecked(c, state);
+    }
+    return n;
+}
+
+int CountCheckedNodes(forms::Node* node)
+{
+    int n = 0;
+    for (forms::Node* c = node->Child(); c; c = c->Next())
+        n += (c->Checked() ? 1 : 0) + CountCheckedNodes(c);
+    return n;
+}
+
+// A whole positive number of points or questions, with an optional fraction for points.
+bool readAmount(const QString& text, bool fraction, double* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() && !(fraction && c == '.'))
+            return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || v <= 0 || v > 1e6)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+void frmMain::ApplyMenuRule()
+{
+    if (!hasEID || !hasZID)
+        return;
+    if (forms::MenuItem* item = mnuTestS->Item(1))
+        item->Checked(!basCON::EIDstr.isEmpty() && !basCON::ZIDstr.isEmpty());
+}
+
+void frmMain::ChePZ_Click(int Index)
+{
+    auto& e = Engine();
+    if (!e || !ChePZ(Index))
+        return;
+    const int v = ChePZ(Index)->Value();
+    e->SaveString(QStringLiteral("Software\\QuilmoTk"), QStringLiteral("chepz(%1)").arg(Index),
+                  QString::number(v));
+    if (Index == 1)
+        e->IsNotTaoTiMing(v != 0);
+}
+
+void frmMain::HScroll1_Change()
+{
+    const int v = HScroll1->Value();
+    Label1(5)->Caption(QStringLiteral("同一试题导出时间差：") + QString::number(v) + QStringLiteral("天"));
+    if (auto& e = Engine())
+        e->SaveString(QStringLiteral("Software\\QuilmoTk"), QStringLiteral("m_DATA"), QString::number(v));
+}
+
+void frmMain::XPButton1_Click()
+{
+    auto& e = Engine();
+    if (!e)
+        return;
+    e->Writereg(QStringLiteral("试卷"), QStringLiteral("试卷名"), FTextBox2(0)->Text(), basCON::IniPath);
+    e->Writereg(QStringLiteral("试卷"), QStringLiteral("试卷头"), FTextBox2(1)->Text(), basCON::IniPath);
+    e->ActivWordFile(FTextBox2(0)->Text());
+    e->ActivWordbiaot(FTextBox2(1)->Text());
+}
+
+void frmMain::tvwC_NodeCheck(forms::Node* node)
+{
+    if (!node || tvwC->Nodes().Count() < 2)
+        return;
+    const int n = SetNodesChecked(node, node->Checked());
+    if (forms::Node* parent = node->Parent())
+        parent->Checked(n > 0 || CountCheckedNodes(parent) > 0);
+    // The checked leaves as the tree shows them, top to bottom.
+    basCON::EIDstr.clear();
+    std::function<void(forms::Node*)> walk = [&](forms::Node* first) {
+        for (forms::Node* x = first; x; x = x->Next()) {
+            if (x->Checked() && isLeaf(x))
+                basCON::EIDstr << x->Text();
+            walk(x->Child());
+        }
+    };
+    if (forms::Node* any = tvwC->Nodes().Item(1))
+        walk(any->Root()->FirstSibling());
+    hasEID = true;
+    ApplyMenuRule();
+}
+
+void frmMain::ztList_ItemCheck(forms::ListItem*)
+{
+    basCON::ZIDstr.clear();
+    for (int i = 1; i <= ztList->ListItems().Count(); ++i)
+        if (forms::ListItem* r = ztList->ListItems().Item(i); r->Checked())
+            basCON::ZIDstr << r->Text();
+    hasZID = true;
+    ApplyMenuRule();
+}
+
+void frmMain::TxList_ItemCheck(forms::ListItem* item)
+{
+    auto& e = Engine();
+    if (!item || !e)
+        return;
+    auto rebuild = [this] {
+        basCON::TIDstr.clear();
+        const int rows = TxList->ListItems().Count();
+        for (int i = 1; i <= rows; ++i) {
+            forms::ListItem* r = TxList->ListItems().Item(i);
+            if (r->Checked())
+                basCON::TIDstr.append(
+                    {r->Text(), r->SubItems(2), r->SubItems(1),
+                     r->SubItems(3) == QStringLiteral("是") ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+        while (basCON::TIDstr.size() <= rows)
+            basCON::TIDstr.append({QString(), QString(), QString(), QString()});
+        hasTID = true;
+        ApplyMenuRule();
+    };
+    if (!hasEID || !hasZID || basCON::EIDstr.isEmpty() || basCON::ZIDstr.isEmpty()) {
+        item->Checked(false);
+        return;
+    }
+    if (!item->Checked()) {
+        item->SubItems(1, QString());
+        item->SubItems(2, QString());
+        rebuild();
+        return;
+    }
+    const QString type = item->Text();
+    vkBar1->Max(static_cast<int32_t>(std::max<qsizetype>(1, basCON::EIDstr.size())));
+    vkBar1->Visible(true);
+    qint64 total = 0;
+    for (qsizetype c = 0; c < basCON::EIDstr.size(); ++c) {
+        vkBar1->Value(static_cast<int>(c + 1));
+        for (const QString& a : basCON::ZIDstr) {
+            e->strSQL(QStringLiteral("select Count(章节) from 文件表 Where 章节 =") +
+                      sql::text(basCON::EIDstr[c]) + QStringLiteral(" and 题型 =") + sql::text(type) +
+                      QStringLiteral(" and 能力 =") + sql::text(a));
+            if (auto rs = e->TkRecord(); rs && !rs->EOF())
+                total += rs->Fields(0).Value().toLongLong();
+        }
+    }
+    vkBar1->Visible(false);
+    const QString count = QString::number(total);
+    for (;;) {
+        const QString answer = e->InputBoxXP(
+            QStringLiteral("共找到《") + type + count + QStringLiteral("》个，请输入《") + type +
+                QStringLiteral("》的每小题分值和试题数！"),
+            QStringLiteral("每小题分值和试题数的输入方法是5分-") + count + QStringLiteral("个！"),
+            QStringLiteral("5-") + count, true);
+        if (answer.isEmpty()) {
+            item->Checked(false);
+            return;
+        }
+        const int p = static_cast<int>(answer.indexOf('-'));
+        double points = 0, number = 0;
+        if (p >= 1 && readAmount(answer.left(p), true, &points) &&
+            readAmount(answer.mid(p + 1), false, &number) && number <= static_cast<double>(total)) {
+            item->SubItems(1, QString::number(points, 'g', 15));
+            item->SubItems(2, QString::number(static_cast<qint64>(number)));
+            break;
+        }
+    }
+    rebuild();
+}
