@@ -273,7 +273,7 @@ bool ListViewItems::Contains(const ListItem* item) const
 
 // ---- ListView ----
 
-ListView::ListView(QWidget* parent) : Control<QTreeWidget>(parent), columns_(this), items_(this)
+ListView::ListView(QWidget* parent) : ItemView(parent), columns_(this), items_(this)
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -537,81 +537,6 @@ void ListView::keyReleaseEvent(QKeyEvent* e)
     if (code)
         emit KeyUp(code, ShiftOf(e->modifiers()));
     Control<QTreeWidget>::keyReleaseEvent(e);
-}
-
-void ListView::mousePressEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mousePressEvent(e);
-    const QPoint p = e->position().toPoint();
-    emit MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void ListView::mouseMoveEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseMoveEvent(e);
-    const QPoint p = e->position().toPoint();
-    emit MouseMove(ButtonOf(e->buttons()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void ListView::mouseReleaseEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseReleaseEvent(e);
-    const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton)
-        emit Click();
-    emit MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void ListView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseDoubleClickEvent(e);
-    emit DblClick();
-}
-
-void ListView::dragEvent(QDropEvent* e, int state, bool drop)
-{
-    const QPoint p = e->position().toPoint();
-    const double x = ToTwips(p.x()), y = ToTwips(p.y());
-    if (QWidget* source = DragSourceOf(e->mimeData())) {
-        if (drop)
-            emit DragDrop(source, x, y);
-        else
-            emit DragOver(source, x, y, state);
-        e->acceptProposedAction();
-        return;
-    }
-    if (!oleDrop_) {
-        e->ignore();
-        return;
-    }
-    DataObject data(e->mimeData());
-    int effect = (e->possibleActions() & Qt::MoveAction) ? vbDropEffectMove : vbDropEffectCopy;
-    const int button = ButtonOf(e->buttons()), shift = ShiftOf(e->modifiers());
-    if (drop)
-        emit OLEDragDrop(&data, effect, button, shift, x, y);
-    else
-        emit OLEDragOver(&data, effect, button, shift, x, y, state);
-    if (effect == vbDropEffectNone) {
-        e->ignore();
-        return;
-    }
-    e->setDropAction(effect == vbDropEffectMove ? Qt::MoveAction : Qt::CopyAction);
-    e->accept();
-}
-
-void ListView::dragEnterEvent(QDragEnterEvent* e)
-{
-    dragEvent(e, vbEnter, false);
-}
-
-void ListView::dragMoveEvent(QDragMoveEvent* e)
-{
-    dragEvent(e, vbOver, false);
-}
-
-void ListView::dropEvent(QDropEvent* e)
-{
-    dragEvent(e, vbOver, true);
 }
 
 QStringList ListView::mimeTypes() const

@@ -2,9 +2,9 @@
 // List view of the common controls in report view, over QTreeWidget: column headers, items
 // with sub-items, keys, tags, small icons, several selected rows, check boxes, FindItem,
 // sorting, label editing, and the click, key, mouse and drag and drop events.
-#include "platform/forms/control.h"
 #include "platform/forms/dataobject.h"
 #include "platform/forms/imagelist.h"
+#include "platform/forms/itemview.h"
 
 #include <QHash>
 #include <QPointer>
@@ -127,7 +127,7 @@ private:
     std::vector<std::unique_ptr<ListItem>> owned_;
 };
 
-class ListView : public Control<QTreeWidget>
+class ListView : public ItemView
 {
     Q_OBJECT
 public:
@@ -164,33 +164,16 @@ public:
     ListItem* itemOf(QTreeWidgetItem* item) const { return items_.byItem_.value(item); }
 
 signals:
-    void Click();
-    void DblClick();
     void ItemClick(forms::ListItem* item);
     void ItemCheck(forms::ListItem* item);
     void ColumnClick(forms::ColumnHeader* column);
     void KeyDown(int& KeyCode, int Shift); // setting KeyCode to 0 keeps the key from the list
     void KeyUp(int& KeyCode, int Shift);
-    void MouseDown(int Button, int Shift, double X, double Y);
-    void MouseMove(int Button, int Shift, double X, double Y);
-    void MouseUp(int Button, int Shift, double X, double Y);
     void AfterLabelEdit(int& Cancel, QString& NewString);
-    void OLEDragOver(forms::DataObject* Data, int& Effect, int Button, int Shift, double X, double Y,
-                     int State);
-    void OLEDragDrop(forms::DataObject* Data, int& Effect, int Button, int Shift, double X, double Y);
-    void DragOver(QWidget* Source, double X, double Y, int State);
-    void DragDrop(QWidget* Source, double X, double Y);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     QStringList mimeTypes() const override;
 
@@ -206,12 +189,11 @@ private:
     int sortedPosition(const QTreeWidgetItem* item) const;
     void ensureColumns(int n);
     bool commitLabel(QTreeWidgetItem* item, QString& text);
-    void dragEvent(QDropEvent* e, int state, bool drop);
 
     ColumnHeaderCollection columns_;
     ListViewItems items_;
     QPointer<forms::ImageList> smallIcons_;
-    bool sorted_ = false, checkboxes_ = false, oleDrop_ = false;
+    bool sorted_ = false, checkboxes_ = false;
     int sortKey_ = 0, sortOrder_ = lvwAscending, labelEdit_ = 0;
     bool internal_ = false;
     QPoint pressPos_;

@@ -318,7 +318,7 @@ void TreeNodes::renumber()
 
 // ---- TreeView ----
 
-TreeView::TreeView(QWidget* parent) : Control<QTreeWidget>(parent), nodes_(this)
+TreeView::TreeView(QWidget* parent) : ItemView(parent), nodes_(this)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -484,83 +484,9 @@ void TreeView::keyPressEvent(QKeyEvent* e)
             emit NodeClick(n);
 }
 
-void TreeView::mousePressEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mousePressEvent(e);
-    const QPoint p = e->position().toPoint();
-    emit MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void TreeView::mouseMoveEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseMoveEvent(e);
-    const QPoint p = e->position().toPoint();
-    emit MouseMove(ButtonOf(e->buttons()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void TreeView::mouseReleaseEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseReleaseEvent(e);
-    const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton)
-        emit Click();
-    emit MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
-}
-
-void TreeView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    Control<QTreeWidget>::mouseDoubleClickEvent(e);
-    emit DblClick();
-}
-
-bool TreeView::dragEvent(QDropEvent* e, int state, bool drop)
-{
-    const QPoint p = e->position().toPoint();
-    const double x = ToTwips(p.x()), y = ToTwips(p.y());
-    if (QWidget* source = DragSourceOf(e->mimeData())) {
-        if (drop)
-            emit DragDrop(source, x, y);
-        else
-            emit DragOver(source, x, y, state);
-        e->acceptProposedAction();
-        return true;
-    }
-    if (!oleDrop_)
-        return false;
-    DataObject data(e->mimeData());
-    int effect = (e->possibleActions() & Qt::MoveAction) ? vbDropEffectMove : vbDropEffectCopy;
-    const int button = ButtonOf(e->buttons()), shift = ShiftOf(e->modifiers());
-    if (drop)
-        emit OLEDragDrop(&data, effect, button, shift, x, y);
-    else
-        emit OLEDragOver(&data, effect, button, shift, x, y, state);
-    if (effect == vbDropEffectNone) {
-        e->ignore();
-        return false;
-    }
-    e->setDropAction(effect == vbDropEffectMove ? Qt::MoveAction : Qt::CopyAction);
-    e->accept();
-    return true;
-}
-
-void TreeView::dragEnterEvent(QDragEnterEvent* e)
-{
-    dragEvent(e, vbEnter, false);
-}
-
-void TreeView::dragMoveEvent(QDragMoveEvent* e)
-{
-    dragEvent(e, vbOver, false);
-}
-
 void TreeView::dragLeaveEvent(QDragLeaveEvent* e)
 {
     e->accept();
-}
-
-void TreeView::dropEvent(QDropEvent* e)
-{
-    dragEvent(e, vbOver, true);
 }
 
 } // namespace forms

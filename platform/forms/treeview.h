@@ -2,9 +2,9 @@
 // Tree view of the common controls over QTreeWidget: nodes with keys unique per tree, 1-based
 // indexes in the order of adding, images from an image list, check boxes, label editing,
 // drop highlight, hit testing and the drag and drop events the windows handle.
-#include "platform/forms/control.h"
 #include "platform/forms/dataobject.h"
 #include "platform/forms/imagelist.h"
+#include "platform/forms/itemview.h"
 
 #include <QHash>
 #include <QPointer>
@@ -96,7 +96,7 @@ private:
     QHash<QTreeWidgetItem*, Node*> byItem_;
 };
 
-class TreeView : public Control<QTreeWidget>
+class TreeView : public ItemView
 {
     Q_OBJECT
 public:
@@ -125,32 +125,15 @@ public:
 
 signals:
     void NodeClick(forms::Node* node);
-    void Click();
-    void DblClick();
     void Expand(forms::Node* node);
     void Collapse(forms::Node* node);
     void NodeCheck(forms::Node* node);
-    void MouseDown(int Button, int Shift, double X, double Y);
-    void MouseMove(int Button, int Shift, double X, double Y);
-    void MouseUp(int Button, int Shift, double X, double Y);
     void BeforeLabelEdit(int& Cancel);
     void AfterLabelEdit(int& Cancel, QString& NewString);
-    void DragOver(QWidget* Source, double X, double Y, int State);
-    void DragDrop(QWidget* Source, double X, double Y);
-    void OLEDragOver(forms::DataObject* Data, int& Effect, int Button, int Shift, double X, double Y,
-                     int State);
-    void OLEDragDrop(forms::DataObject* Data, int& Effect, int Button, int Shift, double X, double Y);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
 
 private:
     friend class Node;
@@ -160,14 +143,12 @@ private:
     void applyCheckState(Node* node);
     void forgetNode(Node* node);
     bool commitLabel(QTreeWidgetItem* item, QString& text);
-    bool dragEvent(QDropEvent* e, int state, bool drop);
 
     TreeNodes nodes_;
     QPointer<forms::ImageList> images_;
     Node* dropHighlight_ = nullptr;
     bool checkboxes_ = false;
     int labelEdit_ = lvwAutomatic;
-    bool oleDrop_ = false;
     bool internal_ = false; // changes made by code raise no check events
 };
 
