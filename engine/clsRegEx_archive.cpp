@@ -72,13 +72,6 @@ bool startedArchiverRuns()
     return true;
 }
 
-QString systemPath(const QString& path)
-{
-    QString p = path;
-    p.replace('\\', '/');
-    return win::FixPath(p);
-}
-
 bool folderHoldsFile(const QString& folder)
 {
     const QDir dir(folder);
@@ -111,7 +104,7 @@ QString clsRegEx::WinPath()
     const QString folder = GetString(kAppPathsKey, QStringLiteral("Path"), false);
     if (!folder.isEmpty()) {
         for (const QString& name : kArchivers) {
-            const QString candidate = systemPath(folder + "/" + name);
+            const QString candidate = win::FixPath(folder + "/" + name);
             const QFileInfo info(candidate);
             if (info.isFile() && info.isExecutable())
                 return candidate;
@@ -129,10 +122,10 @@ QString clsRegEx::WinPath()
 void clsRegEx::CoMpress(bool mFiLBo, const QString& mFiLPath, const QString& mFiLname, bool)
 {
     const QString archiver = WinPath();
-    const QFileInfo file(systemPath(mFiLPath));
+    const QFileInfo file(win::FixPath(mFiLPath));
     if (archiver.isEmpty() || !file.isFile())
         return;
-    const QString archive = QFileInfo(systemPath(mFiLname)).absoluteFilePath();
+    const QString archive = QFileInfo(win::FixPath(mFiLname)).absoluteFilePath();
     // Run from the file's folder with the bare name, so the archive holds the name alone;
     // every path is one argument, whatever it contains.
     const QStringList args{mFiLBo ? QStringLiteral("u") : QStringLiteral("a"),
@@ -149,8 +142,8 @@ void clsRegEx::CoMpress(bool mFiLBo, const QString& mFiLPath, const QString& mFi
 void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool)
 {
     const QString archiver = WinPath();
-    const QString folder = systemPath(mFiLPath);
-    const QFileInfo archive(systemPath(mFiLname));
+    const QString folder = win::FixPath(mFiLPath);
+    const QFileInfo archive(win::FixPath(mFiLname));
     if (archiver.isEmpty() || !folderHoldsFile(folder) || !archive.isFile())
         return;
     // The archive of <name> holds the bank <name>.QBD; it replaces the bank only once it is

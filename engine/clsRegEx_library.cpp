@@ -8,11 +8,12 @@
 
 namespace {
 
-QString diskFile(const QString& path)
+// The row to write: a new one when no condition is given, else the first that meets it.
+bool openRow(ado::Recordset& rs, const QString& table, const QString& where, ado::Connection& conn)
 {
-    QString p = path;
-    p.replace('\\', '/');
-    return win::FixPath(p);
+    if (!rs.Open("Select * From " + table + where, conn, ado::adOpenKeyset, ado::adLockPessimistic))
+        return false;
+    return where.isEmpty() ? rs.AddNew() : !rs.EOF();
 }
 
 } // namespace
@@ -21,18 +22,12 @@ void clsRegEx::SaveWG(const QString& PicSql, const QString& FileName, const QStr
                       const QString& StrWD, const QString& StrLX)
 {
     // A file that is not there would leave a row without content.
-    const QFileInfo file(diskFile(FileName));
+    const QFileInfo file(win::FixPath(FileName));
     if (!file.isFile() || !file.isReadable())
         return;
     ado::Recordset rs;
-    if (!rs.Open("Select * From 文档表" + PicSql, conn(), ado::adOpenKeyset, ado::adLockPessimistic))
+    if (!openRow(rs, "文档表", PicSql, conn()))
         return;
-    if (PicSql.isEmpty()) {
-        if (!rs.AddNew())
-            return;
-    } else if (rs.EOF()) {
-        return;
-    }
     rs.Fields("节").setValue(StrZJ);
     rs.Fields("文档名称").setValue(StrWD);
     rs.Fields("类型").setValue(StrLX);
@@ -46,18 +41,12 @@ void clsRegEx::SaveWG(const QString& PicSql, const QString& FileName, const QStr
 
 void clsRegEx::SavePic(const QString& PicSql, const QString& FileName, const QString& strLB)
 {
-    const QFileInfo file(diskFile(FileName));
+    const QFileInfo file(win::FixPath(FileName));
     if (!file.isFile() || !file.isReadable())
         return;
     ado::Recordset rs;
-    if (!rs.Open("Select * From 作图表" + PicSql, conn(), ado::adOpenKeyset, ado::adLockPessimistic))
+    if (!openRow(rs, "作图表", PicSql, conn()))
         return;
-    if (PicSql.isEmpty()) {
-        if (!rs.AddNew())
-            return;
-    } else if (rs.EOF()) {
-        return;
-    }
     ado::Field content = rs.Fields("内容");
     ReadWriteStream(file.absoluteFilePath(), content, false);
     rs.Fields("类别").setValue(strLB);

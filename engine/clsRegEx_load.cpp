@@ -21,13 +21,6 @@ bool IsStoredDocument(const QByteArray& content)
     return word::ReadDocx(content, model, nullptr);
 }
 
-QString DiskPath(const QString& path)
-{
-    QString p = path;
-    p.replace('\\', '/');
-    return win::FixPath(p);
-}
-
 } // namespace qbcore
 
 namespace {
@@ -67,7 +60,7 @@ void clsRegEx::ReadWriteStream(const QString& FLP, ado::Field& FPilds, bool BloS
     ado::Stream stream;
     stream.Type(ado::adTypeBinary);
     stream.Open();
-    const QString file = qbcore::DiskPath(FLP);
+    const QString file = win::FixPath(FLP);
     if (BloSave) {
         const QVariant v = FPilds.isValid() ? FPilds.Value() : QVariant();
         if (!ado::IsNull(v))
@@ -96,7 +89,7 @@ bool clsRegEx::ReadToFile(int32_t GTlP, TestAnArray& m_TestAObj, forms::StatusBa
             ado::Field content = rs.Fields("内容");
             ReadWriteStream(qbcore::TempDoc1(), content, true);
         } else {
-            win::WriteFileAtomic(qbcore::DiskPath(qbcore::TempDoc1()), QByteArray());
+            win::WriteFileAtomic(win::FixPath(qbcore::TempDoc1()), QByteArray());
         }
     }
 
@@ -107,7 +100,7 @@ bool clsRegEx::ReadToFile(int32_t GTlP, TestAnArray& m_TestAObj, forms::StatusBa
                     (vb::Trim(answer).startsWith('@') ? QStringLiteral("@") : QStringLiteral("&"));
 
     // Stored documents are .docx packages; anything else is refused, and said to be.
-    QFile written(qbcore::DiskPath(qbcore::TempDoc1()));
+    QFile written(win::FixPath(qbcore::TempDoc1()));
     const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
     if (!haveRow || !qbcore::IsStoredDocument(bytes)) {
         readRefused_ = true;

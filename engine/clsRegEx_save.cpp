@@ -5,6 +5,7 @@
 #include "platform/ado/sql.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/statusbar.h"
+#include "platform/win/paths.h"
 #include "platform/win/vb.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -34,7 +35,7 @@ int listNumFields(const word::Document& doc)
 
 QByteArray readFile(const QString& path)
 {
-    QFile f(qbcore::DiskPath(path));
+    QFile f(win::FixPath(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -10,20 +10,13 @@ namespace {
 const QStringList kQuestionFields{"章节",  "题型", "能力", "内容", "答案1",
                                   "答案2", "套题", "知识", "检录", "TypeBlo"};
 
-QString bankFile(const QString& path)
-{
-    QString p = path;
-    p.replace('\\', '/');
-    return win::FixPath(p);
-}
-
 } // namespace
 
 void clsRegEx::INputQBD(const QString& DbNameP, bool QBDBlo, const QString& SQLdb)
 {
     if (conn().State() != ado::adStateOpen)
         return;
-    const QString other = bankFile(DbNameP);
+    const QString other = win::FixPath(DbNameP);
     auto second = std::make_unique<ado::Connection>();
     if (!second->Open(other, ado::adModeShareDenyNone))
         return;

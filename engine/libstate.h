@@ -12,7 +12,5 @@ QString& TempDoc2(); // the answer exchange document
 
 // Content a stored question document may have: a readable .docx package.
 bool IsStoredDocument(const QByteArray& content);
-// A path as the system writes it, to the file on disk.
-QString DiskPath(const QString& path);
 
 } // namespace qbcore

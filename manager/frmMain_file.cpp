@@ -100,7 +100,7 @@ void frmMain::mnuFile_Click(int Index)
         if (!e->GetDBName(QStringLiteral("QBD"), path, QStringLiteral("打开导入文件！"), forms::hWnd(this),
                           true))
             return;
-        const QString name = QFileInfo(win::FixPath(QString(path).replace('\\', '/'))).fileName();
+        const QString name = QFileInfo(win::FixPath(path)).fileName();
         const QString part = vb::Left(name, name.size() - 4);
         if (vb::Left(part, 4) != e->FileMdb()) {
             e->msGBoxXP(QStringLiteral("对不起，打开数据库不是本系统的资源文件，不能导入！"), 5, false,

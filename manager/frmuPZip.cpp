@@ -192,7 +192,7 @@ void frmuPZip::CommZip_Click(int Index)
         QString folder = e->PathNameDOC(forms::hWnd(this), QStringLiteral("请选择备份数据库的路径！"));
         if (folder.isEmpty() || folder == QStringLiteral("\\") || folder == QStringLiteral("/"))
             folder = win::AppPath() + "/";
-        folder = win::FixPath(folder.replace('\\', '/'));
+        folder = win::FixPath(folder);
         if (!folder.endsWith('/'))
             folder += '/';
         ZipFolder = folder;
