@@ -12,9 +12,11 @@
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
+#include "bench/ratio.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -327,29 +329,6 @@ BENCHMARK(LoadReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveToMdb)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration, median;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                median[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const
-    {
-        if (const auto m = median.find(name); m != median.end())
-            return m->second;
-        const auto it = perIteration.find(name);
-        return it == perIteration.end() ? 0 : it->second;
-    }
-};
 
 } // namespace
 
