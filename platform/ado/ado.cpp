@@ -473,6 +473,14 @@ struct RecordsetImpl
     }
 
     bool update();
+    // A closed set cannot move; a pending change is saved before moving, as ADO does.
+    bool readyToMove() { return mode != Closed && (adding || !staged.empty() ? update() : true); }
+    // Steps past rows deleted from a keyset set, in the given direction.
+    void skipGone(int step)
+    {
+        while (pos >= 0 && pos < size() && mode == Keyset && gone[size_t(pos)])
+            pos += step;
+    }
 };
 
 // ---------------------------------------------------------------- Connection
@@ -882,11 +890,10 @@ void Recordset::MoveFirst()
         r.stepForward();
         return;
     }
-    if (r.mode == RecordsetImpl::Closed || (r.adding || !r.staged.empty() ? !r.update() : false))
+    if (!r.readyToMove())
         return;
     r.pos = 0;
-    while (r.pos < r.size() && r.mode == RecordsetImpl::Keyset && r.gone[size_t(r.pos)])
-        ++r.pos;
+    r.skipGone(1);
 }
 
 void Recordset::MoveNext()
@@ -900,12 +907,11 @@ void Recordset::MoveNext()
         }
         return;
     }
-    if (r.mode == RecordsetImpl::Closed || (r.adding || !r.staged.empty() ? !r.update() : false))
+    if (!r.readyToMove())
         return;
     if (r.pos < r.size())
         ++r.pos;
-    while (r.pos < r.size() && r.mode == RecordsetImpl::Keyset && r.gone[size_t(r.pos)])
-        ++r.pos;
+    r.skipGone(1);
 }
 
 void Recordset::MovePrevious()
@@ -916,12 +922,11 @@ void Recordset::MovePrevious()
         r.fail(QStringLiteral("只进记录集不能后退"));
         return;
     }
-    if (r.mode == RecordsetImpl::Closed || (r.adding || !r.staged.empty() ? !r.update() : false))
+    if (!r.readyToMove())
         return;
     if (r.pos >= 0)
         --r.pos;
-    while (r.pos >= 0 && r.mode == RecordsetImpl::Keyset && r.gone[size_t(r.pos)])
-        --r.pos;
+    r.skipGone(-1);
 }
 
 void Recordset::MoveLast()
@@ -932,11 +937,10 @@ void Recordset::MoveLast()
         r.fail(QStringLiteral("只进记录集不能后退"));
         return;
     }
-    if (r.mode == RecordsetImpl::Closed || (r.adding || !r.staged.empty() ? !r.update() : false))
+    if (!r.readyToMove())
         return;
     r.pos = r.size() - 1;
-    while (r.pos >= 0 && r.mode == RecordsetImpl::Keyset && r.gone[size_t(r.pos)])
-        --r.pos;
+    r.skipGone(-1);
     if (r.pos < 0)
         r.pos = r.size();
 }
