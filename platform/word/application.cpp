@@ -1,0 +1,108 @@
+#include "platform/word/docimpl.h"
+#include "platform/word/rangeimpl.h"
+#include "platform/word/view.h"
+
+#include <QCoreApplication>
+
+namespace word {
+
+// ---------------------------------------------------------------- Application
+
+namespace {
+std::shared_ptr<Application>& TheApp()
+{
+    // The program and the engine library may each carry a copy of this code; the application
+    // object hangs on the one QCoreApplication so that both find the same one.
+    static std::shared_ptr<Application> local;
+    QCoreApplication* qapp = QCoreApplication::instance();
+    if (!qapp)
+        return local;
+    const QVariant v = qapp->property("qb.word.application");
+    if (v.isValid())
+        return *reinterpret_cast<std::shared_ptr<Application>*>(v.value<quintptr>());
+    auto* slot = new std::shared_ptr<Application>();
+    qapp->setProperty("qb.word.application", QVariant::fromValue(quintptr(slot)));
+    return *slot;
+}
+} // namespace
+
+std::shared_ptr<Application> Application::GetObject()
+{
+    return TheApp();
+}
+
+std::shared_ptr<Application> Application::Instance()
+{
+    if (!TheApp()) {
+        struct Make : Application
+        {
+        };
+        TheApp() = std::make_shared<Make>();
+    }
+    return TheApp();
+}
+
+word::Documents Application::Documents()
+{
+    return word::Documents(weak_from_this());
+}
+
+word::Document Application::ActiveDocument() const
+{
+    auto d = active.lock();
+    return d && !d->closed && running_ ? word::Document(d) : word::Document();
+}
+
+word::Selection Application::Selection() const
+{
+    auto d = active.lock();
+    return d && !d->closed && running_ ? word::Selection(d) : word::Selection();
+}
+
+void Application::Visible(bool v)
+{
+    if (!running_)
+        return;
+    visible_ = v;
+    for (const auto& d : docs)
+        ShowDocumentWindow(d, v);
+}
+
+void Application::WindowState(int v)
+{
+    windowState_ = v;
+    if (auto d = active.lock())
+        word::Window(d).WindowState(v);
+}
+
+void Application::activate(const std::shared_ptr<DocImpl>& d)
+{
+    active = d;
+}
+
+void Application::remove(const std::shared_ptr<DocImpl>& d)
+{
+    docs.erase(std::remove(docs.begin(), docs.end(), d), docs.end());
+    if (active.lock() == d)
+        active = docs.empty() ? std::weak_ptr<DocImpl>() : std::weak_ptr<DocImpl>(docs.back());
+}
+
+bool Application::Quit(int SaveChanges)
+{
+    if (!running_)
+        return false;
+    bool ok = true;
+    for (const auto& d : std::vector<std::shared_ptr<DocImpl>>(docs))
+        ok &= word::Document(d).Close(SaveChanges == wdSaveChanges ? wdSaveChanges : wdDoNotSaveChanges);
+    docs.clear();
+    running_ = false;
+    if (TheApp().get() == this) {
+        // Callers may still hold a plain pointer to it: it stays, ended, and every call fails.
+        static std::vector<std::shared_ptr<Application>> ended;
+        ended.push_back(TheApp());
+        TheApp().reset();
+    }
+    return ok;
+}
+
+} // namespace word

@@ -1,0 +1,346 @@
+#include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/view.h"
+#include "platform/word/xmlutil.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QTimer>
+
+namespace word {
+
+// ---------------------------------------------------------------- DocImpl
+
+DocImpl::DocImpl()
+{
+    model.makeEmpty();
+    selection = QTextCursor(body());
+    // Undo and redo add no command: the numbers they bring back are the ones of that state.
+    QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] { scheduleRender(); });
+    QObject::connect(body(), &QTextDocument::contentsChange, &ctx, [this](int, int, int) {
+        spansValid_ = false;
+        phantomsValid_ = false;
+    });
+}
+
+DocImpl::~DocImpl()
+{
+    // At program exit the application object may already be gone, and its widgets with it.
+    if (window && QCoreApplication::instance())
+        delete window.data();
+}
+
+QString DocImpl::name() const
+{
+    return fullName.isEmpty() ? untitledName : QFileInfo(fullName).fileName();
+}
+
+QTextCharFormat DocImpl::PlainFormat(QTextCharFormat f)
+{
+    for (int p : {int(P_FieldId), int(P_FieldCode), int(P_FieldSimple), int(P_FieldEmpty), int(P_ObjKind),
+                  int(P_ObjXml), int(P_ObjId), int(P_ObjText), int(P_LeadXml), int(QTextFormat::ObjectType),
+                  int(QTextFormat::ImageName), int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight),
+                  int(QTextFormat::ImageQuality), int(QTextFormat::ObjectIndex)})
+        f.clearProperty(p);
+    return f;
+}
+
+QTextCharFormat DocImpl::formatAt(int pos)
+{
+    QTextCursor c(body());
+    c.setPosition(std::clamp(pos, 0, storyEnd() - 1));
+    return c.charFormat();
+}
+
+void DocImpl::InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace('\r', '\n');
+    t.replace(QChar(11), QChar::LineSeparator);
+    t.remove(QChar(7));
+    const QStringList lines = t.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            QTextBlockFormat bf = c.blockFormat();
+            for (int p :
+                 {int(P_BlockLead), int(P_BlockTrailer), int(P_ParaAttrs), int(P_Phantom), int(P_BlockTail)})
+                bf.clearProperty(p);
+            c.insertBlock(bf, PlainFormat(c.blockCharFormat()));
+        }
+        if (!lines[i].isEmpty())
+            c.insertText(lines[i], f);
+    }
+}
+
+std::shared_ptr<RangeData> DocImpl::range(int start, int end)
+{
+    auto r = std::make_shared<RangeData>();
+    r->doc = weak_from_this();
+    const int story = storyEnd();
+    if (end < 0 || end > story)
+        end = story;
+    start = std::clamp(start, 0, story - 1);
+    end = std::max(end, start);
+    r->toEnd = end >= story && end > start;
+    r->set(body(), start, std::min(end, story - 1));
+    return r;
+}
+
+QString DocImpl::text(int start, int end)
+{
+    ensureRendered();
+    QString out;
+    const bool hidden = showHidden();
+    QTextBlock b = body()->findBlock(start);
+    for (; b.isValid() && b.position() < end; b = b.next()) {
+        const int bs = b.position();
+        const int be = bs + b.length() - 1; // the paragraph mark
+        if (b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1)
+            continue;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int fs = fr.position(), fe = fs + fr.length();
+            if (fe <= start || fs >= end)
+                continue;
+            const QTextCharFormat f = fr.charFormat();
+            if ((!hidden && f.property(P_Hidden).toBool()) || f.property(P_FieldEmpty).toBool())
+                continue;
+            const QString t = fr.text();
+            const int kind = f.property(P_ObjKind).toInt();
+            for (int i = std::max(start, fs); i < std::min(end, fe); ++i) {
+                const QChar ch = t[i - fs];
+                if (ch == QChar::ObjectReplacementCharacter) {
+                    if (kind == Obj_Break)
+                        out += f.property(P_ObjXml).toString().contains("column") ? QChar(14) : QChar(12);
+                    else if (kind != Obj_None && f.property(P_FieldId).toInt() && kind == Obj_Eq)
+                        continue; // a drawn EQ result has no text
+                    else
+                        out += QChar(1);
+                } else if (ch == QChar::LineSeparator) {
+                    out += QChar(11);
+                } else {
+                    out += ch;
+                }
+            }
+        }
+        if (be >= start && be < end) {
+            QTextCursor bc(b);
+            if (QTextTable* t = bc.currentTable()) {
+                const QTextTableCell cell = t->cellAt(bc);
+                if (cell.isValid() && cell.lastCursorPosition().block() == b) {
+                    out += QLatin1String("\r\a");
+                    if (cell.column() + cell.columnSpan() >= t->columns())
+                        out += QLatin1String("\r\a");
+                    continue;
+                }
+            }
+            out += '\r';
+        }
+    }
+    return out;
+}
+
+const std::vector<FieldSpan>& DocImpl::fieldSpans()
+{
+    if (spansValid_)
+        return spans_;
+    spans_.clear();
+    for (QTextBlock b = body()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            const int id = f.property(P_FieldId).toInt();
+            if (!id)
+                continue;
+            if (!spans_.empty() && spans_.back().id == id) {
+                spans_.back().end = fr.position() + fr.length();
+                spans_.back().text += fr.text();
+            } else {
+                spans_.push_back({id, fr.position(), fr.position() + fr.length(),
+                                  f.property(P_FieldCode).toString(), f, fr.text()});
+            }
+        }
+    }
+    spansValid_ = true;
+    return spans_;
+}
+
+QString RenderAutoNum(const QString& code, int n)
+{
+    static const QRegularExpression fmt(QStringLiteral("\\\\\\*\\s*(\\S+)"));
+    static const QRegularExpression sep(QStringLiteral("\\\\s\\s*\"?([^\"\\s])"));
+    const QString kind = fmt.match(code).captured(1).toUpper();
+    QString s = kind == QLatin1String("CHINESENUM3") ? ChineseNum3(n) : QString::number(n);
+    const QRegularExpressionMatch m = sep.match(code);
+    if (m.hasMatch())
+        s += m.captured(1);
+    return s;
+}
+
+void DocImpl::renderFields(bool join)
+{
+    if (rendering_ || closed)
+        return;
+    rendering_ = true;
+    dirty_ = false;
+    spansValid_ = false;
+    const std::vector<FieldSpan> spans = fieldSpans();
+    struct Change
+    {
+        FieldSpan span;
+        QString text;
+        bool eq;
+    };
+    std::vector<Change> changes;
+    int autonum = 0;
+    std::vector<int> legal(9, 0);
+    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    for (const FieldSpan& s : spans) {
+        const int type = FieldTypeOfCode(s.code);
+        QString want;
+        if (type == wdFieldAutoNum) {
+            want = RenderAutoNum(s.code, ++autonum);
+        } else if (type == wdFieldListNum || type == wdFieldAutoNumLegal) {
+            const int l = std::clamp(level.match(s.code).captured(1).toInt(), 1, 9) - 1;
+            ++legal[size_t(l)];
+            std::fill(legal.begin() + l + 1, legal.end(), 0);
+            QStringList parts;
+            for (int i = 0; i <= l; ++i)
+                parts << QString::number(std::max(1, legal[size_t(i)]));
+            want = parts.join('.') + '.';
+        } else if (type == wdFieldFormula) {
+            if (s.format.property(P_ObjKind).toInt() == Obj_Eq &&
+                s.format.property(P_ObjText).toString() == s.code && s.text.size() == 1)
+                continue;
+            changes.push_back({s, s.code, true});
+            continue;
+        } else {
+            continue;
+        }
+        if (s.text != want || s.format.property(P_FieldEmpty).toBool())
+            changes.push_back({s, want, false});
+    }
+    QTextCursor block(body());
+    if (join && !changes.empty())
+        block.joinPreviousEditBlock();
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        QTextCursor c(body());
+        c.setPosition(it->span.start);
+        c.setPosition(it->span.end, QTextCursor::KeepAnchor);
+        QTextCharFormat f = PlainFormat(it->span.format);
+        f.setProperty(P_FieldId, it->span.id);
+        f.setProperty(P_FieldCode, it->span.code);
+        if (it->span.format.property(P_FieldSimple).toBool())
+            f.setProperty(P_FieldSimple, true);
+        if (it->eq) {
+            const int obj = model.newObjectId();
+            ObjectData od;
+            od.eqCode = it->span.code;
+            model.objects.insert(obj, od);
+            QTextImageFormat img;
+            img.merge(f);
+            img.setName(QStringLiteral("qbw:/%1").arg(obj));
+            img.setProperty(P_ObjKind, int(Obj_Eq));
+            img.setProperty(P_ObjId, obj);
+            img.setProperty(P_ObjText, it->span.code);
+            const QImage pic = model.objectImage(obj);
+            img.setWidth(pic.width());
+            img.setHeight(pic.height());
+            img.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            c.insertText(QString(QChar::ObjectReplacementCharacter), img);
+        } else {
+            c.insertText(it->text, f);
+        }
+    }
+    if (join && !changes.empty())
+        block.endEditBlock();
+    spansValid_ = false;
+    rendering_ = false;
+    dirty_ = false;
+}
+
+void DocImpl::scheduleRender()
+{
+    if (rendering_ || undoing_ || editDepth_ > 0 || closed)
+        return;
+    if (dirty_)
+        return;
+    dirty_ = true;
+    std::weak_ptr<DocImpl> w = weak_from_this();
+    QTimer::singleShot(0, &ctx, [w] {
+        if (auto d = w.lock())
+            d->ensureRendered();
+    });
+}
+
+void DocImpl::ensureRendered()
+{
+    if (!dirty_ || rendering_ || undoing_)
+        return;
+    if (!body()->isUndoRedoEnabled() || body()->availableUndoSteps() == 0) {
+        renderFields();
+        return;
+    }
+    renderFields(true);
+}
+
+bool DocImpl::undo(int times)
+{
+    ensureRendered();
+    bool any = false;
+    undoing_ = true;
+    for (int i = 0; i < times && body()->isUndoAvailable(); ++i) {
+        body()->undo(&selection);
+        any = true;
+    }
+    undoing_ = false;
+    syncWindow();
+    return any;
+}
+
+bool DocImpl::redo(int times)
+{
+    bool any = false;
+    undoing_ = true;
+    for (int i = 0; i < times && body()->isRedoAvailable(); ++i) {
+        body()->redo(&selection);
+        any = true;
+    }
+    undoing_ = false;
+    syncWindow();
+    return any;
+}
+
+void DocImpl::afterLoad()
+{
+    spansValid_ = false;
+    phantomsValid_ = false;
+    body()->setUndoRedoEnabled(false);
+    renderFields();
+    body()->setUndoRedoEnabled(true);
+    body()->setModified(false);
+    selection = QTextCursor(body());
+}
+
+bool DocImpl::hasPhantoms()
+{
+    if (!phantomsValid_) {
+        phantoms_ = false;
+        for (QTextBlock b = body()->begin(); b.isValid() && !phantoms_; b = b.next())
+            phantoms_ = b.blockFormat().property(P_Phantom).toBool();
+        phantomsValid_ = true;
+    }
+    return phantoms_;
+}
+
+void DocImpl::syncWindow()
+{
+    if (auto* w = qobject_cast<WordWindow*>(window.data()))
+        w->syncFromModel();
+}
+
+} // namespace word

@@ -1,0 +1,72 @@
+#pragma once
+// Character and paragraph formatting of a range.
+#include "platform/word/wdtypes.h"
+
+#include <QString>
+#include <memory>
+
+namespace word {
+
+class Font
+{
+public:
+    Font() = default;
+    explicit Font(std::shared_ptr<RangeData> r) : r_(std::move(r)) {}
+    QString Name() const;
+    void Name(const QString& v);
+    QString NameFarEast() const;
+    void NameFarEast(const QString& v);
+    QString NameAscii() const;
+    void NameAscii(const QString& v);
+    double Size() const; // wdUndefined when mixed
+    void Size(double v);
+    int Bold() const; // True, False or wdUndefined
+    void Bold(int v);
+    int Italic() const;
+    void Italic(int v);
+    int Underline() const;
+    void Underline(int v);
+    int Hidden() const;
+    void Hidden(int v);
+    int Superscript() const;
+    void Superscript(int v);
+    int Subscript() const;
+    void Subscript(int v);
+    int Color() const; // BGR as Word gives it
+    void Color(int v);
+    int Position() const;
+    void Position(int v);
+
+private:
+    std::shared_ptr<RangeData> r_;
+};
+
+class ParagraphFormat
+{
+public:
+    ParagraphFormat() = default;
+    explicit ParagraphFormat(std::shared_ptr<RangeData> r) : r_(std::move(r)) {}
+    int Alignment() const;
+    void Alignment(int v);
+    double LeftIndent() const;
+    void LeftIndent(double v);
+    double RightIndent() const;
+    void RightIndent(double v);
+    double FirstLineIndent() const;
+    void FirstLineIndent(double v);
+    double CharacterUnitFirstLineIndent() const;
+    void CharacterUnitFirstLineIndent(double v);
+    double SpaceBefore() const;
+    void SpaceBefore(double v);
+    double SpaceAfter() const;
+    void SpaceAfter(double v);
+    int LineSpacingRule() const;
+    void LineSpacingRule(int v);
+    double LineSpacing() const;
+    void LineSpacing(double v);
+
+private:
+    std::shared_ptr<RangeData> r_;
+};
+
+} // namespace word

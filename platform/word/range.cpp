@@ -1,0 +1,339 @@
+#include "platform/word/docimpl.h"
+#include "platform/word/rangeimpl.h"
+
+#include <QTextBlock>
+#include <QTextTable>
+
+namespace word {
+
+// ---------------------------------------------------------------- shared helpers
+
+void SetSpan(const std::shared_ptr<DocImpl>& d, RangeData& r, int start, int end)
+{
+    const int story = d->storyEnd();
+    start = std::clamp(start, 0, story - 1);
+    end = std::clamp(end, start, story);
+    r.toEnd = end >= story && end > start;
+    r.set(d->body(), start, std::min(end, story - 1));
+}
+
+void MergeChars(const std::shared_ptr<RangeData>& r, const std::function<void(QTextCharFormat&)>& change)
+{
+    auto d = LiveOf(r);
+    if (!d)
+        return;
+    if (r->isSelection)
+        r->set(d->body(), d->selection.selectionStart(), d->selection.selectionEnd());
+    if (SpanStart(*r) >= SpanEnd(d, *r)) {
+        // An empty selection sets the format of what is typed there next.
+        if (r->isSelection) {
+            QTextCharFormat f = d->selection.charFormat();
+            change(f);
+            d->selection.setCharFormat(f);
+        }
+        return;
+    }
+    d->edit([&] {
+        const int s = SpanStart(*r), e = std::min(SpanEnd(d, *r), d->storyEnd() - 1);
+        // Fragment by fragment, so that each keeps its own field and object properties.
+        QTextBlock b = d->body()->findBlock(s);
+        std::vector<std::pair<int, int>> spans;
+        for (; b.isValid() && b.position() <= e; b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fr = it.fragment();
+                const int fs = std::max(s, fr.position()), fe = std::min(e, fr.position() + fr.length());
+                if (fs < fe)
+                    spans.push_back({fs, fe});
+            }
+        for (const auto& [fs, fe] : spans) {
+            QTextCursor c(d->body());
+            c.setPosition(fs);
+            c.setPosition(fe, QTextCursor::KeepAnchor);
+            QTextCursor at(d->body());
+            at.setPosition(fs + 1);
+            QTextCharFormat f = at.charFormat();
+            change(f);
+            c.setCharFormat(f);
+        }
+        return true;
+    });
+}
+
+void MergeBlocks(const std::shared_ptr<RangeData>& r, const std::function<void(QTextBlockFormat&)>& change)
+{
+    auto d = LiveOf(r);
+    if (!d)
+        return;
+    d->edit([&] {
+        const int s = SpanStart(*r), e = std::max(s, std::min(SpanEnd(d, *r), d->storyEnd()) - 1);
+        for (QTextBlock b = d->body()->findBlock(s); b.isValid() && b.position() <= e; b = b.next()) {
+            QTextCursor c(b);
+            QTextBlockFormat f = b.blockFormat();
+            change(f);
+            c.setBlockFormat(f);
+        }
+        return true;
+    });
+}
+
+QTextBlockFormat FirstBlock(const std::shared_ptr<RangeData>& r)
+{
+    auto d = LiveOf(r);
+    return d ? d->body()->findBlock(SpanStart(*r)).blockFormat() : QTextBlockFormat();
+}
+
+// ---------------------------------------------------------------- Range
+
+bool Range::IsNull() const
+{
+    return !LiveOf(r_);
+}
+int Range::Start() const
+{
+    return LiveOf(r_) ? SpanStart(*r_) : 0;
+}
+int Range::End() const
+{
+    auto d = LiveOf(r_);
+    return d ? SpanEnd(d, *r_) : 0;
+}
+void Range::Start(int v)
+{
+    SetRange(v, std::max(v, End()));
+}
+void Range::End(int v)
+{
+    SetRange(std::min(Start(), v), v);
+}
+
+bool Range::SetRange(int s, int e)
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    SetSpan(d, *r_, std::min(s, e), std::max(s, e));
+    return true;
+}
+
+QString Range::Text() const
+{
+    auto d = LiveOf(r_);
+    return d ? d->text(SpanStart(*r_), SpanEnd(d, *r_)) : QString();
+}
+
+bool Range::Text(const QString& v)
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    return d->edit([&] {
+        const int s = SpanStart(*r_);
+        int e = SpanEnd(d, *r_);
+        // The last paragraph mark stays.
+        e = std::min(e, d->storyEnd() - 1);
+        const QTextCharFormat f = DocImpl::PlainFormat(d->formatAt(s + (e > s ? 1 : 0)));
+        QTextCursor c(d->body());
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        DocImpl::InsertWordText(c, v, f);
+        SetSpan(d, *r_, s, c.position());
+        return true;
+    });
+}
+
+bool Range::InsertBefore(const QString& text)
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    return d->edit([&] {
+        const int s = SpanStart(*r_), e = SpanEnd(d, *r_);
+        const int before = d->storyEnd();
+        QTextCursor c(d->body());
+        c.setPosition(s);
+        DocImpl::InsertWordText(c, text, DocImpl::PlainFormat(d->formatAt(s + (e > s ? 1 : 0))));
+        SetSpan(d, *r_, s, e + d->storyEnd() - before);
+        return true;
+    });
+}
+
+bool Range::InsertAfter(const QString& text)
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    return d->edit([&] {
+        const int s = SpanStart(*r_);
+        const int e = std::min(SpanEnd(d, *r_), d->storyEnd() - 1);
+        QTextCursor c(d->body());
+        c.setPosition(e);
+        DocImpl::InsertWordText(c, text, DocImpl::PlainFormat(d->formatAt(e)));
+        SetSpan(d, *r_, s, r_->toEnd ? d->storyEnd() : c.position());
+        return true;
+    });
+}
+
+bool Range::InsertParagraphAfter()
+{
+    return InsertAfter(QStringLiteral("\r"));
+}
+bool Range::InsertParagraphBefore()
+{
+    return InsertBefore(QStringLiteral("\r"));
+}
+
+bool Range::Delete()
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    return d->edit([&] {
+        const int s = SpanStart(*r_), e = std::min(SpanEnd(d, *r_), d->storyEnd() - 1);
+        if (s >= e)
+            return false;
+        QTextCursor c(d->body());
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        SetSpan(d, *r_, s, s);
+        return true;
+    });
+}
+
+bool Range::Collapse(int dir)
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    const int p = dir == wdCollapseStart ? SpanStart(*r_) : std::min(SpanEnd(d, *r_), d->storyEnd() - 1);
+    SetSpan(d, *r_, p, p);
+    return true;
+}
+
+bool Range::Select()
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    d->selection.setPosition(SpanStart(*r_));
+    d->selection.setPosition(std::min(SpanEnd(d, *r_), d->storyEnd() - 1), QTextCursor::KeepAnchor);
+    d->syncWindow();
+    return true;
+}
+
+word::Font Range::Font() const
+{
+    return word::Font(r_);
+}
+word::ParagraphFormat Range::ParagraphFormat() const
+{
+    return word::ParagraphFormat(r_);
+}
+word::Fields Range::Fields() const
+{
+    auto d = LiveOf(r_);
+    return d ? word::Fields(d, SpanStart(*r_), SpanEnd(d, *r_)) : word::Fields();
+}
+word::Paragraphs Range::Paragraphs() const
+{
+    auto d = LiveOf(r_);
+    return d ? word::Paragraphs(d, SpanStart(*r_), SpanEnd(d, *r_)) : word::Paragraphs();
+}
+word::Document Range::Document() const
+{
+    return word::Document(r_ ? r_->doc : std::weak_ptr<DocImpl>());
+}
+
+// ---------------------------------------------------------------- Paragraphs
+
+namespace {
+
+std::vector<QTextBlock> BlocksIn(const std::shared_ptr<DocImpl>& d, int start, int end)
+{
+    std::vector<QTextBlock> out;
+    if (end < 0)
+        end = d->storyEnd();
+    for (QTextBlock b = d->body()->findBlock(start); b.isValid(); b = b.next()) {
+        const int bs = b.position(), be = bs + b.length();
+        if (bs >= end && !(start == end && bs == start))
+            break;
+        if (b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1)
+            continue;
+        if (be > start || (start == end && bs <= start))
+            out.push_back(b);
+        if (start == end)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+int Paragraphs::Count() const
+{
+    auto d = Live(d_);
+    if (!d)
+        return 0;
+    if (start_ == 0 && end_ < 0 && !d->hasPhantoms())
+        return d->body()->blockCount();
+    if (start_ == 0 && end_ < 0) {
+        int n = 0;
+        for (QTextBlock b = d->body()->begin(); b.isValid(); b = b.next())
+            if (!(b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1))
+                ++n;
+        return n;
+    }
+    return int(BlocksIn(d, start_, end_).size());
+}
+
+Paragraph Paragraphs::Item(int index) const
+{
+    auto d = Live(d_);
+    if (!d || index < 1)
+        return {};
+    if (start_ == 0 && end_ < 0 && !d->hasPhantoms()) {
+        const QTextBlock b = d->body()->findBlockByNumber(index - 1);
+        if (!b.isValid())
+            return {};
+        return Paragraph(d->range(b.position(), b.position() + b.length()));
+    }
+    const std::vector<QTextBlock> blocks = BlocksIn(d, start_, end_);
+    if (index > int(blocks.size()))
+        return {};
+    const QTextBlock b = blocks[size_t(index - 1)];
+    return Paragraph(d->range(b.position(), b.position() + b.length()));
+}
+
+std::vector<Paragraph> Paragraphs::all() const
+{
+    std::vector<Paragraph> out;
+    auto d = Live(d_);
+    if (!d)
+        return out;
+    for (const QTextBlock& b : BlocksIn(d, start_, end_))
+        out.emplace_back(d->range(b.position(), b.position() + b.length()));
+    return out;
+}
+
+bool Paragraph::IsNull() const
+{
+    return !LiveOf(r_);
+}
+
+word::Range Paragraph::Range() const
+{
+    // The paragraph as it stands now: from its first character through its mark.
+    auto d = LiveOf(r_);
+    if (!d)
+        return {};
+    const QTextBlock b = d->body()->findBlock(SpanStart(*r_));
+    return word::Range(d->range(b.position(), b.position() + b.length()));
+}
+
+word::ParagraphFormat Paragraph::Format() const
+{
+    return Range().ParagraphFormat();
+}
+
+} // namespace word

@@ -1,0 +1,71 @@
+#pragma once
+// Ranges and paragraphs.
+#include "platform/word/wdtypes.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace word {
+
+class Range
+{
+public:
+    Range() = default;
+    explicit Range(std::shared_ptr<RangeData> r) : r_(std::move(r)) {}
+    bool IsNull() const;
+    int Start() const;
+    int End() const;
+    void Start(int v);
+    void End(int v);
+    bool SetRange(int Start, int End);
+    QString Text() const;
+    bool Text(const QString& v);
+    bool InsertBefore(const QString& text);
+    bool InsertAfter(const QString& text);
+    bool InsertParagraphAfter();
+    bool InsertParagraphBefore();
+    bool Delete();
+    bool Collapse(int Direction = wdCollapseStart);
+    bool Select();
+    word::Font Font() const;
+    word::ParagraphFormat ParagraphFormat() const;
+    word::Fields Fields() const;
+    word::Paragraphs Paragraphs() const;
+    word::Document Document() const;
+    std::shared_ptr<RangeData> data() const { return r_; }
+
+private:
+    std::shared_ptr<RangeData> r_;
+};
+
+class Paragraph
+{
+public:
+    Paragraph() = default;
+    explicit Paragraph(std::shared_ptr<RangeData> r) : r_(std::move(r)) {}
+    word::Range Range() const;
+    word::ParagraphFormat Format() const;
+    bool IsNull() const;
+
+private:
+    std::shared_ptr<RangeData> r_;
+};
+
+class Paragraphs
+{
+public:
+    Paragraphs() = default;
+    Paragraphs(std::weak_ptr<DocImpl> d, int start, int end) : d_(std::move(d)), start_(start), end_(end) {}
+    int Count() const;
+    Paragraph Item(int index) const; // 1-based
+    Paragraph First() const { return Item(1); }
+    Paragraph Last() const { return Item(Count()); }
+    std::vector<Paragraph> all() const;
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int start_ = 0, end_ = -1;
+};
+
+} // namespace word
