@@ -1,5 +1,6 @@
 #pragma once
 // The document view, the word-processor window and the document pane (the OLE container).
+#include "platform/word/fragment.h"
 #include "platform/word/word.h"
 
 #include <QCursor>
@@ -20,16 +21,9 @@ class DocImpl;
 // Shows or hides the word-processor window of a document.
 void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible);
 
-// Private clipboard type: the fragment as .docx content.
-extern const char* const kFragmentMime;
-QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& selection);
-// Inserts clipboard or dropped content at the cursor; false when there was nothing usable.
-bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime);
 // What printing and PDF export lay out: the body without hidden text and without the view's
 // shading and zoom.
 std::unique_ptr<QTextDocument> PrintCopy(const std::shared_ptr<DocImpl>& d);
-// Inserts a picture as an inline picture with its own media part.
-bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image);
 
 class DocumentView : public QTextEdit
 {

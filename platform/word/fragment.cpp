@@ -1,0 +1,271 @@
+#include "platform/word/fragment.h"
+#include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/xmlutil.h"
+
+#include <QBuffer>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <functional>
+#include <pugixml.hpp>
+
+namespace word {
+
+const char* const kFragmentMime = "application/x-qb-word-fragment";
+
+namespace {
+
+constexpr const char* kImageRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+QByteArray PngOf(const QImage& img)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+// Word's text for plain-text consumers.
+QString PlainOf(QString t)
+{
+    t.replace(QLatin1String("\r\a\r\a"), QLatin1String("\n"));
+    t.replace(QLatin1String("\r\a"), QLatin1String("\t"));
+    t.replace('\r', '\n');
+    t.replace(QChar(11), '\n');
+    t.remove(QChar(1));
+    if (t.endsWith('\n'))
+        t.chop(1);
+    return t;
+}
+
+// Copies the relationships an object's XML names from `src` into `dst`, renaming them.
+QString RemapObjectXml(DocModel& dst, const DocModel& src, const QString& xml, QString* media)
+{
+    pugi::xml_document x;
+    const QByteArray bytes = xml.toUtf8();
+    if (!x.load_buffer(bytes.constData(), size_t(bytes.size())))
+        return {};
+    bool ok = true;
+    QMap<QString, QString> done;
+    struct Walker : pugi::xml_tree_walker
+    {
+        std::function<void(pugi::xml_node)> f;
+        bool for_each(pugi::xml_node& n) override
+        {
+            f(n);
+            return true;
+        }
+    } w;
+    w.f = [&](pugi::xml_node n) {
+        for (pugi::xml_attribute a : n.attributes()) {
+            const QByteArray name = a.name();
+            if (!(name == "r:id" || name == "r:embed" || name == "r:link" || name == "r:pict"))
+                continue;
+            const QString oldId = QString::fromUtf8(a.value());
+            if (done.contains(oldId)) {
+                a.set_value(done[oldId].toUtf8().constData());
+                continue;
+            }
+            const QString part = src.rels.value(oldId);
+            if (part.isEmpty() || part.startsWith("external:") || !src.parts.contains(part)) {
+                ok = false;
+                continue;
+            }
+            const QString file = part.section('/', -1);
+            const QString ext = file.section('.', -1);
+            const QString stem = file.section('.', 0, 0).remove(QRegularExpression("\\d+$"));
+            const QString folder = part.section('/', 0, -2);
+            const QString target =
+                dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
+            dst.parts[target] = src.parts.value(part);
+            dst.addContentType(target, src.contentTypeOf(part));
+            const QString id = dst.addRelationship(src.relTypes.value(oldId, kImageRel), target);
+            if (media && (name == "r:embed" || (name == "r:id" && LocalName(n) == "imagedata")))
+                *media = target;
+            done[oldId] = id;
+            a.set_value(id.toUtf8().constData());
+        }
+    };
+    x.traverse(w);
+    if (!ok)
+        return {};
+    return NodeXml(x.document_element());
+}
+
+} // namespace
+
+bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at)
+{
+    QTextDocument* sb = src.body();
+    QMap<int, int> fieldIds, linkIds;
+    QTextCursor c(sb);
+    c.beginEditBlock();
+    for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> changes;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            QTextCharFormat f = fr.charFormat();
+            bool changed = false;
+            if (const int fid = f.property(P_FieldId).toInt()) {
+                if (!fieldIds.contains(fid))
+                    fieldIds[fid] = d->model.newFieldId();
+                f.setProperty(P_FieldId, fieldIds[fid]);
+                changed = true;
+            }
+            if (const int lid = f.property(P_LinkId).toInt()) {
+                if (!linkIds.contains(lid))
+                    linkIds[lid] = d->model.newLinkId();
+                f.setProperty(P_LinkId, linkIds[lid]);
+                changed = true;
+            }
+            if (const int kind = f.property(P_ObjKind).toInt(); kind != Obj_None) {
+                ObjectData od = src.objects.value(f.property(P_ObjId).toInt());
+                QString xml = f.property(P_ObjXml).toString();
+                if (!xml.isEmpty() && kind != Obj_Math && kind != Obj_Break) {
+                    QString media;
+                    xml = RemapObjectXml(d->model, src, xml, &media);
+                    od.mediaPart = media;
+                    if (xml.isEmpty())
+                        xml = QStringLiteral("<w:t>?</w:t>"); // a reference that cannot be carried over
+                }
+                const int obj = d->model.newObjectId();
+                d->model.objects.insert(obj, od);
+                f.setProperty(P_ObjXml, xml);
+                f.setProperty(P_ObjId, obj);
+                QTextImageFormat img = f.toImageFormat();
+                img.setName(QStringLiteral("qbw:/%1").arg(obj));
+                f = img;
+                changed = true;
+            }
+            if (changed)
+                changes.push_back({fr, f});
+        }
+        for (const auto& [fr, f] : changes) {
+            QTextCursor fc(sb);
+            fc.setPosition(fr.position());
+            fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+            fc.setCharFormat(f);
+        }
+    }
+    c.endEditBlock();
+    QTextCursor all(sb);
+    all.select(QTextCursor::Document);
+    at.insertFragment(all.selection());
+    return true;
+}
+
+bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image)
+{
+    if (!d || image.isNull())
+        return false;
+    DocModel& m = d->model;
+    const QString part = m.freePartName("word/media", "image", "png");
+    m.parts[part] = PngOf(image);
+    m.addContentType(part, "image/png");
+    const QString rid = m.addRelationship(kImageRel, part);
+    // Fit the page width, as Word does for pasted pictures.
+    double w = image.width() * 72.0 / 96, h = image.height() * 72.0 / 96;
+    const double usable = m.pageSetup.pageWidth - m.pageSetup.left - m.pageSetup.right;
+    if (w > usable && w > 0) {
+        h *= usable / w;
+        w = usable;
+    }
+    const qint64 cx = qint64(w * 12700), cy = qint64(h * 12700);
+    const int id = m.newObjectId();
+    const QString xml =
+        QStringLiteral(
+            "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+            "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+            "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+            "<wp:docPr id=\"%3\" name=\"图片 %3\"/><wp:cNvGraphicFramePr><a:graphicFrameLocks "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" noChangeAspect=\"1\"/>"
+            "</wp:cNvGraphicFramePr><a:graphic "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
+            "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr "
+            "id=\"%3\" name=\"%5\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"%4\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/><a:stretch>"
+            "<a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+            "cx=\"%1\" "
+            "cy=\"%2\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+            "</a:graphicData></a:graphic></wp:inline></w:drawing>")
+            .arg(cx)
+            .arg(cy)
+            .arg(1000 + id)
+            .arg(rid, part.section('/', -1));
+    m.objects.insert(id, ObjectData{part, QSizeF(w, h), {}, {}, {}});
+    QTextImageFormat img;
+    img.merge(DocImpl::PlainFormat(at.charFormat()));
+    img.setName(QStringLiteral("qbw:/%1").arg(id));
+    img.setWidth(w * 96 / 72);
+    img.setHeight(h * 96 / 72);
+    img.setProperty(P_ObjKind, int(Obj_Picture));
+    img.setProperty(P_ObjXml, xml);
+    img.setProperty(P_ObjId, id);
+    at.insertText(QString(QChar::ObjectReplacementCharacter), img);
+    return true;
+}
+
+QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& sel)
+{
+    auto* mime = new QMimeData;
+    if (!d || !sel.hasSelection())
+        return mime;
+    mime->setText(PlainOf(d->text(sel.selectionStart(), sel.selectionEnd())));
+    DocModel frag;
+    frag.parts = d->model.parts;
+    frag.rels = d->model.rels;
+    frag.relTypes = d->model.relTypes;
+    frag.objects = d->model.objects;
+    frag.documentRoot = d->model.documentRoot;
+    frag.documentPart = d->model.documentPart;
+    frag.pageSetup = d->model.pageSetup;
+    QTextCursor(frag.body()).insertFragment(sel.selection());
+    mime->setData(kFragmentMime, WriteDocx(frag));
+    // A lone picture also goes as a picture.
+    if (sel.selectionEnd() - sel.selectionStart() == 1) {
+        QTextCursor at(d->body());
+        at.setPosition(sel.selectionEnd());
+        const QTextCharFormat f = at.charFormat();
+        if (f.property(P_ObjKind).toInt() != Obj_None) {
+            const QImage img = d->model.objectImage(f.property(P_ObjId).toInt());
+            if (!img.isNull())
+                mime->setImageData(img);
+        }
+    }
+    return mime;
+}
+
+bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime)
+{
+    if (!d || !mime)
+        return false;
+    if (mime->hasFormat(kFragmentMime)) {
+        DocModel src;
+        QString err;
+        if (ReadDocx(mime->data(kFragmentMime), src, &err))
+            return ImportModel(d, src, at);
+    }
+    if (mime->hasImage()) {
+        const QImage img = qvariant_cast<QImage>(mime->imageData());
+        if (!img.isNull())
+            return InsertPicture(d, at, img);
+    }
+    if (mime->hasUrls()) {
+        for (const QUrl& u : mime->urls()) {
+            QImage img(u.toLocalFile());
+            if (!img.isNull())
+                return InsertPicture(d, at, img);
+        }
+    }
+    if (mime->hasText()) {
+        DocImpl::InsertWordText(at, mime->text(), DocImpl::PlainFormat(at.charFormat()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace word
