@@ -4,11 +4,12 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 "$ROOT/scripts/setup.sh" -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF
 DIST=${QB_BUILD_DIR:-$ROOT/build}/dist
-# Components installed by an earlier build are dropped when this build's differ; the
-# program's start-up check then installs and registers the new ones.
+# Components and platform libraries installed by an earlier build are dropped when this
+# build's differ; the program's start-up check then installs (and registers) the new ones.
 SYSTEM=${QUILMO_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/Quilmo}/system
-for c in QlmTbar.so QBDProBar.so QbCore.so XPmenu.so; do
-  if [ -f "$SYSTEM/$c" ] && [ -f "$DIST/$c" ] && ! cmp -s "$DIST/$c" "$SYSTEM/$c"; then
+for f in "$DIST"/*.so "$DIST"/*.so.[0-9]*; do
+  c=$(basename "$f")
+  if [ -f "$SYSTEM/$c" ] && [ -f "$f" ] && ! cmp -s "$f" "$SYSTEM/$c"; then
     rm -f "$SYSTEM/$c"
   fi
 done

@@ -29,3 +29,21 @@ add_custom_target(qb_dist_data ALL
           -P ${CMAKE_SOURCE_DIR}/cmake/layout.cmake
   COMMENT "Laying out the program folder"
   VERBATIM)
+
+# What stands in the program folder or the system folder finds its libraries beside itself and
+# nowhere else, in the build as once installed: the components in the system folder must load
+# from the platform libraries copied there, never from this build tree.
+function(qb_beside_itself target)
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# qb_platform_library(<name> <sources...>)
+# A platform layer: a shared library with a SONAME (libqb_x.so.1), so that a process holds one
+# copy of its code, its meta-objects and its state. The programs find it beside themselves in the
+# program folder; the component libraries find the copy the start-up check puts beside them in the
+# system folder, and when a program has loaded the layer already, the loader takes that one.
+function(qb_platform_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES SOVERSION ${PROJECT_VERSION_MAJOR})
+  qb_beside_itself(${name})
+endfunction()

@@ -14,11 +14,9 @@
 
 namespace {
 
-// The pane may come from a program with its own copy of the Word layer, whose meta-objects
-// are not this library's: the class is recognised by name.
 word::DocumentPane* documentPane(QObject* o)
 {
-    return o && o->inherits("word::DocumentPane") ? static_cast<word::DocumentPane*>(o) : nullptr;
+    return qobject_cast<word::DocumentPane*>(o);
 }
 
 constexpr int kListNum = 90; // wdFieldListNum

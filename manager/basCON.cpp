@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
+#include "platform/com/com.h"
 #include "platform/forms/twips.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -68,6 +69,11 @@ QStringList InstallComponents()
         return installed;
     const QString app = win::AppPath();
     const QString regsvr32 = win::JoinPath(app, "regsvr32");
+    // The libraries the components load from beside themselves go first, so that they are
+    // there when registration loads the components.
+    for (const QString& lib : com::PlatformLibraries())
+        if (win::Dir(sys + lib, win::vbHidden | win::vbSystem | 1).isEmpty())
+            win::FileCopy(win::JoinPath(app, lib), sys + lib);
     const QStringList files = ComponentFiles();
     for (int i = 0; i < files.size(); ++i) {
         if (i == 3)

@@ -39,7 +39,8 @@ void Main();
 QString GetSystemFolder();
 
 // Copies the components missing from the system folder there and registers each with the
-// registration program of the program folder, waiting for it. Returns the files installed.
+// registration program of the program folder, waiting for it; the platform libraries they load
+// that are missing there are copied first. Returns the components installed.
 QStringList InstallComponents();
 
 // Asks a running earlier instance of this program to close and takes over the instance lock.

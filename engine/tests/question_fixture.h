@@ -1,6 +1,6 @@
 #pragma once
-// A bank opened by an engine object of this program (so the forms, boxes and Word layers
-// are the test's own), and helpers that make question rows and real .docx documents.
+// A bank opened by an engine object made in this program, and helpers that make question rows
+// and real .docx documents.
 #include "engine/clsRegEx_impl.h"
 #include "engine/tests/engine_fixture.h"
 

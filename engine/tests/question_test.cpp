@@ -422,7 +422,7 @@ class ServerQuestionTest : public EngineTest
 {
 };
 
-// The panes and bars of a program reach the server's own copy of the Word and forms layers.
+// The panes and bars of a program reach the engine loaded through its class server.
 TEST_F(ServerQuestionTest, QuestionSavedThroughTheServerLoadsBack)
 {
     const QString bank = makeBank("物理");

@@ -27,7 +27,7 @@ protected:
         if (qgetenv("QB_DIST_DIR").isEmpty())
             qputenv("QB_DIST_DIR", QB_MANAGER_DIST_DIR);
         ProgramFolderTest::SetUp();
-        for (const QString& f : basCON::ComponentFiles())
+        for (const QString& f : basCON::ComponentFiles() + com::PlatformLibraries())
             ASSERT_TRUE(copyFromDist(f)) << f.toStdString();
         ASSERT_TRUE(copyFromDist("regsvr32"));
     }
@@ -97,10 +97,10 @@ TEST_F(Components, ReadOnlyComponentCountsAsPresent)
 
 TEST_F(Components, MissingInTheProgramFolderTooIsSkippedQuietly)
 {
-    QFile::remove(appPath() + "/QBDProBar.so");
+    QFile::remove(appPath() + "/XPmenu.so");
     const QStringList installed = basCON::InstallComponents();
-    EXPECT_TRUE(installed.contains("QBDProBar.so"));
-    EXPECT_FALSE(QFile::exists(basCON::GetSystemFolder() + "QBDProBar.so"));
+    EXPECT_TRUE(installed.contains("XPmenu.so"));
+    EXPECT_FALSE(QFile::exists(basCON::GetSystemFolder() + "XPmenu.so"));
     EXPECT_FALSE(com::ClsidFromProgId("QbCore.clsRegEx").isEmpty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(Instances, SameNameInAnotherFolderIsLeftAlone)
 
 TEST_F(Instances, ProgramStartsInstallsAndClosesCleanlyOnRequest)
 {
-    for (const QString& f : basCON::ComponentFiles())
+    for (const QString& f : basCON::ComponentFiles() + com::PlatformLibraries())
         ASSERT_TRUE(copyFromDist(f)) << f.toStdString();
     ASSERT_TRUE(copyFromDist("regsvr32"));
     ASSERT_TRUE(copyFromDist("QuilmoTK"));
@@ -215,8 +215,10 @@ TEST_F(Instances, ProgramStartsInstallsAndClosesCleanlyOnRequest)
                 QFile::exists(basCON::GetSystemFolder() + "XPmenu.so");
     }
     ASSERT_TRUE(ready);
-    for (const QString& f : basCON::ComponentFiles())
+    for (const QString& f : basCON::ComponentFiles() + com::PlatformLibraries())
         EXPECT_TRUE(QFile::exists(basCON::GetSystemFolder() + f)) << f.toStdString();
+    // Registration loaded the engine from the system folder, beside its platform libraries.
+    EXPECT_FALSE(com::ClsidFromProgId("QbCore.clsRegEx").isEmpty());
     QThread::msleep(300);
     program->terminate(); // the request to close
     ASSERT_TRUE(program->waitForFinished(5000));

@@ -96,6 +96,12 @@ QString LibraryOfClsid(const QString& clsid)
                               kClasses + "CLSID\\" + normId(clsid) + "\\InprocServer32", "");
 }
 
+QStringList PlatformLibraries()
+{
+    return {"libqb_win.so.1",   "libqb_com.so.1",  "libqb_ado.so.1",
+            "libqb_forms.so.1", "libqb_word.so.1", "libqb_boxes.so.1"};
+}
+
 QString ModulePath(const void* addressInModule)
 {
     Dl_info info{};

@@ -2,6 +2,7 @@
 // Class servers: shared libraries that export the four in-process server entry points,
 // found through the registry stand-in (ProgID -> CLSID -> library path).
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <utility>
 
@@ -127,6 +128,10 @@ bool RegisterClass(const ClassInfo& info, const QString& libraryPath);
 bool UnregisterClass(const ClassInfo& info);
 QString ClsidFromProgId(const QString& progId);
 QString LibraryOfClsid(const QString& clsid);
+
+// The platform libraries (file names as their SONAMEs) the server libraries load from beside
+// themselves: a start-up check that installs servers into the system folder puts these there too.
+QStringList PlatformLibraries();
 
 // The path of the shared library that holds the given address (a server's own file).
 QString ModulePath(const void* addressInModule);

@@ -1,6 +1,5 @@
 #include "platform/forms/form.h"
 
-#include "platform/forms/appshared.h"
 #include "platform/forms/script.h"
 #include "platform/forms/vbtypes.h"
 
@@ -178,7 +177,8 @@ struct Handles
 };
 Handles& handles()
 {
-    return detail::AppShared<Handles>("_qb_window_handles");
+    static Handles h;
+    return h;
 }
 } // namespace
 

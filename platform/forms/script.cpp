@@ -1,7 +1,5 @@
 #include "platform/forms/script.h"
 
-#include "platform/forms/appshared.h"
-
 #include <QGuiApplication>
 #include <QMutex>
 #include <deque>
@@ -18,7 +16,8 @@ struct State
 };
 State& state()
 {
-    return detail::AppShared<State>("_qb_script_state");
+    static State s;
+    return s;
 }
 void queue(const QString& kind, Action a, const QString& text = {}, bool typed = false)
 {

@@ -2,8 +2,6 @@
 #include "platform/word/rangeimpl.h"
 #include "platform/word/view.h"
 
-#include <QCoreApplication>
-
 namespace word {
 
 // ---------------------------------------------------------------- Application
@@ -11,18 +9,9 @@ namespace word {
 namespace {
 std::shared_ptr<Application>& TheApp()
 {
-    // The program and the engine library may each carry a copy of this code; the application
-    // object hangs on the one QCoreApplication so that both find the same one.
-    static std::shared_ptr<Application> local;
-    QCoreApplication* qapp = QCoreApplication::instance();
-    if (!qapp)
-        return local;
-    const QVariant v = qapp->property("qb.word.application");
-    if (v.isValid())
-        return *reinterpret_cast<std::shared_ptr<Application>*>(v.value<quintptr>());
-    auto* slot = new std::shared_ptr<Application>();
-    qapp->setProperty("qb.word.application", QVariant::fromValue(quintptr(slot)));
-    return *slot;
+    // Never destroyed: its windows must not outlive the QApplication they belong to.
+    static auto* app = new std::shared_ptr<Application>();
+    return *app;
 }
 } // namespace
 
