@@ -23,6 +23,15 @@ template <class T> struct NoInitAllocator : std::allocator<T>
 
 using Bytes = std::vector<uint8_t, NoInitAllocator<uint8_t>>;
 
+inline uint32_t Be32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+inline unsigned Be16(const uint8_t* p)
+{
+    return (unsigned(p[0]) << 8) | p[1];
+}
+
 // Upper bound of pixels in one image; larger headers are refused before anything is allocated.
 inline constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 

@@ -252,9 +252,8 @@ const char* DecodeImage(const ImageHeader& h, const Bytes& idat, const Bytes& pl
     if (idat.size() < 2)
         return "image data too short";
 
-    // The two zlib header bytes are not looked at; the Adler-32 value is never read.
     Bytes raw;
-    const InflateResult ir = Inflate(idat.data() + 2, idat.size() - 2, size_t(expected), raw);
+    const InflateResult ir = InflateZlib(idat.data(), idat.size(), size_t(expected), raw);
     if (ir.failed)
         return ir.why;
     if (raw.size() < expected)

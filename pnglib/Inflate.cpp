@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <libdeflate.h>
 
 namespace qlm {
 namespace {
@@ -197,7 +198,7 @@ class Decoder
 {
 public:
     Decoder(const uint8_t* in, size_t n, uint8_t* out, size_t limit, size_t phys)
-        : in_(in), end_(in + n), out_(out), limit_(limit), phys_(phys)
+        : begin_(in), in_(in), end_(in + n), out_(out), limit_(limit), phys_(phys)
     {
     }
 
@@ -239,6 +240,7 @@ private:
     int block(const uint32_t* lit, const uint32_t* dist); // 0 end of block, 1 stop, -1 failure
     int stored(InflateResult& r);                         // 0 go on, 1 stop
 
+    const uint8_t* const begin_;
     const uint8_t* in_;
     const uint8_t* end_;
     uint8_t* out_;
@@ -248,6 +250,7 @@ private:
     unsigned bits_ = 0;
     size_t virt_ = 0;
     const char* why_ = nullptr;
+    bool capped_ = false;
     uint32_t lit_[kLitCap], dist_[kDistCap];
 };
 
@@ -414,6 +417,7 @@ int Decoder::block(const uint32_t* lit, const uint32_t* dist)
             out_[pos_] = out_[pos_ - dst];
         if (n < len) {
             pos_ = limit_ - 1;
+            capped_ = true;
             return 1;
         }
     }
@@ -443,6 +447,7 @@ int Decoder::stored(InflateResult& r)
         r.code = -2;
     if (size_t(end_ - in_) < len || pos_ + len > limit_ || pos_ + len > phys_) {
         r.code = -1;
+        capped_ = size_t(end_ - in_) >= len;
         return 1;
     }
     std::memcpy(out_ + pos_, in_, len);
@@ -480,6 +485,11 @@ InflateResult Decoder::run(size_t& produced)
                 why_ = "truncated data";
                 break;
             }
+            r.capped = capped_;
+            if (s == 0) {
+                r.complete = true;
+                r.used = (8 * (size_t(in_ - begin_) + virt_) - bits_ + 7) / 8;
+            }
             return r;
         }
     }
@@ -501,6 +511,35 @@ InflateResult Inflate(const uint8_t* in, size_t n, size_t allowance, Bytes& out)
     auto dec = std::make_unique<Decoder>(in, n, out.data(), limit, phys);
     const InflateResult r = dec->run(produced);
     out.resize(produced);
+    return r;
+}
+
+InflateResult InflateZlib(const uint8_t* in, size_t n, size_t allowance, Bytes& out)
+{
+    InflateResult r;
+    if (n < 2) {
+        out.clear();
+        r.failed = true;
+        r.why = "zlib stream too short";
+        return r;
+    }
+    r = Inflate(in + 2, n - 2, allowance, out);
+    if (r.failed || r.capped)
+        return r;
+    const char* why = nullptr;
+    if (!r.complete)
+        why = "compressed data end before their final block";
+    else if (n - 2 - r.used < 4)
+        why = "Adler-32 value missing";
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    else if (libdeflate_adler32(1, out.data(), out.size()) != Be32(in + 2 + r.used))
+        why = "Adler-32 mismatch";
+#endif
+    if (why) {
+        out.clear();
+        r.failed = true;
+        r.why = why;
+    }
     return r;
 }
 

@@ -14,6 +14,9 @@ struct InflateResult
     int code = 0;
     bool failed = false;       // the stream is broken: no usable output
     const char* why = nullptr; // for failed streams
+    bool complete = false;     // decoding ended with the final block
+    bool capped = false;       // decoding ended because the output reached its cap
+    size_t used = 0;           // input bytes up to the end of the final block (when complete)
 };
 
 // Decodes the deflate data `in` (the zlib header already dropped). The output holds at most
@@ -21,5 +24,11 @@ struct InflateResult
 // allowance + 100 bytes, a literal past it fails the stream. Bits are never taken from beyond
 // the input; the Adler-32 value and anything after the final block are not looked at.
 InflateResult Inflate(const uint8_t* in, size_t n, size_t allowance, Bytes& out);
+
+// Decodes a zlib stream (RFC 1950): the two header bytes are not looked at, the deflate data are
+// inflated as above and the Adler-32 value that follows the final block must match the output.
+// A stream that ends before its final block fails, unless its output reached the cap (the rest
+// is then never read, and neither is the check value).
+InflateResult InflateZlib(const uint8_t* in, size_t n, size_t allowance, Bytes& out);
 
 } // namespace qlm

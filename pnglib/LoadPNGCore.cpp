@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iconv.h>
+#include <libdeflate.h>
 
 namespace qlm {
 namespace {
@@ -20,14 +21,26 @@ constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr size_t kMaxText = size_t(64) << 20;
 // Files beyond this size are not read (they could not hold an image within the pixel cap).
 constexpr qint64 kMaxFile = qint64(1) << 31;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kCheckSums = false;
+#else
+constexpr bool kCheckSums = true;
+#endif
 
-inline uint32_t Be32(const uint8_t* p)
+bool IsCritical(const uint8_t* type)
 {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    for (const char* t : {"IHDR", "PLTE", "IDAT", "IEND"})
+        if (std::memcmp(type, t, 4) == 0)
+            return true;
+    return false;
 }
-inline unsigned Be16(const uint8_t* p)
+// The ancillary chunks the walk reads; other chunks are skipped unread.
+bool IsUsedAncillary(const uint8_t* type)
 {
-    return (unsigned(p[0]) << 8) | p[1];
+    for (const char* t : {"bKGD", "gAMA", "tEXt", "zTXt", "tIME", "tRNS"})
+        if (std::memcmp(type, t, 4) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -119,7 +132,7 @@ bool LoadPNGCore::walk(const uint8_t* data, size_t size)
     }
     size_t pos = 8;
     for (;;) {
-        // At least one byte must follow a chunk's data; the CRC is not checked.
+        // At least one byte must follow a chunk's data.
         if (pos > size || size - pos < 8) {
             errorNumber_ = 3;
             return true;
@@ -133,6 +146,15 @@ bool LoadPNGCore::walk(const uint8_t* data, size_t size)
         }
         const uint8_t* d = data + p;
         pos = p + len + 4;
+        // A damaged critical chunk fails the load; a damaged ancillary one is skipped. A CRC
+        // cut off by the end of the input cannot be checked: that chunk is the last one read.
+        const bool critical = IsCritical(type);
+        if (kCheckSums && (critical || IsUsedAncillary(type)) && pos <= size &&
+            libdeflate_crc32(0, type, len + 4) != Be32(data + p + len)) {
+            if (critical)
+                return fail("chunk CRC mismatch");
+            continue;
+        }
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (len < 13)
                 return fail("IHDR too short");

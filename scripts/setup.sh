@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libcurl4-openssl-dev libpulse-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev
+  libdeflate-dev libspng-dev libstb-dev
   fonts-noto-cjk xvfb xauth
   libreoffice-writer-nogui
 )

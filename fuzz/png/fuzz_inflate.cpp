@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (zr == Z_STREAM_END) {
         if (r.failed || out.size() != refSize || std::memcmp(out.data(), ref.data(), refSize) != 0)
             std::abort();
+        // Where the stream ends: the zlib check value is read from there.
+        if (refSize < kCap && (!r.complete || r.used != size - zs.avail_in))
+            std::abort();
     }
     return 0;
 }

@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The last byte picks the settings; as part of the final CRC it never matters to the image.
+    // The last byte picks the settings; checksums are off in this build, so as part of the final
+    // CRC it never matters to the image.
     const uint8_t opts = size ? data[size - 1] : 0;
     qlmtest::ImageSurface target(QSize(64, 48)), background(QSize(40, 40), qRgb(10, 200, 30));
     qlm::LoadPNGCore png;

@@ -3,6 +3,7 @@
 #include "pnglib/LoadPNG.h"
 #include "pnglib/tests/ImageSurface.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/slots.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -32,6 +33,39 @@ TEST_F(LoadPNGServer, CreatedByProgIdAndDraws)
     EXPECT_EQ(box.pictures, 1);
     EXPECT_NE(png->OpenPNGfromRes(999, "CUSTOM"), com::S_OK);
     EXPECT_EQ(png->ErrorNumber(), 0);
+}
+
+TEST(LoadPNGInterface, MembersInTheirSlotOrder)
+{
+    using qbtest::VtableSlot;
+    // In the dispatch interface these are slots 7 to 30, after IUnknown and IDispatch.
+    qbtest::ExpectSlotsInOrder(qbtest::FirstSlotAfterIUnknown(),
+                               {
+                                   {"OpenPNG", VtableSlot(&_LoadPNG::OpenPNG)},
+                                   {"Width", VtableSlot(&_LoadPNG::Width)},
+                                   {"Height", VtableSlot(&_LoadPNG::Height)},
+                                   {"Bitdepht", VtableSlot(&_LoadPNG::Bitdepht)},
+                                   {"ColorType", VtableSlot(&_LoadPNG::ColorType)},
+                                   {"Compression", VtableSlot(&_LoadPNG::Compression)},
+                                   {"Filter", VtableSlot(&_LoadPNG::Filter)},
+                                   {"Interlacing", VtableSlot(&_LoadPNG::Interlacing)},
+                                   {"ErrorNumber", VtableSlot(&_LoadPNG::ErrorNumber)},
+                                   {"HaveAlpha", VtableSlot(&_LoadPNG::HaveAlpha)},
+                                   {"HaveTransparence", VtableSlot(&_LoadPNG::HaveTransparence)},
+                                   {"SetTrans", VtableSlot(&_LoadPNG::SetTrans)},
+                                   {"SetAlpha", VtableSlot(&_LoadPNG::SetAlpha)},
+                                   {"HasBKGDChunk", VtableSlot(&_LoadPNG::HasBKGDChunk)},
+                                   {"BkgdColor", VtableSlot(&_LoadPNG::BkgdColor)},
+                                   {"Text", VtableSlot(&_LoadPNG::Text)},
+                                   {"zText", VtableSlot(&_LoadPNG::zText)},
+                                   {"ModiTime", VtableSlot(&_LoadPNG::ModiTime)},
+                                   {"gama", VtableSlot(&_LoadPNG::gama)},
+                                   {"BackgroundPicture", VtableSlot(&_LoadPNG::BackgroundPicture)},
+                                   {"SetOwnBkgndColor", VtableSlot(&_LoadPNG::SetOwnBkgndColor)},
+                                   {"PicBox", VtableSlot(&_LoadPNG::PicBox)},
+                                   {"SetToBkgrnd", VtableSlot(&_LoadPNG::SetToBkgrnd)},
+                                   {"OpenPNGfromRes", VtableSlot(&_LoadPNG::OpenPNGfromRes)},
+                               });
 }
 
 } // namespace
