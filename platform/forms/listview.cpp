@@ -4,6 +4,7 @@
 #include "platform/forms/vbtypes.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,12 +23,21 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line)
             return;
+        // The after-edit handler may ask the user, refill the control or end the edit; the
+        // commit that starts meanwhile is this one, and the row may be gone when it returns.
+        if (committing_)
+            return;
+        committing_ = true;
+        const QPersistentModelIndex row(index);
         QString text = line->text();
-        if (view_->commitLabel(view_->itemFromIndex(index), text))
-            model->setData(index, text, Qt::EditRole);
+        const bool accepted = view_->commitLabel(view_->itemFromIndex(index), text);
+        committing_ = false;
+        if (accepted && row.isValid())
+            model->setData(row, text, Qt::EditRole);
     }
 
 private:
+    mutable bool committing_ = false;
     ListView* view_;
 };
 
@@ -294,6 +304,12 @@ ListView::ListView(QWidget* parent) : ItemView(parent), columns_(this), items_(t
         if (ListItem* li = itemOf(item))
             emit ItemClick(li);
     });
+    // Rows that leave the list by any other way than the collection take their wrappers along.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!internal_ && !parent.isValid())
+                    forgetRows(first, last);
+            });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         ListItem* li = itemOf(item);
         if (internal_ || !li || !checkboxes_)
@@ -537,6 +553,32 @@ void ListView::keyReleaseEvent(QKeyEvent* e)
     if (code)
         emit KeyUp(code, ShiftOf(e->modifiers()));
     Control<QTreeWidget>::keyReleaseEvent(e);
+}
+
+void ListView::forgetRows(int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
+        ListItem* li = itemOf(topLevelItem(r));
+        if (!li)
+            continue;
+        items_.byItem_.remove(li->item_);
+        if (!li->key_.isEmpty())
+            items_.keys_.remove(li->key_);
+        std::erase_if(items_.owned_, [&](const std::unique_ptr<ListItem>& p) { return p.get() == li; });
+    }
+}
+
+void ListView::startDrag(Qt::DropActions supportedActions)
+{
+    const QList<QTreeWidgetItem*> rows = selectedItems();
+    if (rows.isEmpty())
+        return;
+    QMimeData* data = mimeData(rows);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(supportedActions, Qt::CopyAction);
 }
 
 QStringList ListView::mimeTypes() const

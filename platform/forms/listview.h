@@ -176,6 +176,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
     QStringList mimeTypes() const override;
+    // Rows dragged out stay: the target decides what a drop does, never the list.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     friend class ListItem;
@@ -189,6 +191,7 @@ private:
     int sortedPosition(const QTreeWidgetItem* item) const;
     void ensureColumns(int n);
     bool commitLabel(QTreeWidgetItem* item, QString& text);
+    void forgetRows(int first, int last);
 
     ColumnHeaderCollection columns_;
     ListViewItems items_;

@@ -36,12 +36,21 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line)
             return;
+        // The after-edit handler may ask the user, refill the control or end the edit; the
+        // commit that starts meanwhile is this one, and the row may be gone when it returns.
+        if (committing_)
+            return;
+        committing_ = true;
+        const QPersistentModelIndex row(index);
         QString text = line->text();
-        if (tree_->commitLabel(tree_->itemFromIndex(index), text))
-            model->setData(index, text, Qt::EditRole);
+        const bool accepted = tree_->commitLabel(tree_->itemFromIndex(index), text);
+        committing_ = false;
+        if (accepted && row.isValid())
+            model->setData(row, text, Qt::EditRole);
     }
 
 private:
+    mutable bool committing_ = false;
     TreeView* tree_;
 };
 

@@ -502,7 +502,17 @@ void DocumentPane::detach()
         view_->removeEventFilter(this);
         DocumentView* v = view_;
         view_ = nullptr;
-        delete v;
+        if (delivering_ > 0) {
+            // The host answered one of the view's own events by replacing it: Qt is still
+            // delivering that event to the view, so it goes once the delivery is over. Until then
+            // it shows a document of its own, not the one being closed.
+            v->hide();
+            const QSignalBlocker quiet(v);
+            v->setDocument(new QTextDocument(v));
+            v->deleteLater();
+        } else {
+            delete v;
+        }
     }
     if (doc_) {
         if (doc_->window)
@@ -651,24 +661,38 @@ static int ShiftOf(Qt::KeyboardModifiers m)
 bool DocumentPane::eventFilter(QObject* o, QEvent* e)
 {
     if (view_ && o == view_->viewport()) {
+        DocumentView* const receiver = view_;
+        struct Delivery
+        {
+            int& depth;
+            explicit Delivery(int& d) : depth(d) { ++depth; }
+            ~Delivery() { --depth; }
+        } delivery(delivering_);
+        // The host may replace the view while it handles the event; the rest of the event then
+        // belongs to no one.
+        const auto replaced = [&] { return view_ != receiver; };
         switch (e->type()) {
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
             emit MouseMove(ButtonOf(me->buttons()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
+            if (replaced())
+                return true;
             break;
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(e);
             const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
             emit MouseUp(ButtonOf(me->button()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
-            if (me->button() == Qt::LeftButton)
+            if (!replaced() && me->button() == Qt::LeftButton)
                 emit Click();
+            if (replaced())
+                return true;
             break;
         }
         case QEvent::MouseButtonDblClick:
             emit DblClick();
-            if (!editing_)
+            if (replaced() || !editing_)
                 return true;
             break;
         default:
@@ -685,21 +709,23 @@ static bool Droppable(const QMimeData* m)
 
 void DocumentPane::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (doc_ && Droppable(e->mimeData()))
+    if (dropAllowed_ && doc_ && Droppable(e->mimeData()))
         e->acceptProposedAction();
 }
 
 void DocumentPane::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (doc_ && Droppable(e->mimeData()))
+    if (dropAllowed_ && doc_ && Droppable(e->mimeData()))
         e->acceptProposedAction();
 }
 
 void DocumentPane::dropEvent(QDropEvent* e)
 {
     auto d = doc_;
-    if (!d || !Droppable(e->mimeData()))
+    if (!dropAllowed_ || !d || !Droppable(e->mimeData())) {
+        e->ignore();
         return;
+    }
     const QPoint at = view_->viewport()->mapFrom(this, e->position().toPoint());
     d->edit([&] {
         QTextCursor c = view_->cursorForPosition(at);

@@ -113,6 +113,10 @@ public:
     void MouseIcon(const QCursor& c);
     DocumentView* view() const { return view_; }
     QString LastError() const { return error_; }
+    // Whether the pane takes drops while it only shows its document (off, as on the system's
+    // container); an in-place edit takes what its editor takes.
+    bool OLEDropAllowed() const { return dropAllowed_; }
+    void OLEDropAllowed(bool v) { dropAllowed_ = v; }
 
 signals:
     void Click();
@@ -136,6 +140,8 @@ private:
     std::shared_ptr<DocImpl> doc_;
     DocumentView* view_ = nullptr;
     bool editing_ = false;
+    bool dropAllowed_ = false;
+    int delivering_ = 0; // events of the view now being passed on to the host
     int pointer_ = vbDefault;
     QCursor icon_;
     QString error_;

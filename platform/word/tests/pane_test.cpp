@@ -162,6 +162,7 @@ TEST_F(PaneTest, DroppedTextAndPicturesGoIntoTheDocument)
     DocumentPane pane;
     pane.resize(400, 300);
     pane.show();
+    pane.OLEDropAllowed(true);
     ASSERT_TRUE(pane.CreateEmbed(Write("temp1.doc", wordtest::Docx(kQuestion))));
     QWidget* vp = pane.view()->viewport();
     const QPoint at = pane.view()->cursorRect(QTextCursor(pane.view()->document())).center();
@@ -361,3 +362,57 @@ TEST_F(PaneTest, WindowEditsSavesAndZooms)
 }
 
 } // namespace
+
+TEST_F(PaneTest, TheHostMayReplaceOrCloseTheDocumentFromTheViewsOwnEvents)
+{
+    DocumentPane pane;
+    pane.resize(300, 200);
+    pane.show();
+    const QString file = Write("temp1.doc", wordtest::Docx(kQuestion));
+    ASSERT_TRUE(pane.CreateEmbed(file));
+    // Each event of the viewport makes the host show another document, or none.
+    int shown = 0;
+    QObject::connect(&pane, &DocumentPane::Click, &pane, [&] { shown += pane.CreateEmbed(file); });
+    QObject::connect(&pane, &DocumentPane::MouseMove, &pane, [&](int b, int, float, float) {
+        if (b == 0)
+            shown += pane.CreateEmbed(file);
+    });
+    QObject::connect(&pane, &DocumentPane::DblClick, &pane, [&] { pane.Delete(); });
+    const auto viewport = [&] { return pane.view() ? pane.view()->viewport() : nullptr; };
+    const QPoint at(150, 100);
+    QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &move);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(shown, 2);
+    ASSERT_TRUE(viewport());
+    EXPECT_TRUE(pane.view()->isVisible());
+    EXPECT_EQ(Texts(pane.object()).first(), "下列说法正确的是\r");
+    // The replaced views are gone once the events are over; only the shown one is left.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pane.findChildren<DocumentView*>().size(), 1);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(pane.OLEType(), DocumentPane::OLENone);
+    EXPECT_EQ(pane.view(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pane.findChildren<DocumentView*>().isEmpty());
+}
+
+TEST_F(PaneTest, TakesNoDropsUnlessTheHostAllowsThem)
+{
+    DocumentPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    ASSERT_TRUE(pane.CreateEmbed(Write("temp1.doc", wordtest::Docx(kQuestion))));
+    QMimeData text;
+    text.setText("选择题");
+    QWidget* vp = pane.view()->viewport();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(Texts(pane.object()).first(), "下列说法正确的是\r");
+}
