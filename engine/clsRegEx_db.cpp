@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -149,18 +150,14 @@ bool clsRegEx::JRODBP(const QString& mFiLPath)
     if (info.fileName().isEmpty() || !info.isFile())
         return false;
     // The compacted copy is made beside the file it replaces, so the final rename stays on one
-    // file system; the original is not touched until the copy is complete.
-    const QString temp = info.absolutePath() + "/Temp" + info.fileName();
-    if (QFileInfo::exists(temp) && !QFile::remove(temp))
+    // file system; the original is not touched until the copy is complete. Its folder is new and
+    // ours alone: no file already there (a bank named Temp<name>, say) is ever touched.
+    QTemporaryDir scratch(info.absolutePath() + "/.compact-XXXXXX");
+    if (!scratch.isValid())
         return false;
-    if (!ado::CompactDatabase(target, temp)) {
-        QFile::remove(temp);
+    const QString temp = scratch.filePath(info.fileName());
+    if (!ado::CompactDatabase(target, temp))
         return false;
-    }
     QFile::setPermissions(temp, QFile::permissions(target));
-    if (!ado::ReplaceFile(temp, target)) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return ado::ReplaceFile(temp, target);
 }

@@ -11,6 +11,7 @@
 #include "platform/word/word.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,6 +30,16 @@ int listNumFields(const word::Document& doc)
         if (f.Type() == kListNum)
             ++n;
     return n;
+}
+
+// The search key without a leading question number ("12.", "（3）", "1.2、", a LISTNUM result):
+// imported questions begin with one, typed questions need not, and their first words are text.
+QString withoutQuestionNumber(const QString& key)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[(（]?[0-9０-９]+([.．][0-9０-９]+)*[.．、,，)）:：]"));
+    const QRegularExpressionMatch m = number.match(key);
+    return m.hasMatch() ? key.mid(m.capturedLength()) : key;
 }
 
 QByteArray readFile(const QString& path)
@@ -82,6 +93,7 @@ QString clsRegEx::SaveToMdb(TestAnArray& m_TestAObj, QObject* OLE1, QObject* OLE
         if (u != 1 && u != 13 && u != 32 && u != 35 && u != 38 && u != 95)
             key += c;
     }
+    key = withoutQuestionNumber(key);
 
     // A new question is added through a set that holds no rows: the bank's questions and their
     // documents are not all read for one save.
@@ -93,8 +105,10 @@ QString clsRegEx::SaveToMdb(TestAnArray& m_TestAObj, QObject* OLE1, QObject* OLE
         return "题库中没有这道试题" + kRefused;
 
     if (TestNo == 0) {
+        // Keys stored before dropped the first two characters: a piece from the third character
+        // on is inside those and inside keys stored now.
         const QString part = vb::Mid(key, 3, key.size() / 2);
-        const QString criterion = "检录 Like " + sql::text("%" + part + "%");
+        const QString criterion = "检录 Like " + sql::containing(part);
         if (ListVObj_) {
             forms::ListViewItems& items = ListVObj_->ListItems();
             items.Clear();
@@ -123,7 +137,7 @@ QString clsRegEx::SaveToMdb(TestAnArray& m_TestAObj, QObject* OLE1, QObject* OLE
                                                                                   : QString());
     rs.Fields("知识").setValue(vb::Left(pointText, 4) == QStringLiteral("知识点是") ? vb::Mid(pointText, 6)
                                                                                     : QString());
-    rs.Fields("检录").setValue(vb::Mid(key, 3));
+    rs.Fields("检录").setValue(key);
     rs.Fields("章节").setValue(chapter);
 
     // The answer document, when the answer pane holds one.

@@ -4,6 +4,8 @@
 #include "platform/forms/progressbar.h"
 #include "platform/win/paths.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The copied fields of a question, in the order they are written.
@@ -14,21 +16,47 @@ const QStringList kQuestionFields{"章节",  "题型", "能力", "内容", "答�
 
 void clsRegEx::INputQBD(const QString& DbNameP, bool QBDBlo, const QString& SQLdb)
 {
-    if (conn().State() != ado::adStateOpen)
-        return;
     const QString other = win::FixPath(DbNameP);
-    auto second = std::make_unique<ado::Connection>();
-    if (!second->Open(other, ado::adModeShareDenyNone))
+    const QString otherName = QFileInfo(other).completeBaseName();
+    if (conn().State() != ado::adStateOpen) {
+        msGBoxXP(QStringLiteral("没有打开的题库，不能与《") + otherName + QStringLiteral("》交换试题！"), 5,
+                 false, QString());
         return;
+    }
+    const QString self = QFileInfo(conn().ConnectionString()).canonicalFilePath();
+    if (!self.isEmpty() && QFileInfo(other).canonicalFilePath() == self) {
+        msGBoxXP(QStringLiteral("《") + otherName +
+                     (QBDBlo ? QStringLiteral("》是正在打开的题库，不能导入到它自身！")
+                             : QStringLiteral("》是正在打开的题库，不能导出到它自身！")),
+                 5, false, QString());
+        return;
+    }
+    auto second = std::make_unique<ado::Connection>();
+    if (!second->Open(other, ado::adModeShareDenyNone)) {
+        const QString why = second->LastError();
+        msGBoxXP(QStringLiteral("无法打开题库《") + otherName + QStringLiteral("》") +
+                     (why.isEmpty() ? QString() : QStringLiteral("：") + why) + QStringLiteral("！"),
+                 5, false, QString());
+        return;
+    }
 
     ado::Connection& sendConn = QBDBlo ? *second : conn();
     ado::Connection& receiveConn = QBDBlo ? conn() : *second;
     const QString sendSql = QBDBlo ? QStringLiteral("select * from 文件表") : SQLdb;
     int copied = 0, skipped = 0;
+    bool readable = true;
+    QString unreadable;
     {
         ado::Recordset send, receive;
-        if (send.Open(sendSql, sendConn, ado::adOpenKeyset, ado::adLockPessimistic) &&
-            receive.Open("select * from 文件表", receiveConn, ado::adOpenKeyset, ado::adLockPessimistic)) {
+        const bool sendOpen = send.Open(sendSql, sendConn, ado::adOpenKeyset, ado::adLockPessimistic);
+        if (!sendOpen)
+            unreadable = sendConn.LastError();
+        const bool receiveOpen = sendOpen && receive.Open("select * from 文件表", receiveConn,
+                                                          ado::adOpenKeyset, ado::adLockPessimistic);
+        if (sendOpen && !receiveOpen)
+            unreadable = receiveConn.LastError();
+        readable = sendOpen && receiveOpen;
+        if (sendOpen && receiveOpen) {
             if (VaBarObj_) {
                 VaBarObj_->Visible(true);
                 VaBarObj_->Value(1);
@@ -71,6 +99,14 @@ void clsRegEx::INputQBD(const QString& DbNameP, bool QBDBlo, const QString& SQLd
     second.reset();
     if (VaBarObj_)
         VaBarObj_->Visible(false);
+    if (!readable) {
+        // A file that opens but holds no questions table is no bank of this system.
+        msGBoxXP(QStringLiteral("无法读取题库《") + otherName + QStringLiteral("》的试题") +
+                     (unreadable.isEmpty() ? QString() : QStringLiteral("：") + unreadable) +
+                     QStringLiteral("！没有复制任何试题。"),
+                 5, false, QString());
+        return;
+    }
     if (!QBDBlo)
         JRODBP(other);
 

@@ -4,6 +4,7 @@
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
 #include "platform/com/com.h"
+#include "platform/forms/script.h"
 #include "platform/forms/twips.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <memory>
@@ -44,6 +46,18 @@ QString lockPath()
     return win::JoinPath(win::PlatformRoot(), QString::fromLatin1(kProgramName) + ".lock");
 }
 
+// Without the engine its boxes are not there: the platform's box says it.
+void ReportWithoutEngine(const QString& text)
+{
+    forms::script::Shown shown;
+    shown.kind = QStringLiteral("box");
+    shown.prompt = text;
+    if (forms::script::Scripted())
+        forms::script::Take(shown);
+    else
+        QMessageBox::warning(nullptr, QStringLiteral("Quilmo"), text);
+}
+
 } // namespace
 
 QStringList ComponentFiles()
@@ -71,9 +85,11 @@ QStringList InstallComponents()
     const QString regsvr32 = win::JoinPath(app, "regsvr32");
     // The libraries the components load from beside themselves go first, so that they are
     // there when registration loads the components.
+    QStringList failed;
     for (const QString& lib : com::PlatformLibraries())
-        if (win::Dir(sys + lib, win::vbHidden | win::vbSystem | 1).isEmpty())
-            win::FileCopy(win::JoinPath(app, lib), sys + lib);
+        if (win::Dir(sys + lib, win::vbHidden | win::vbSystem | 1).isEmpty() &&
+            !win::FileCopy(win::JoinPath(app, lib), sys + lib))
+            failed << lib;
     const QStringList files = ComponentFiles();
     for (int i = 0; i < files.size(); ++i) {
         if (i == 3)
@@ -81,7 +97,10 @@ QStringList InstallComponents()
         const QString& file = files[i];
         if (!win::Dir(sys + file, win::vbHidden | win::vbSystem | 1).isEmpty())
             continue;
-        win::FileCopy(win::JoinPath(app, file), sys + file);
+        if (!win::FileCopy(win::JoinPath(app, file), sys + file)) {
+            failed << file;
+            continue;
+        }
         // Waited for: the engine and the pictures are used right after.
         int code = 0;
         win::Shell(regsvr32, {"/s", sys + file}, true, &code);
@@ -90,6 +109,16 @@ QStringList InstallComponents()
             if (auto& e = Engine())
                 e->SaveString("Software\\QuilmoTk", "m_DATA", "30");
         }
+    }
+    if (!failed.isEmpty()) {
+        const QString text =
+            QStringLiteral("组件") + failed.join(QStringLiteral("、")) +
+            QStringLiteral("未能安装到系统文件夹《") + sys +
+            QStringLiteral("》：程序文件夹中缺少它或系统文件夹不能写入，程序的部分功能将无法使用！");
+        if (auto& e = Engine())
+            e->msGBoxXP(text, 5, false, QString());
+        else
+            ReportWithoutEngine(text);
     }
     return installed;
 }

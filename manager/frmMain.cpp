@@ -229,6 +229,7 @@ void frmMain::buildControls()
     first->Move(0, 0, 1785, 435);
     first->TitleText(QStringLiteral("第1题答案"));
     TestAn1.Add(0, first);
+    AnswerBoxes = {first};
 
     Frame1 = new forms::Frame(c);
     Frame1->Caption(QStringLiteral("向导组卷与属性设置"));
@@ -743,8 +744,7 @@ void frmMain::ForgetBank()
     if (LVew->SelectedItem())
         LVew->SelectedItem()->Selected(false);
     LVew->ListItems().Clear();
-    CurrentListItem = nullptr;
-    ArrangeAnswerBar(true, 0);
+    ClearQuestion(true);
 }
 
 void frmMain::munPpt_Click(int Index)

@@ -53,6 +53,9 @@ public:
     forms::PictureBox* Picture2;
     forms::PictureBox* Picture1;
     forms::ControlArray<controls::TestAn> TestAn1;
+    // The answer boxes as the engine lays them out: TestAn1(0) first, then the ones it adds for
+    // a question of several items; the engine adds and removes boxes in this array itself.
+    TestAnArray AnswerBoxes;
     forms::ControlArray<forms::Label> Label1;
     forms::Frame* Frame1;
     forms::ControlArray<forms::CheckBox> ChePZ;
@@ -91,6 +94,12 @@ public:
     forms::SplitterTracker* splitter();
 
     // Query bar.
+    // Lists what `statement` finds (the list query from then on), its summary in panel 2 when
+    // asked; a result without rows clears the question shown before.
+    void RunListQuery(const QString& statement, bool showSummary);
+    // No question shown: panes, answer boxes and the question's panels (all of them, or all but
+    // the one naming the tree's chosen place).
+    void ClearQuestion(bool allPanels);
     void ComboAdd_Click(int Index);
     void FCombo1_Click();
 

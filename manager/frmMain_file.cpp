@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,12 +20,23 @@ QString dataFile(const QString& name)
     return win::AppPath() + "/data/" + name;
 }
 
-// The platform's numeric test for the export range: blanks, a sign, digits and a point.
+// The export bound after > or <: blanks, a sign, digits and one point; words a number parser
+// would also take (inf, nan, exponents) are no question number.
 bool numericText(const QString& s)
 {
-    bool ok = false;
-    s.trimmed().toDouble(&ok);
-    return ok;
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+    return number.match(s.trimmed()).hasMatch();
+}
+
+// The template bank copied to `target`; false, and the teacher told why, when it cannot be.
+bool copyTemplate(com::Ptr<_clsRegEx>& e, const QString& target)
+{
+    if (win::FileCopy(win::AppPath() + "/MSADOX.dll", target))
+        return true;
+    e->msGBoxXP(QStringLiteral("无法建立题库文件《") + QFileInfo(target).fileName() +
+                    QStringLiteral("》：模板题库MSADOX.dll不能复制，请检查程序文件夹和磁盘空间！"),
+                5, false, QString());
+    return false;
 }
 
 } // namespace
@@ -61,10 +73,14 @@ void frmMain::mnuFile_Click(int Index)
                 return;
             // The old bank is kept beside it until the next rebuild.
             QFile::remove(backup);
-            if (!QFile::rename(p, backup))
+            if (!QFile::rename(p, backup)) {
+                e->msGBoxXP(QStringLiteral("无法把原来的自定学科改名为《自定学科.QBD.bak》保存，"
+                                           "自定学科没有重新建立！"),
+                            5, false, QString());
                 return;
+            }
         }
-        if (!win::FileCopy(win::AppPath() + "/MSADOX.dll", p)) {
+        if (!copyTemplate(e, p)) {
             if (existed)
                 QFile::rename(backup, p);
             return;
@@ -124,13 +140,11 @@ void frmMain::mnuFile_Click(int Index)
                                         QStringLiteral("试题编号输入介于的方法是2-500"), QString(), true);
         const int k = static_cast<int>(s.indexOf('-')) + 1;
         QString statement;
+        int32_t low = 0, high = 0;
         if ((s.startsWith('>') || s.startsWith('<')) && k == 0 && numericText(s.mid(1))) {
             statement = QStringLiteral("select * from 文件表 where 编号") + s.left(1) +
                         QString::number(s.mid(1).trimmed().toDouble(), 'g', 17);
-        } else if (k > 0) {
-            int32_t low = 0, high = 0;
-            if (!QueryRange(s, &low, &high))
-                return;
+        } else if (k > 0 && QueryRange(s, &low, &high)) {
             statement = QStringLiteral("select * from 文件表 where 编号 BeTween ") + QString::number(low) +
                         QStringLiteral(" AND ") + QString::number(high);
         } else {
@@ -142,13 +156,13 @@ void frmMain::mnuFile_Click(int Index)
         const QString f = e->FileMdb() + QStringLiteral("导出.QBD");
         const QString target = dataFile(f);
         if (!QFileInfo::exists(target)) {
-            if (!win::FileCopy(win::AppPath() + "/MSADOX.dll", target))
+            if (!copyTemplate(e, target))
                 return;
         } else if (e->msGBoxXP(QStringLiteral("数据库") + f +
                                    QStringLiteral("已存在，哪么是新建还是导出到其中！"),
                                2, true, QStringLiteral("提示:数据库已存在，选择“确定”将新建文件"))) {
             QFile::remove(target);
-            if (!win::FileCopy(win::AppPath() + "/MSADOX.dll", target))
+            if (!copyTemplate(e, target))
                 return;
         }
         QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

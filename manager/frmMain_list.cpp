@@ -10,18 +10,6 @@
 
 #include <QFile>
 
-namespace {
-
-TestAnArray boxes(const forms::ControlArray<controls::TestAn>& array)
-{
-    TestAnArray out;
-    for (int i = 0; i <= array.UBound(); ++i)
-        out << array.Item(i);
-    return out;
-}
-
-} // namespace
-
 int frmMain::selectedIndex() const
 {
     forms::ListItem* row = LVew->SelectedItem();
@@ -52,8 +40,7 @@ void frmMain::ShowQuestion(int index)
     const QString a = win::JoinPath(win::AppPath(), "data/temp2.doc");
     QFile::remove(q);
     QFile::remove(a);
-    TestAnArray answerBoxes = boxes(TestAn1);
-    const bool hasAnswer = e && e->ReadToFile(CurrentQuestionNo, answerBoxes, sbStatusBar);
+    const bool hasAnswer = e && e->ReadToFile(CurrentQuestionNo, AnswerBoxes, sbStatusBar);
     const bool refused = !e || e->ReadRefused();
     if (refused || !OLE(1)->CreateEmbed(q)) {
         // Refused by the engine: nothing of another question may stay in the panes.
@@ -84,7 +71,7 @@ void frmMain::ShowQuestion(int index)
             }
         }
     }
-    ArrangeAnswerBar(false, TestAn1.UBound());
+    ArrangeAnswerBar(false, static_cast<int>(AnswerBoxes.size()) - 1);
     const QString node = tvwC->SelectedItem() ? tvwC->SelectedItem()->Text() : QString();
     setPanel(2, QStringLiteral("《") + node + QStringLiteral("》") +
                     (ChePZ(2)->Value() == 1
@@ -98,11 +85,10 @@ void frmMain::ArrangeAnswerBar(bool clear, int lastIndex)
         CurrentQuestionNo = 0;
         OLE(1)->Delete();
         OLE(2)->Delete();
-        TestAnArray answerBoxes = boxes(TestAn1);
         if (auto& e = Engine())
-            e->FirsTFrm(QString(), answerBoxes);
+            e->FirsTFrm(QString(), AnswerBoxes);
     }
-    controls::TestAn* last = TestAn1.Item(lastIndex);
+    controls::TestAn* last = AnswerBoxes.value(lastIndex);
     if (!last)
         last = TestAn1.Item(0);
     if (last)
@@ -189,9 +175,7 @@ void frmMain::DropSearch(const QString& text)
     for (const QChar c : text)
         if (c != ' ' && key.size() < 8)
             key += c;
-    basCON::ListQuery = QStringLiteral("select * from 文件表 Where 检录 Like ") + sql::text("%" + key + "%");
-    if (auto& e = Engine())
-        setPanel(2, e->SearchFile(basCON::ListQuery, ChePZ(2)->Value() != 0));
+    RunListQuery(QStringLiteral("select * from 文件表 Where 检录 Like ") + sql::containing(key), true);
 }
 
 void frmMain::OLE_MouseMove(int Index, int, int, double X, double Y)

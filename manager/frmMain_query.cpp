@@ -34,6 +34,33 @@ bool QueryRange(const QString& text, int32_t* low, int32_t* high)
     return QueryNumber(t.left(dash), low) && QueryNumber(t.mid(dash + 1), high);
 }
 
+void frmMain::RunListQuery(const QString& statement, bool showSummary)
+{
+    basCON::ListQuery = statement;
+    auto& e = Engine();
+    if (!e)
+        return;
+    const QString summary = e->SearchFile(statement, ChePZ(2)->Value() != 0);
+    if (showSummary)
+        setPanel(2, summary);
+    // No hit: the question of the previous list must not read as one of this result.
+    if (LVew->ListItems().Count() == 0)
+        ClearQuestion(false);
+}
+
+void frmMain::ClearQuestion(bool allPanels)
+{
+    CurrentListItem = nullptr;
+    ArrangeAnswerBar(true, 0);
+    // The tree's own panel names the chosen place, which stays chosen.
+    const int own = basCON::TreeMode == QStringLiteral("套题")   ? 4
+                    : basCON::TreeMode == QStringLiteral("知识") ? 5
+                                                                 : 1;
+    for (int i : {1, 3, 4, 5})
+        if (allPanels || i != own)
+            setPanel(i, QString());
+}
+
 void frmMain::ComboAdd_Click(int Index)
 {
     if (tvwC->Nodes().Count() <= 1 || Index == 2)
@@ -56,7 +83,7 @@ void frmMain::ComboAdd_Click(int Index)
     } else if (mode == QStringLiteral("两者所有")) {
         basCON::ListQuery = base + (Index == 0 ? "题型 = " + sql::text(T) : "能力 = " + sql::text(A));
     }
-    setPanel(2, e->SearchFile(basCON::ListQuery, ChePZ(2)->Value() != 0));
+    RunListQuery(basCON::ListQuery, true);
     setPanel(3, ComboAdd(0)->Text() + "@" + ComboAdd(1)->Text());
 }
 
@@ -77,13 +104,24 @@ void frmMain::FCombo1_Click()
     } single[] = {{"编号等于", "请输入试题等于的编号！", "请输入试题等于的编号！", "="},
                   {"编号大于", "请输入试题大于的编号！", "请输入试题大于的编号", ">"},
                   {"编号小于", "请输入试题小于的编号！", "请输入试题小于的编号！", "<"}};
+    // What was typed but is no question number is answered with the format, never with the old list.
+    const auto refuse = [&](const QString& typed, const QString& format) {
+        e->msGBoxXP(QStringLiteral("《") + typed + QStringLiteral("》不是有效的试题编号！请输入") + format +
+                        QStringLiteral("。"),
+                    5, false, QStringLiteral("提示：试题编号只能是半角数字"));
+    };
     for (const auto& s : single) {
         if (choice != QString::fromUtf8(s.choice))
             continue;
         int32_t n = 0;
-        if (!QueryNumber(
-                e->InputBoxXP(QString::fromUtf8(s.prompt), QString::fromUtf8(s.title), QString(), true), &n))
+        const QString typed =
+            e->InputBoxXP(QString::fromUtf8(s.prompt), QString::fromUtf8(s.title), QString(), true);
+        if (typed.trimmed().isEmpty())
             return;
+        if (!QueryNumber(typed, &n)) {
+            refuse(typed, QStringLiteral("半角数字的编号，如《25》"));
+            return;
+        }
         statement = base + QString::fromLatin1(s.op) + sql::number(n);
     }
     if (choice == QStringLiteral("编号介于")) {
@@ -95,19 +133,24 @@ void frmMain::FCombo1_Click()
         const QString prompt =
             QStringLiteral("请输入试题编号介于的范围！介于输入的方法是《") + range + QStringLiteral("》！");
         int32_t lo = 0, hi = 0;
-        if (!QueryRange(e->InputBoxXP(prompt, QStringLiteral("请输入试题编号介于的范围！"), range, true), &lo,
-                        &hi))
+        const QString typed =
+            e->InputBoxXP(prompt, QStringLiteral("请输入试题编号介于的范围！"), range, true);
+        if (typed.trimmed().isEmpty())
             return;
+        if (!QueryRange(typed, &lo, &hi) || lo > hi) {
+            refuse(typed,
+                   QStringLiteral("由小到大的两个编号，中间用“-”隔开，如《") + range + QStringLiteral("》"));
+            return;
+        }
         statement = base + " BeTween " + sql::number(lo) + " AND " + sql::number(hi);
     } else if (choice == QStringLiteral("文字查询")) {
         const QString prompt = QStringLiteral("请输入试题最前面4到30以内的文字！");
         const QString s = e->InputBoxXP(prompt, prompt, QString(), true);
         if (s.isEmpty())
             return;
-        statement = QStringLiteral("select * from 文件表 Where 检录 Like ") + sql::text("%" + s + "%");
+        statement = QStringLiteral("select * from 文件表 Where 检录 Like ") + sql::containing(s);
     }
     if (statement.isEmpty())
         return;
-    basCON::ListQuery = statement;
-    e->SearchFile(basCON::ListQuery, ChePZ(2)->Value() != 0);
+    RunListQuery(statement, false);
 }

@@ -104,8 +104,7 @@ void frmMain::tvwC_NodeClick(forms::Node* node)
     basCON::ListQuery =
         QStringLiteral("select * from 文件表 where ") + basCON::TreeMode + " = " + sql::text(name);
     tvwC_Click();
-    if (auto& e = Engine())
-        setPanel(2, e->SearchFile(basCON::ListQuery, ChePZ(2)->Value() != 0));
+    RunListQuery(basCON::ListQuery, true);
     if (forms::Node* s = tvwC->SelectedItem())
         s->Selected(true);
 }

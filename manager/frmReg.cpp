@@ -27,7 +27,7 @@ frmReg::frmReg()
     StrEncry.Add(0, exit);
     auto* label = new forms::Label(this);
     label->Caption(QStringLiteral("完全兼容WORD"));
-    label->ForeColor(forms::FromRGBValue(0x00C00000));
+    label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
     label->BackStyle(0);
     QFont f(QStringLiteral("华文行楷"));
     f.setPointSizeF(21.75);
@@ -77,6 +77,7 @@ void frmReg::ListBanks()
         if (!b)
             continue;
         b->Caption(banks[i].left(4));
+        b->ToolTipText(StrEMDB(0)->ToolTipText());
         b->Visible(true);
     }
     const int n = banks.size();
@@ -112,7 +113,17 @@ void frmReg::StrEMDB_Click(int Index)
     bool opened = Engine() && Engine()->OpenMdbConn(bankPath(name));
     QString shownBank = name;
     if (!opened) {
+        const QString why = Engine() ? Engine()->LastDbError() : QStringLiteral("题库引擎不能建立");
         DropEngine();
+        if (!already) {
+            // Nothing else is open: the teacher stays here and may choose another bank.
+            if (Engine())
+                Engine()->msGBoxXP(QStringLiteral("无法打开题库《") + name + QStringLiteral("》：") +
+                                       (why.isEmpty() ? QStringLiteral("题库文件已损坏") : why) +
+                                       QStringLiteral("！请选择其他题库。"),
+                                   5, false, QString());
+            return;
+        }
         if (already) {
             // The main window must not go on showing a bank that is no longer open.
             if (!previous.isEmpty() && Engine() && Engine()->OpenMdbConn(bankPath(previous))) {

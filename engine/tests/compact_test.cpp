@@ -43,11 +43,11 @@ TEST_F(EngineCompactTest, CompactsBesideTheFileAndReplacesIt)
     {
         const char* what;
         QString folder;
-        bool leftover; // a Temp<name> file already stands there
+        bool neighbour; // a bank named Temp<name> stands beside it
         bool backslashes;
     } cases[] = {
         {"bank in data", dataPath(), false, false},
-        {"leftover temporary file", dataPath(), true, false},
+        {"bank named Temp<name> beside it", dataPath(), true, false},
         {"system separators", dataPath(), false, true},
         {"folder of no bank opened", other, false, true},
     };
@@ -56,11 +56,9 @@ TEST_F(EngineCompactTest, CompactsBesideTheFileAndReplacesIt)
         const QString path = bulkyBank(c.folder, "物理.QBD", 400, 10);
         const qint64 before = QFileInfo(path).size();
         const QString temp = c.folder + "/Temp物理.QBD";
-        if (c.leftover) {
-            QFile f(temp);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("leftover");
-        }
+        QFile::remove(temp);
+        if (c.neighbour)
+            bulkyBank(c.folder, "Temp物理.QBD", 20, 3);
         // The engine opened a bank in data before; the copy still goes beside the target, and a
         // file of the temporary name in data is none of its business.
         const QString stray = dataPath() + "/Temp物理.QBD";
@@ -75,7 +73,12 @@ TEST_F(EngineCompactTest, CompactsBesideTheFileAndReplacesIt)
         EXPECT_TRUE(engine->JRODBP(c.backslashes ? backslashed(path) : path));
         EXPECT_LT(QFileInfo(path).size(), before / 4);
         EXPECT_EQ(countRows(path, "文件表"), 10);
-        EXPECT_FALSE(QFile::exists(temp));
+        // A file of that name is somebody's bank: it is left as it was.
+        if (c.neighbour)
+            EXPECT_EQ(countRows(temp, "文件表"), 3);
+        else
+            EXPECT_FALSE(QFile::exists(temp));
+        EXPECT_EQ(QDir(c.folder).entryList({".compact*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
         EXPECT_TRUE(engine->OpenMdbConn(path));
         engine->CloseMdbConn();
         if (c.folder != dataPath()) {
@@ -110,8 +113,7 @@ TEST_F(EngineCompactTest, FailsAndLeavesTheFileAsItWas)
         const QByteArray before = fileBytes(c.path);
         EXPECT_FALSE(engine->JRODBP(c.path));
         EXPECT_EQ(fileBytes(c.path), before);
-        EXPECT_FALSE(
-            QFile::exists(QFileInfo(c.path).absolutePath() + "/Temp" + QFileInfo(c.path).fileName()));
+        EXPECT_EQ(QDir(dataPath()).entryList({".compact*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
     }
     EXPECT_FALSE(QFile::exists(dataPath() + "/没有.QBD"));
     // The open bank stays open and usable.

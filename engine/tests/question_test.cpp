@@ -194,6 +194,52 @@ TEST_F(QuestionTest, UnreadableQuestionsAreRefusedAndSaidToBe)
     EXPECT_TRUE(fileBytes(qbcore::TempDoc1()).isEmpty());
 }
 
+TEST_F(QuestionTest, SearchKeySkipsALeadingQuestionNumberOnly)
+{
+    const QString options = "A.米 B.千克 C.秒 D.牛";
+    const struct
+    {
+        const char* what;
+        QString first;
+        int listNums;
+        const char* key;
+    } cases[] = {
+        {"no number", "下列哪个是长度的单位？", 0, "下列哪个是长度的单位A.米B.千克C"},
+        {"number and point", "12.下列哪个是长度？", 0, "下列哪个是长度A.米B.千克C"},
+        {"number and comma mark", "3、质量为2千克的物体", 0, "质量为2千克的物A.米B.千克C"},
+        {"bracketed full-width number", "（１２）哪个是单位", 0, "哪个是单位A.米B.千克C"},
+        {"numbering fields", "下列哪个是长度的单位？", 2, "下列哪个是长度的2.A.米B.千克"},
+        {"digits that are text", "20牛的力作用在物体上", 0, "20牛的力作用在物体A.米B.千克C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from 文件表");
+        panels("长度", "选择题@理解");
+        auto q = pane({c.first, options}, c.listNums);
+        auto a = pane({});
+        setBoxes(c.listNums ? QStringList{"A", "B"} : QStringList{"A"});
+        EXPECT_EQ(engine->SaveToMdb(boxes, q.get(), a.get(), &bar, true, 0), "");
+        EXPECT_EQ(rows("select 检录 from 文件表"), QStringList{QString::fromUtf8(c.key)});
+    }
+}
+
+TEST_F(QuestionTest, KeysStoredWithoutTheirFirstTwoCharactersStillFindTheSameQuestion)
+{
+    // Stored by earlier versions: the first two characters of the text were dropped.
+    exec("Insert into 文件表(章节,题型,能力,检录) "
+         "Values('长度','选择题','理解','哪个是长度的单位A.米B.千克C')");
+    exec("Insert into 文件表(章节,题型,能力,检录) Values('长度','选择题','理解','百分之%50_的力')");
+    panels("长度", "选择题@理解");
+    auto q = pane(kChoice);
+    auto a = pane({});
+    setBoxes({"A"});
+    forms::script::Reset();
+    forms::script::QueueExit(); // look at the similar question first
+    EXPECT_EQ(engine->SaveToMdb(boxes, q.get(), a.get(), &bar, true, 0), "QBD");
+    ASSERT_EQ(list.ListItems().Count(), 1);
+    EXPECT_EQ(list.ListItems().Item(1)->SubItems(2), "1");
+}
+
 TEST_F(QuestionTest, SavedQuestionLoadsBackTheSame)
 {
     panels("长度", "选择题@理解", "第一套", "速度");
@@ -205,7 +251,7 @@ TEST_F(QuestionTest, SavedQuestionLoadsBackTheSame)
     ASSERT_EQ(stored.size(), 1);
     const QString id = stored.first().section('|', 0, 0);
     EXPECT_EQ(stored.first().section('|', 1),
-              "长度|第一套|速度|选择题|理解|AB|哪个是长度的单位A.米B.千克C|1");
+              "长度|第一套|速度|选择题|理解|AB|下列哪个是长度的单位A.米B.千克C|1");
     ASSERT_EQ(list.ListItems().Count(), 1);
     EXPECT_EQ(list.ListItems().Item(1)->SubItems(2), id);
     EXPECT_EQ(boxes.first()->Value(), ""); // the panel is reset

@@ -1,6 +1,7 @@
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
 #include "manager/tests/manager_fixture.h"
+#include "platform/forms/script.h"
 
 #include "engine/Engine.h"
 #include "platform/com/com.h"
@@ -95,13 +96,20 @@ TEST_F(Components, ReadOnlyComponentCountsAsPresent)
     EXPECT_TRUE(basCON::InstallComponents().isEmpty());
 }
 
-TEST_F(Components, MissingInTheProgramFolderTooIsSkippedQuietly)
+TEST_F(Components, AComponentThatCannotBeCopiedIsReportedNotListed)
 {
     QFile::remove(appPath() + "/XPmenu.so");
+    forms::script::Reset();
     const QStringList installed = basCON::InstallComponents();
-    EXPECT_TRUE(installed.contains("XPmenu.so"));
+    EXPECT_FALSE(installed.contains("XPmenu.so"));
+    EXPECT_TRUE(installed.contains("QbCore.so"));
     EXPECT_FALSE(QFile::exists(basCON::GetSystemFolder() + "XPmenu.so"));
     EXPECT_FALSE(com::ClsidFromProgId("QbCore.clsRegEx").isEmpty());
+    QStringList said;
+    for (const auto& s : forms::script::History())
+        said << s.prompt;
+    ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
+    EXPECT_TRUE(said[0].startsWith("组件XPmenu.so未能安装到系统文件夹")) << said[0].toStdString();
 }
 
 namespace {

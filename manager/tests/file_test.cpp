@@ -139,8 +139,12 @@ TEST_F(ManagerTest, ExportByNumberBuildsOnlyNumericStatements)
         {"=100", "", true},
         {"", "", true},
         {">1 or 1=1", "", true},
-        {"a-5", "", false},
-        {"2-5;drop", "", false},
+        {"a-5", "", true},
+        {"2-5;drop", "", true},
+        {">inf", "", true},
+        {">nan", "", true},
+        {"<-infinity", "", true},
+        {">1e3", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

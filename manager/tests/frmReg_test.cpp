@@ -4,7 +4,10 @@
 #include "manager/tests/manager_fixture.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/script.h"
 #include "platform/win/profile.h"
+
+#include <QTest>
 
 #include <QFile>
 
@@ -144,18 +147,58 @@ TEST_F(ManagerTest, SlideMenuListsTheOpenBanksSlides)
     EXPECT_EQ(w->munPpt->Item(8)->Caption(), "3：选择题:9");
 }
 
-TEST_F(ManagerTest, BankThatWillNotOpenAtStartLeavesNoWindow)
+TEST_F(ManagerTest, BankThatWillNotOpenAtStartIsNamedAndTheChooserStays)
 {
     fillSampleBank();
     Engine()->CloseMdbConn();
-    frmReg chooser;
-    QFile::remove(bank);
-    chooser.StrEMDB_Click(0);
-    EXPECT_EQ(frmMain::loaded(), nullptr);
-    EXPECT_FALSE(chooser.isVisible());
-    // The engine object was dropped; the next use makes a fresh one with no bank.
-    ASSERT_TRUE(Engine());
-    EXPECT_NE(Engine().get(), static_cast<_clsRegEx*>(engine));
-    engine = nullptr;
-    EXPECT_EQ(Engine()->FileMdb(), "");
+    const QByteArray whole = [&] {
+        QFile f(bank);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"empty file", QByteArray(), "不是数据库文件"},
+        {"text file", QByteArray("这不是题库，只是一段文字。"), "不是数据库文件"},
+        {"truncated bank", whole.left(2048), "数据库文件不完整"},
+    };
+    const QString broken = dataPath() + "/坏的题库.QBD";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(broken);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        frmReg chooser;
+        chooser.show();
+        controls::XPButton* bad = nullptr;
+        controls::XPButton* good = nullptr;
+        for (int i : chooser.StrEMDB.Indexes()) {
+            if (chooser.StrEMDB(i)->Caption() == "坏的题库")
+                bad = chooser.StrEMDB(i);
+            if (chooser.StrEMDB(i)->Caption() == "初中物理")
+                good = chooser.StrEMDB(i);
+        }
+        ASSERT_TRUE(bad && good);
+        // Every bank button tells what a click does.
+        EXPECT_EQ(bad->ToolTipText(), "点击它打开");
+        EXPECT_EQ(good->ToolTipText(), "点击它打开");
+        forms::script::Reset();
+        QTest::mouseClick(bad, Qt::LeftButton);
+        engine = nullptr; // the failed engine object was dropped
+        EXPECT_EQ(frmMain::loaded(), nullptr);
+        EXPECT_TRUE(chooser.isVisible());
+        const QString said = forms::script::Last().prompt;
+        EXPECT_TRUE(said.startsWith("无法打开题库《坏的题库》：")) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
+        // The teacher picks another bank from the same chooser.
+        QTest::mouseClick(good, Qt::LeftButton);
+        ASSERT_TRUE(frmMain::loaded());
+        EXPECT_EQ(Engine()->FileMdb(), "初中物理");
+        frmMain::UnloadWindow();
+    }
 }

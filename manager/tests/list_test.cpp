@@ -126,10 +126,11 @@ TEST_F(ManagerTest, DroppedTextSearchesByItsFirstEightCharacters)
         int rows;
     } cases[] = {
         {"选择题", nullptr, 0},
-        {"牛顿 第二 定律 的 内容", "select * from 文件表 Where 检录 Like '%牛顿第二定律的内%'", 1},
-        {"", "select * from 文件表 Where 检录 Like '%%'", 30},
-        {"It's 牛顿", "select * from 文件表 Where 检录 Like '%It''s牛顿%'", 0},
-        {"物体的运动", "select * from 文件表 Where 检录 Like '%物体的运动%'", 29},
+        {"牛顿 第二 定律 的 内容", "select * from 文件表 Where 检录 Like '%牛顿第二定律的内%' ESCAPE '\\'",
+         1},
+        {"", "select * from 文件表 Where 检录 Like '%%' ESCAPE '\\'", 30},
+        {"It's 牛顿", "select * from 文件表 Where 检录 Like '%It''s牛顿%' ESCAPE '\\'", 0},
+        {"物体的运动", "select * from 文件表 Where 检录 Like '%物体的运动%' ESCAPE '\\'", 29},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

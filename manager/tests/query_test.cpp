@@ -52,6 +52,9 @@ TEST(QueryNumbers, RangesNeedTwoNumbers)
 TEST_F(ManagerTest, NumberAndTextQueriesBuildSoundStatements)
 {
     fillSampleBank();
+    // Keys that tell a literal _ from a one-character wildcard.
+    ASSERT_TRUE(sql("update 文件表 set 检录='物体的运动_力' where 编号=30"));
+    ASSERT_TRUE(sql("update 文件表 set 检录='物体的运动和力' where 编号=29"));
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
     const struct
@@ -72,6 +75,13 @@ TEST_F(ManagerTest, NumberAndTextQueriesBuildSoundStatements)
         {"编号大于", "1e3", 0, "请输入试题大于的编号！", "", nullptr, 0},
         {"编号等于", "1 or 1=1", 0, "请输入试题等于的编号！", "", nullptr, 0},
         {"编号等于", nullptr, 0, "请输入试题等于的编号！", "", nullptr, 0},
+        {"编号等于", "１２", 0, "请输入试题等于的编号！", "", nullptr, 0},
+        {"编号等于", "13abc", 0, "请输入试题等于的编号！", "", nullptr, 0},
+        {"编号大于", "99999999999", 0, "请输入试题大于的编号！", "", nullptr, 0},
+        {"编号等于", "5-1", 0, "请输入试题等于的编号！", "", nullptr, 0},
+        {"编号介于", "5-", 0, "请输入试题编号介于的范围！介于输入的方法是《4-20》！", "4-20", nullptr, 0},
+        {"编号介于", "-", 0, "请输入试题编号介于的范围！介于输入的方法是《4-20》！", "4-20", nullptr, 0},
+        {"编号介于", "20-4", 0, "请输入试题编号介于的范围！介于输入的方法是《4-20》！", "4-20", nullptr, 0},
         {"编号介于", "4-20", 0, "请输入试题编号介于的范围！介于输入的方法是《4-20》！", "4-20",
          "select * from 文件表 where 编号 BeTween 4 AND 20", 17},
         {"编号介于", "20-40", 30, "请输入试题编号介于的范围！介于输入的方法是《20-40》！", "20-40",
@@ -80,12 +90,19 @@ TEST_F(ManagerTest, NumberAndTextQueriesBuildSoundStatements)
          "select * from 文件表 where 编号 BeTween 0 AND 15", 15},
         {"编号介于", "4", 0, "请输入试题编号介于的范围！介于输入的方法是《4-20》！", "4-20", nullptr, 0},
         {"文字查询", "牛顿", 0, "请输入试题最前面4到30以内的文字！", "",
-         "select * from 文件表 Where 检录 Like '%牛顿%'", 1},
+         "select * from 文件表 Where 检录 Like '%牛顿%' ESCAPE '\\'", 1},
         {"文字查询", "It's", 0, "请输入试题最前面4到30以内的文字！", "",
-         "select * from 文件表 Where 检录 Like '%It''s%'", 1},
+         "select * from 文件表 Where 检录 Like '%It''s%' ESCAPE '\\'", 1},
         {"文字查询", "%' or ''='", 0, "请输入试题最前面4到30以内的文字！", "",
-         "select * from 文件表 Where 检录 Like '%%'' or ''''=''%'", 0},
+         "select * from 文件表 Where 检录 Like '%\\%'' or ''''=''%' ESCAPE '\\'", 0},
         {"文字查询", nullptr, 0, "请输入试题最前面4到30以内的文字！", "", nullptr, 0},
+        // Wildcards typed are characters to find, not patterns.
+        {"文字查询", "%", 0, "请输入试题最前面4到30以内的文字！", "",
+         "select * from 文件表 Where 检录 Like '%\\%%' ESCAPE '\\'", 0},
+        {"文字查询", "_", 0, "请输入试题最前面4到30以内的文字！", "",
+         "select * from 文件表 Where 检录 Like '%\\_%' ESCAPE '\\'", 1},
+        {"文字查询", "运动_力", 0, "请输入试题最前面4到30以内的文字！", "",
+         "select * from 文件表 Where 检录 Like '%运动\\_力%' ESCAPE '\\'", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.choice) + " " + (c.typed ? c.typed : "(exit)"));
@@ -98,7 +115,15 @@ TEST_F(ManagerTest, NumberAndTextQueriesBuildSoundStatements)
         w->CurrentQuestionNo = c.shown;
         w->FCombo1->Text(QString::fromUtf8(c.choice));
         w->FCombo1_Click();
-        ASSERT_EQ(engine->shown.size(), 1);
+        // What was typed but does not read as the box asks is answered with the format.
+        const bool refused = c.typed && !c.statement;
+        ASSERT_EQ(engine->shown.size(), refused ? 2 : 1);
+        if (refused) {
+            EXPECT_TRUE(
+                engine->shown[1].text.startsWith("《" + QString::fromUtf8(c.typed) + "》不是有效的试题编号"))
+                << engine->shown[1].text.toStdString();
+            EXPECT_TRUE(engine->shown[1].text.contains(c.choice == QString("编号介于") ? "-" : "半角数字"));
+        }
         EXPECT_EQ(engine->shown[0].text, QString::fromUtf8(c.prompt));
         EXPECT_EQ(engine->shown[0].proposed, QString::fromUtf8(c.proposed));
         if (c.statement) {

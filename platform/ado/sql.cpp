@@ -16,6 +16,18 @@ QString text(const QString& value)
     return u'\'' + v + u'\'';
 }
 
+QString containing(const QString& value)
+{
+    QString v;
+    v.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            v += u'\\';
+        v += c;
+    }
+    return text(u'%' + v + u'%') + QStringLiteral(" ESCAPE '\\'");
+}
+
 QString number(qint64 value)
 {
     return QString::number(value);

@@ -7,6 +7,9 @@ namespace sql {
 
 // 'O''Brien' for O'Brien.
 QString text(const QString& value);
+// The pattern of a LIKE that finds `value` anywhere in the text, its % and _ taken literally:
+// '%50\%%' ESCAPE '\' for 50%.
+QString containing(const QString& value);
 QString number(qint64 value);
 QString number(int value);
 QString number(double value);
