@@ -93,7 +93,7 @@ TEST_F(OneCopy, TheEngineSeesTheProgramsMetaObjectsWordApplicationAndScriptQueue
     auto question = pane({"下列哪个是长度的单位？", "A.米 B.千克 C.秒 D.牛"});
     auto answer = pane({"解：米是长度的单位。"});
     EXPECT_EQ(engine->SaveToMdb(boxes, question.get(), answer.get(), &bar, true, 0), "");
-    EXPECT_EQ(rows(*engine, "select 检录 from 文件表"), QStringList{"哪个是长度的单位A.米B.千克C"});
+    EXPECT_EQ(rows(*engine, "select 检录 from 文件表"), QStringList{"下列哪个是长度的单位A.米B.千克C"});
 
     // The same question again: the engine's box takes the answer the program queued.
     forms::script::QueueExit();
