@@ -24,7 +24,28 @@ void upProBar::Min(int32_t v)
 
 void upProBar::Value(int32_t v)
 {
+    // A download sets the value at every block: repaint only when it changes.
+    if (v == value_)
+        return;
     value_ = v;
+    update();
+}
+
+void upProBar::Text(const QString& v)
+{
+    text_ = v;
+    update();
+}
+
+void upProBar::Color(int32_t v)
+{
+    color_ = v;
+    update();
+}
+
+void upProBar::ShowText(bool v)
+{
+    showText_ = v;
     update();
 }
 
@@ -39,7 +60,8 @@ int upProBar::percent() const
 
 QString upProBar::text() const
 {
-    return QString::number(percent()) + "%";
+    const QString share = QString::number(percent()) + "%";
+    return text_.isEmpty() ? share : text_ + "  " + share;
 }
 
 void upProBar::paintEvent(QPaintEvent*)
@@ -59,13 +81,22 @@ void upProBar::paintEvent(QPaintEvent*)
         QPainterPath fill;
         fill.addRoundedRect(QRectF(r.left(), r.top(), w, r.height()), radius, radius);
         QLinearGradient fg(0, r.top(), 0, r.bottom());
-        fg.setColorAt(0, QColor(122, 196, 255));
-        fg.setColorAt(0.5, QColor(46, 139, 230));
-        fg.setColorAt(1, QColor(30, 110, 200));
+        if (color_) {
+            const QColor c(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
+            fg.setColorAt(0, c.lighter(150));
+            fg.setColorAt(0.5, c);
+            fg.setColorAt(1, c.darker(115));
+        } else {
+            fg.setColorAt(0, QColor(122, 196, 255));
+            fg.setColorAt(0.5, QColor(46, 139, 230));
+            fg.setColorAt(1, QColor(30, 110, 200));
+        }
         g.fillPath(fill.intersected(track), fg);
     }
     g.setPen(QColor(140, 160, 185));
     g.drawPath(track);
+    if (!showText_)
+        return;
     QFont f = font();
     f.setBold(true);
     g.setFont(f);

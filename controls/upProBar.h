@@ -23,6 +23,14 @@ public:
     void Visible(bool v) override { forms::Control<QWidget>::Visible(v); }
     // The share shown, 0 to 100.
     int percent() const;
+    // Text written before the share; the bar's colour as the system stores it (red in the low
+    // byte), 0 for the default blue; whether anything is written on the bar.
+    QString Text() const { return text_; }
+    void Text(const QString& v);
+    int32_t Color() const { return color_; }
+    void Color(int32_t v);
+    bool ShowText() const { return showText_; }
+    void ShowText(bool v);
     QString text() const; // what is written on the bar
 
 protected:
@@ -30,6 +38,9 @@ protected:
 
 private:
     int32_t min_ = 0, max_ = 100, value_ = 0;
+    QString text_;
+    int32_t color_ = 0;
+    bool showText_ = true;
 };
 
 } // namespace controls

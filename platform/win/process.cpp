@@ -144,6 +144,36 @@ bool TerminateProcess(qint64 pid)
     return true;
 }
 
+bool CloseProgram(const QString& programFile, int graceMs)
+{
+    // /proc names the real file: resolve the folder's links the same way.
+    const QFileInfo info(programFile);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return true;
+    const QString target = folder + "/" + info.fileName();
+    const qint64 self = ::getpid();
+    const uid_t me = ::getuid();
+    bool allGone = true;
+    const QDir proc("/proc");
+    for (const QString& e : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (!ok || pid == self)
+            continue;
+        QString exe = QFile::symLinkTarget("/proc/" + e + "/exe");
+        if (exe.endsWith(" (deleted)"))
+            exe.chop(10);
+        if (exe != target)
+            continue;
+        if (me != 0 && ownerOf("/proc/" + e) != me)
+            continue;
+        if (!isGone(pid) && !EndProcess(pid, graceMs))
+            allGone = false;
+    }
+    return allGone;
+}
+
 qint64 Shell(const QString& program, const QStringList& args, bool wait, int* exitCode,
              const QString& workingDir)
 {

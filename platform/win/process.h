@@ -21,6 +21,10 @@ bool TerminateFirstProcess(const QString& exeName);
 // Asks the process to end (SIGTERM); after graceMs a forced end (SIGKILL).
 bool EndProcess(qint64 pid, int graceMs = 3000);
 bool TerminateProcess(qint64 pid); // forced
+// taskkill for a program of our own installation: the user's processes whose executable is
+// the file `programFile` itself (never a program of the same name elsewhere) are asked to
+// end, and ended by force after graceMs. True when none of them is left.
+bool CloseProgram(const QString& programFile, int graceMs = 5000);
 
 // Starts a program with an argument vector, never a joined command line. Returns the pid,
 // or -1 when it could not be started. With wait, returns after it ended and gives its

@@ -25,6 +25,18 @@ QString DistDir()
     return env.isEmpty() ? QString(QB_DEFAULT_DIST_DIR) : QString::fromLocal8Bit(env);
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
 static bool copyTree(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))

@@ -13,6 +13,10 @@ QString SourceDir();
 QString DistDir();
 QString ShippedDir(); // the build's pristine copy of the data it ships
 
+// A file's bytes (empty when it cannot be read); writing replaces the file.
+QByteArray FileBytes(const QString& path);
+bool WriteBytes(const QString& path, const QByteArray& data);
+
 // A temporary program folder (App.Path) holding a copy of the data that ships (the source
 // tree's data/ and what the build makes) and the template bank, plus a
 // temporary platform root; the stand-ins point at both while the fixture lives.

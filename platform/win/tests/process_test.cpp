@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
 #include <unistd.h>
 
 using namespace win;
@@ -81,6 +85,30 @@ TEST_F(Processes, EndsByIdAndNeverItself)
     EXPECT_FALSE(EndProcess(::getpid()));
     EXPECT_FALSE(TerminateProcess(::getpid()));
     EXPECT_FALSE(EndProcess(-1));
+}
+
+TEST_F(Processes, ClosesOnlyTheProgramOfThatFile)
+{
+    // Two copies of one program under the same name in two folders: closing the one of this
+    // installation leaves the other running.
+    const QString mine = uniqueSleeper(appPath());
+    ASSERT_FALSE(mine.isEmpty());
+    QTemporaryDir other;
+    const QString theirs = other.path() + "/" + QFileInfo(mine).fileName();
+    ASSERT_TRUE(QFile::copy(mine, theirs));
+    QFile::setPermissions(theirs, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    const qint64 a = Shell(mine, {"30"}), b = Shell(theirs, {"30"});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const auto runsFrom = [](qint64 pid, const QString& file) {
+        return QFile::symLinkTarget(QString("/proc/%1/exe").arg(pid)) == QFileInfo(file).canonicalFilePath();
+    };
+    ASSERT_TRUE(waitFor([&] { return runsFrom(a, mine) && runsFrom(b, theirs); }));
+    EXPECT_TRUE(CloseProgram(mine, 2000));
+    EXPECT_TRUE(waitFor([&] { return ::kill(pid_t(a), 0) != 0; }));
+    EXPECT_EQ(::kill(pid_t(b), 0), 0);
+    EXPECT_TRUE(CloseProgram(mine, 2000)); // none left is success
+    EXPECT_TRUE(EndProcess(b, 2000));
 }
 
 TEST_F(Processes, StartsWithAnArgumentVector)

@@ -1,0 +1,290 @@
+#include "updater/clsUPQLM.h"
+
+#include "platform/forms/progressbar.h"
+#include "platform/net/sha256.h"
+#include "platform/net/version.h"
+#include "platform/net/wininet.h"
+#include "platform/win/paths.h"
+#include "platform/win/process.h"
+#include "platform/win/profile.h"
+#include "platform/win/vb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace upqlm {
+
+Listed ParseListed(const QString& value)
+{
+    Listed l;
+    const QStringList f = value.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    if (f.isEmpty())
+        return l;
+    l.version = f[0];
+    if (f.size() >= 3) {
+        bool ok = false;
+        const qint64 size = f[1].toLongLong(&ok);
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+        if (ok && size >= 0 && hex.match(f[2]).hasMatch()) {
+            l.size = size;
+            l.sha256 = f[2].toLower().toLatin1();
+        }
+    }
+    return l;
+}
+
+std::optional<bool> IsNewer(const std::array<uint16_t, 4>& local, const QString& listed)
+{
+    if (listed.contains('.')) {
+        const QStringList parts = listed.split('.');
+        if (parts.size() > 4)
+            return std::nullopt;
+        std::array<uint16_t, 4> v{};
+        for (int i = 0; i < parts.size(); ++i) {
+            bool ok = false;
+            const uint n = parts[i].toUInt(&ok);
+            if (!ok || n > 0xFFFF || parts[i].startsWith('+'))
+                return std::nullopt;
+            v[i] = uint16_t(n);
+        }
+        return v > local;
+    }
+    // The system's digit form compares as one number; it orders versions rightly while the
+    // parts keep their digit counts.
+    net::FileVersion f;
+    f.part = local;
+    return vb::Val(listed) > vb::Val(net::VersionDigits(f));
+}
+
+} // namespace upqlm
+
+using namespace upqlm;
+
+namespace {
+
+QString setting(const QString& key)
+{
+    return win::GetPrivateProfileString(QStringLiteral("升级"), key, QString(),
+                                        win::FixPath(QStringLiteral("data\\sysFile.ini")))
+        .trimmed();
+}
+
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+clsUPQLM::clsUPQLM(QObject* parent) : QObject(parent) {}
+
+clsUPQLM::~clsUPQLM()
+{
+    CloseHandles();
+    bar_ = nullptr;
+}
+
+QString clsUPQLM::ProgramName(const QString& fileName)
+{
+    static const char* const suite[] = {"QuilmoTK", "QuilmoXK", "QuilmoZY"};
+    if (!fileName.endsWith(QStringLiteral(".EXE"), Qt::CaseInsensitive))
+        return {};
+    const QString base = fileName.chopped(4);
+    for (const char* name : suite)
+        if (base.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(name);
+    return {};
+}
+
+QString clsUPQLM::listFile() const
+{
+    return win::JoinPath(win::AppPath(), QStringLiteral("data/UPQLM.TXT"));
+}
+
+QString clsUPQLM::DisplayVerInfo(const QString& strPathFile)
+{
+    QFile::remove(listFile());
+    const QString program = ProgramName(strPathFile);
+    if (program.isEmpty())
+        return kNoVersion;
+    if (!GetFile(QStringLiteral("UPQLM.TXT")))
+        return kNoList;
+    const Listed listed = ParseListed(
+        win::GetPrivateProfileString(QStringLiteral("升级"), program, QStringLiteral("0"), listFile()));
+    const auto local = net::GetFileVersionInfo(win::JoinPath(win::AppPath(), program));
+    if (!local)
+        return kNoVersion;
+    const std::optional<bool> newer = IsNewer(local->part, listed.version);
+    if (!newer)
+        return kNoList;
+    if (!*newer)
+        return kUpToDate;
+    // Only a package whose size and hash the list gives can be checked before it is started.
+    return listed.verifiable() ? kUpdate : kNoList;
+}
+
+QString clsUPQLM::FileDown(const QString& mFilName)
+{
+    const QString program = ProgramName(mFilName);
+    if (program.isEmpty())
+        return kFailed;
+    const Listed listed = ParseListed(
+        win::GetPrivateProfileString(QStringLiteral("升级"), program, QStringLiteral("0"), listFile()));
+    if (!listed.verifiable() || !GetFile(mFilName, &listed)) {
+        CloseHandles();
+        return kFailed;
+    }
+    const QString package = mLocalFile;
+    QFile::setPermissions(package, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    // The package is in place and checked: only now is the running program asked to close.
+    const QString programFile = win::JoinPath(win::AppPath(), program);
+    if (!win::CloseProgram(programFile, kCloseGraceMs))
+        return kFailed;
+    for (int i = 0; i < 3; ++i)
+        DoEvents();
+    // The old program file is moved aside rather than deleted, so that it can come back when
+    // the package does not start.
+    const QString aside = win::AppPath() + QStringLiteral("/.") + program + QStringLiteral(".old");
+    const bool hadProgram = QFileInfo(programFile).isFile();
+    if (hadProgram) {
+        QFile::remove(aside);
+        if (!QFile::rename(programFile, aside))
+            return kFailed;
+    }
+    if (win::Shell(package, {QStringLiteral("/verysilent"), QStringLiteral("sp-")}, false, nullptr,
+                   win::AppPath()) <= 0) {
+        if (hadProgram)
+            QFile::rename(aside, programFile);
+        return kFailed;
+    }
+    QFile::remove(aside);
+    return kDone;
+}
+
+bool clsUPQLM::GetFile(const QString& name, const Listed* expect)
+{
+    const QString server = setting(QStringLiteral("服务器"));
+    mLocalFile = win::JoinPath(win::AppPath(), QStringLiteral("data/") + name);
+    if (!server.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return false;
+    QString base = server;
+    while (base.endsWith('/'))
+        base.chop(1);
+    mUrl = base + QStringLiteral("/ZeziDO/") + name;
+    OpenURL();
+    if (mHeaders.isEmpty() || !mConnected) {
+        CloseHandles();
+        return false;
+    }
+    bool ok = false;
+    const QString text = GetHeader(QStringLiteral("Content-Length"));
+    const qint64 length = text.toLongLong(&ok);
+    if (!ok || length < 0 || text.startsWith('+') || (expect && length != expect->size)) {
+        CloseHandles();
+        return false;
+    }
+    return SaveToFile(length, expect);
+}
+
+void clsUPQLM::OpenURL()
+{
+    mConnected = true;
+    net::InternetOptions options;
+    const QString ca = setting(QStringLiteral("证书"));
+    if (!ca.isEmpty())
+        options.caFile = win::FixPath(ca);
+    hInternet = std::make_unique<net::Internet>(QStringLiteral("Mervok"), options);
+    hUrl = net::UrlRequest::Open(*hInternet, mUrl);
+    if (!hUrl) {
+        mHeaders.clear();
+        CloseHandles();
+        return;
+    }
+    // Only the file itself counts: any other answer (a redirect, an error page) is a failure.
+    mHeaders = hUrl->StatusCode() == 200 ? hUrl->RawHeaders() : QByteArray();
+}
+
+QString clsUPQLM::GetHeader(const QString& name) const
+{
+    if (!mConnected || mHeaders.isEmpty())
+        return QStringLiteral("0");
+    static const char* const known[] = {"Content-Length", "Content-Type", "Date", "Last-Modified", "Server"};
+    if (name.isEmpty())
+        return QString::fromLatin1(mHeaders);
+    const char* header = nullptr;
+    for (const char* k : known)
+        if (name.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            header = k;
+    if (!header)
+        return QStringLiteral("0");
+    // A header's name at the start of its line, in any case (HTTP/2 sends them in lower case).
+    const QByteArray key = QByteArray(header).toLower() + ':';
+    for (const QByteArray& line : mHeaders.split('\0'))
+        if (line.toLower().startsWith(key))
+            return QString::fromLatin1(line.mid(key.size()).trimmed());
+    return QString();
+}
+
+bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
+{
+    if (!mConnected) {
+        CloseHandles();
+        return false;
+    }
+    QFile::remove(mLocalFile);
+    // Written beside its place and moved there in one step once it is complete and checked.
+    QSaveFile out(mLocalFile);
+    if (!out.open(QIODevice::WriteOnly)) {
+        CloseHandles();
+        return false;
+    }
+    net::Sha256 sha;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    int shown = -1;
+    bool ok = true;
+    for (;;) {
+        qint64 read = 0;
+        if (!hUrl->ReadFile(buffer.data(), buffer.size(), read)) {
+            ok = false;
+            break;
+        }
+        DoEvents();
+        if (read == 0) {
+            emit DownLoadOver();
+            break;
+        }
+        if (!mConnected || out.write(buffer.constData(), read) != read) {
+            ok = false;
+            break;
+        }
+        if (expect)
+            sha.add(buffer.constData(), read);
+        total += read;
+        if (bar_) {
+            const int value = length > 0 ? int(std::min<qint64>(100, total * 100 / length)) : 0;
+            if (value != shown)
+                bar_->Value(shown = value);
+        }
+    }
+    ok = ok && total == length && (!expect || (total == expect->size && sha.hexDigest() == expect->sha256));
+    if (ok && bar_ && shown != 100)
+        bar_->Value(100);
+    if (ok)
+        ok = out.commit();
+    else
+        out.cancelWriting();
+    CloseHandles();
+    return ok;
+}
+
+void clsUPQLM::CloseHandles()
+{
+    mConnected = false;
+    hUrl.reset();
+    hInternet.reset();
+}
