@@ -27,6 +27,7 @@ public:
     word::Range Content() const;
     word::Range Range(int Start = 0, int End = -1) const; // -1: the end of the story
     word::Fields Fields() const;
+    word::Tables Tables() const; // tables.h
     bool Undo(int Times = 1);
     bool Redo(int Times = 1);
     word::Window ActiveWindow() const;

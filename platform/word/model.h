@@ -68,6 +68,13 @@ enum Prop {
     P_TcPrXml,                                   // QStringList: tcPr children we do not model
     P_TcWidth,                                   // QString: w:tcW attributes
     P_VAlign,                                    // QString: w:vAlign value
+    P_RowGrid,   // QVariantList of QPoint per row: grid columns before and after its cells
+    P_RowLead,   // QStringList per row: elements standing before the w:tr (wrappers' openings)
+    P_RowInner,  // QStringList per row: elements after the last cell, inside the w:tr
+    P_RowTail,   // QStringList per row: elements after the w:tr (wrappers' closings)
+    P_TableTail, // QString: elements after the last row, inside the w:tbl
+    P_CellLead,  // QString: elements before the w:tc (a cell-level sdt's opening and the like)
+    P_CellTail,  // QString: elements after the w:tc
 };
 
 enum ObjKind {

@@ -31,6 +31,9 @@ public:
     word::Font Font() const;
     word::ParagraphFormat ParagraphFormat() const;
     word::Fields Fields() const;
+    word::Tables Tables() const; // tables.h
+    word::Cells Cells() const;
+    word::Rows Rows() const;
     word::Document Document() const;
 
 private:

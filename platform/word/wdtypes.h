@@ -54,6 +54,9 @@ class Window;
 class View;
 class DocImpl;
 class DocumentPane;
+class Tables;
+class Cells;
+class Rows;
 
 struct RangeData;
 

@@ -1,6 +1,7 @@
 // Documents no one here wrote (saved by LibreOffice), and what LibreOffice reads of ours.
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/tests/app_fixture.h"
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
@@ -14,20 +15,9 @@ using namespace word;
 
 namespace {
 
-class LibreOfficeTest : public qbtest::ProgramFolderTest
+class LibreOfficeTest : public wordtest::AppTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        app = Application::Instance();
-    }
-    void TearDown() override
-    {
-        if (auto a = Application::GetObject())
-            a->Quit(wdDoNotSaveChanges);
-        ProgramFolderTest::TearDown();
-    }
     static QString Fixture(const QString& name)
     {
         return qbtest::SourceDir() + "/platform/word/tests/fixtures/" + name;
@@ -45,7 +35,6 @@ protected:
             out << p.Range().Text();
         return out;
     }
-    std::shared_ptr<Application> app;
 };
 
 const QStringList kFixtureText = {"物理单元测试\r",

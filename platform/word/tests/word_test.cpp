@@ -1,5 +1,6 @@
 // The object model: application and documents, positions and text, fields, formatting, undo.
 #include "platform/word/docx.h"
+#include "platform/word/tests/app_fixture.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
@@ -11,20 +12,9 @@ using namespace word;
 
 namespace {
 
-class WordTest : public qbtest::ProgramFolderTest
+class WordTest : public wordtest::AppTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        app = Application::Instance();
-    }
-    void TearDown() override
-    {
-        if (auto a = Application::GetObject())
-            a->Quit(wdDoNotSaveChanges);
-        ProgramFolderTest::TearDown();
-    }
     // A new document holding `text` (paragraphs ended by \r).
     Document NewDoc(const QString& text = {})
     {
@@ -48,7 +38,6 @@ protected:
             out << p.Range().Text();
         return out;
     }
-    std::shared_ptr<Application> app;
 };
 
 TEST_F(WordTest, OneApplicationPerProgramUntilQuit)
