@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cstdio>
 
 namespace upqlm {
 
@@ -76,6 +78,42 @@ void DoEvents()
 {
     QCoreApplication::processEvents();
 }
+
+// A download is written beside its place and moved there in one step once it is complete and
+// checked; left unfinished, it is removed. Not synced to the disk: a package is started at
+// once and fetched again when lost, and a sync would cost a third of the download.
+class PartFile
+{
+public:
+    explicit PartFile(const QString& target) : target_(target)
+    {
+        const QFileInfo info(target);
+        file_.setFileName(
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+            QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
+    }
+    ~PartFile()
+    {
+        if (!committed_)
+            file_.remove();
+    }
+    bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::NewOnly); }
+    qint64 write(const char* data, qint64 size) { return file_.write(data, size); }
+    bool commit()
+    {
+        file_.close();
+        if (file_.error() != QFileDevice::NoError)
+            return false;
+        committed_ = std::rename(QFile::encodeName(file_.fileName()).constData(),
+                                 QFile::encodeName(target_).constData()) == 0;
+        return committed_;
+    }
+
+private:
+    QString target_;
+    QFile file_;
+    bool committed_ = false;
+};
 
 } // namespace
 
@@ -236,9 +274,8 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
         return false;
     }
     QFile::remove(mLocalFile);
-    // Written beside its place and moved there in one step once it is complete and checked.
-    QSaveFile out(mLocalFile);
-    if (!out.open(QIODevice::WriteOnly)) {
+    PartFile out(mLocalFile);
+    if (!out.open()) {
         CloseHandles();
         return false;
     }
@@ -274,10 +311,7 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
     ok = ok && total == length && (!expect || (total == expect->size && sha.hexDigest() == expect->sha256));
     if (ok && bar_ && shown != 100)
         bar_->Value(100);
-    if (ok)
-        ok = out.commit();
-    else
-        out.cancelWriting();
+    ok = ok && out.commit();
     CloseHandles();
     return ok;
 }
