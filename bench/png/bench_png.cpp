@@ -1,5 +1,7 @@
-// The image library's decoder and inflate against libpng and zlib, measured in the same run.
-// Prints the ratio (ours / reference time) of every pair at the end.
+// The image library's whole load against libpng, libspng and stb_image, and its inflate
+// against zlib and libdeflate, on the same files in the same run, repeated and interleaved.
+// Prints what each side does and the ratio (ours / reference time) of every pair at the end.
+#include "bench/ratio.h"
 #include "pnglib/Inflate.h"
 #include "pnglib/LoadPNGCore.h"
 
@@ -7,18 +9,55 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <libdeflate.h>
 #include <png.h>
 #include <random>
+#include <spng.h>
 #include <string>
 #include <vector>
 #include <zlib.h>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
 namespace {
+
+// The colour a palette image with transparency is blended onto when there is no background.
+constexpr int32_t kBlendColour = 0x336699;
+
+struct Kind
+{
+    const char* name;
+    int w, h, colorType, depth;
+    bool interlaced = false, trns = false;
+};
+
+constexpr Kind kKinds[] = {
+    {"rgba8_photo_2048", 2048, 2048, 6, 8},
+    {"rgb8_1024", 1024, 1024, 2, 8},
+    {"gray8_1024", 1024, 1024, 0, 8},
+    {"gray_alpha8_1024", 1024, 1024, 4, 8},
+    {"rgba8_interlaced_1024", 1024, 1024, 6, 8, true},
+    {"rgb16_1024", 1024, 1024, 2, 16},
+    {"rgba16_1024", 1024, 1024, 6, 16},
+    {"gray16_1024", 1024, 1024, 0, 16},
+    {"palette8_trns_1024", 1024, 1024, 3, 8, false, true},
+    {"palette4_1024", 1024, 1024, 3, 4},
+    {"palette2_1024", 1024, 1024, 3, 2},
+    {"palette1_1024", 1024, 1024, 3, 1},
+    {"gray4_1024", 1024, 1024, 0, 4},
+    {"gray2_1024", 1024, 1024, 0, 2},
+    {"gray1_1024", 1024, 1024, 0, 1},
+    {"icon_rgba8_110", 110, 110, 6, 8},
+    {"icon_rgba8_60", 60, 60, 6, 8},
+    {"icon_palette4_16", 16, 16, 3, 4},
+};
 
 struct Image
 {
-    std::string name;
+    Kind kind;
     std::vector<uint8_t> file;
     std::vector<uint8_t> zlibStream; // the joined IDAT data
     size_t rawSize = 0;
@@ -31,44 +70,59 @@ void WriteFn(png_structp p, png_bytep d, png_size_t n)
 }
 void FlushFn(png_structp) {}
 
-// Photo-like content: smooth shapes, gradients and a little noise.
-uint8_t Photo(int x, int y, int c, std::mt19937& rng)
+// Photo-like content: smooth shapes, gradients and a little noise, 0 to 1.
+double Photo(int x, int y, int c, std::mt19937& rng)
 {
     const double v = 128 + 60 * std::sin(x * 0.013 + c) * std::cos(y * 0.007 - c) +
                      40 * std::sin((x + y) * 0.031) + double(int(rng() % 9) - 4);
-    return uint8_t(std::clamp(v, 0.0, 255.0));
+    return std::clamp(v, 0.0, 255.0) / 255.0;
 }
 
-Image Make(const std::string& name, int w, int h, int ct, bool interlaced)
+Image Make(const Kind& k)
 {
     std::mt19937 rng(11);
-    const int c = ct == 6 ? 4 : ct == 2 ? 3 : 1;
-    std::vector<std::vector<uint8_t>> rows(size_t(h), std::vector<uint8_t>(size_t(w) * c));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < c; ++k) {
-                uint8_t v = Photo(x, y, k, rng);
-                if (ct == 6 && k == 3)
-                    v = uint8_t(std::clamp(255.0 - std::hypot(x - w / 2.0, y - h / 2.0) * 0.2, 0.0, 255.0));
-                if (ct == 3)
-                    v = uint8_t(v / 16); // 16 colours
-                rows[size_t(y)][size_t(x) * c + k] = v;
+    const int channels = k.colorType == 6 ? 4 : k.colorType == 2 ? 3 : k.colorType == 4 ? 2 : 1;
+    const bool alphaLast = k.colorType == 4 || k.colorType == 6;
+    const int maxv = (1 << k.depth) - 1;
+    const size_t rowBytes = (size_t(k.w) * size_t(channels * k.depth) + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(size_t(k.h), std::vector<uint8_t>(rowBytes, 0));
+    for (int y = 0; y < k.h; ++y)
+        for (int x = 0; x < k.w; ++x)
+            for (int c = 0; c < channels; ++c) {
+                double f = Photo(x, y, c, rng);
+                if (alphaLast && c == channels - 1)
+                    f = std::clamp(1.0 - std::hypot(x - k.w / 2.0, y - k.h / 2.0) / (0.8 * k.w), 0.0, 1.0);
+                const unsigned v = unsigned(std::lround(f * maxv));
+                uint8_t* r = rows[size_t(y)].data();
+                const size_t s = size_t(x) * size_t(channels) + size_t(c); // sample index
+                if (k.depth == 16) {
+                    r[2 * s] = uint8_t(v >> 8);
+                    r[2 * s + 1] = uint8_t(v);
+                } else if (k.depth == 8) {
+                    r[s] = uint8_t(v);
+                } else {
+                    const size_t bit = s * size_t(k.depth);
+                    r[bit / 8] |= uint8_t(v << (8 - k.depth - bit % 8));
+                }
             }
     Image img;
-    img.name = name;
+    img.kind = k;
     png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(p);
     png_set_write_fn(p, &img.file, WriteFn, FlushFn);
-    png_set_IHDR(p, info, png_uint_32(w), png_uint_32(h), 8, ct, interlaced ? PNG_INTERLACE_ADAM7 : 0, 0, 0);
-    if (ct == 3) {
-        png_color pal[16];
-        png_byte trns[16];
-        for (int i = 0; i < 16; ++i) {
-            pal[i] = {png_byte(i * 16), png_byte(255 - i * 16), png_byte(i * 7)};
+    png_set_IHDR(p, info, png_uint_32(k.w), png_uint_32(k.h), k.depth, k.colorType,
+                 k.interlaced ? PNG_INTERLACE_ADAM7 : 0, 0, 0);
+    if (k.colorType == 3) {
+        png_color pal[256];
+        png_byte trns[256];
+        for (int i = 0; i <= maxv; ++i) {
+            const int v = i * 255 / maxv;
+            pal[i] = {png_byte(v), png_byte(255 - v), png_byte(v / 2)};
             trns[i] = png_byte(i * 17);
         }
-        png_set_PLTE(p, info, pal, 16);
-        png_set_tRNS(p, info, trns, 16, nullptr);
+        png_set_PLTE(p, info, pal, maxv + 1);
+        if (k.trns)
+            png_set_tRNS(p, info, trns, maxv + 1, nullptr);
     }
     png_write_info(p, info);
     std::vector<png_bytep> ptrs;
@@ -77,7 +131,6 @@ Image Make(const std::string& name, int w, int h, int ct, bool interlaced)
     png_write_image(p, ptrs.data());
     png_write_end(p, nullptr);
     png_destroy_write_struct(&p, &info);
-    // Join the IDAT data.
     for (size_t pos = 8; pos + 12 <= img.file.size();) {
         const uint8_t* b = img.file.data() + pos;
         const size_t len = (size_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
@@ -85,7 +138,7 @@ Image Make(const std::string& name, int w, int h, int ct, bool interlaced)
             img.zlibStream.insert(img.zlibStream.end(), b + 8, b + 8 + len);
         pos += 12 + len;
     }
-    uLongf n = uLongf(size_t(w) * h * c * 2 + 1000);
+    uLongf n = uLongf(size_t(k.w) * size_t(k.h) * 8 + 100000);
     std::vector<uint8_t> out(n);
     uncompress(out.data(), &n, img.zlibStream.data(), uLong(img.zlibStream.size()));
     img.rawSize = n;
@@ -94,18 +147,33 @@ Image Make(const std::string& name, int w, int h, int ct, bool interlaced)
 
 const std::vector<Image>& Images()
 {
-    static const std::vector<Image> images = {
-        Make("rgba_photo_2048", 2048, 2048, 6, false), Make("rgb_1024", 1024, 1024, 2, false),
-        Make("palette_trns_1024", 1024, 1024, 3, false), Make("gray_1024", 1024, 1024, 0, false),
-        Make("rgba_interlaced_1024", 1024, 1024, 6, true)};
+    static const std::vector<Image> images = [] {
+        std::vector<Image> v;
+        for (const Kind& k : kKinds)
+            v.push_back(Make(k));
+        return v;
+    }();
     return images;
+}
+
+// The references' background step, with the formula ours uses: R,G,B,A onto one colour, to R,G,B.
+void BlendOntoColour(const uint8_t* rgba, size_t pixels, int32_t colour, uint8_t* rgb)
+{
+    const unsigned br = colour & 0xFF, bg = (colour >> 8) & 0xFF, bb = (colour >> 16) & 0xFF;
+    for (size_t i = 0; i < pixels; ++i, rgba += 4, rgb += 3) {
+        const unsigned a = rgba[3], na = 255 - a;
+        rgb[0] = uint8_t((rgba[0] * a + br * na + 255) >> 8);
+        rgb[1] = uint8_t((rgba[1] * a + bg * na + 255) >> 8);
+        rgb[2] = uint8_t((rgba[2] * a + bb * na + 255) >> 8);
+    }
 }
 
 void Ours(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
     qlm::LoadPNGCore png;
-    png.SetAlpha(false); // pixels as decoded; tRNS images are still blended onto a colour
+    png.SetAlpha(false); // alpha images as decoded; palette images with tRNS are still blended
+    png.SetOwnBkgndColor(true, kBlendColour);
     for (auto _ : st) {
         png.OpenPNGfromBytes(img.file.data(), img.file.size());
         benchmark::DoNotOptimize(png.drawn().rows.data());
@@ -123,24 +191,42 @@ struct Reader
 void ReadFn(png_structp p, png_bytep d, png_size_t n)
 {
     auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+    if (r->pos + n > r->in->size())
+        png_error(p, "read past the end");
     std::memcpy(d, r->in->data() + r->pos, n);
     r->pos += n;
 }
 
+// libpng with its default checks (CRCs of every chunk, the zlib check value), asked for what
+// ours gives: 8-bit samples, B,G,R order, gray with alpha as B,G,R,A, 2-bit samples one to a
+// byte, palette images with tRNS expanded and blended onto the colour; 1- and 4-bit as they are.
 void Libpng(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
+    const Kind& k = img.kind;
     for (auto _ : st) {
-        // A fresh buffer each time, as every decode of ours makes its own.
-        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> pixels, blended;
         std::vector<png_bytep> rows;
         Reader rd{&img.file, 0};
         png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(p);
+        if (setjmp(png_jmpbuf(p))) {
+            png_destroy_read_struct(&p, &info, nullptr);
+            st.SkipWithError("libpng failed");
+            break;
+        }
         png_set_read_fn(p, &rd, ReadFn);
         png_read_info(p, info);
-        if (png_get_color_type(p, info) == PNG_COLOR_TYPE_PALETTE)
-            png_set_expand(p); // to R,G,B,A, as ours gives B,G,R,A for palette images with tRNS
+        if (k.depth == 16)
+            png_set_strip_16(p);
+        if (k.depth == 2)
+            png_set_packing(p);
+        if (k.colorType == 3 && k.trns)
+            png_set_expand(p);
+        if (k.colorType == 4)
+            png_set_gray_to_rgb(p);
+        if (k.colorType == 2 || k.colorType == 4 || k.colorType == 6)
+            png_set_bgr(p);
         png_set_interlace_handling(p);
         png_read_update_info(p, info);
         const size_t rb = png_get_rowbytes(p, info), h = png_get_image_height(p, info);
@@ -151,17 +237,92 @@ void Libpng(benchmark::State& st, size_t i)
         png_read_image(p, rows.data());
         png_read_end(p, nullptr);
         png_destroy_read_struct(&p, &info, nullptr);
+        if (k.trns) {
+            blended.resize(size_t(k.w) * size_t(k.h) * 3);
+            BlendOntoColour(pixels.data(), size_t(k.w) * size_t(k.h), kBlendColour, blended.data());
+        }
         benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(blended.data());
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
 }
 
+// libspng's format for each kind: as close to ours as it offers.
+int SpngFormat(const Kind& k)
+{
+    if (k.colorType == 3)
+        return k.trns ? SPNG_FMT_RGBA8 : SPNG_FMT_PNG;
+    if (k.colorType == 0)
+        return k.depth == 8 ? SPNG_FMT_G8 : SPNG_FMT_PNG; // it cannot cut 16-bit gray to 8 bits
+    if (k.colorType == 2)
+        return SPNG_FMT_RGB8;
+    return SPNG_FMT_RGBA8;
+}
+
+void Spng(benchmark::State& st, size_t i)
+{
+    const Image& img = Images()[i];
+    const Kind& k = img.kind;
+    const int fmt = SpngFormat(k);
+    for (auto _ : st) {
+        std::vector<uint8_t> pixels, blended;
+        spng_ctx* ctx = spng_ctx_new(0); // CRC and check value errors fail the decode
+        spng_set_png_buffer(ctx, img.file.data(), img.file.size());
+        size_t size = 0;
+        if (spng_decoded_image_size(ctx, fmt, &size) != 0) {
+            spng_ctx_free(ctx);
+            st.SkipWithError("libspng failed");
+            break;
+        }
+        pixels.resize(size);
+        const int r = spng_decode_image(ctx, pixels.data(), size, fmt, k.trns ? SPNG_DECODE_TRNS : 0);
+        spng_ctx_free(ctx);
+        if (r != 0) {
+            st.SkipWithError(spng_strerror(r));
+            break;
+        }
+        if (k.trns) {
+            blended.resize(size_t(k.w) * size_t(k.h) * 3);
+            BlendOntoColour(pixels.data(), size_t(k.w) * size_t(k.h), kBlendColour, blended.data());
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(blended.data());
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
+}
+
+// stb_image: always one byte per sample (low depths and palettes expanded, 16 bits cut to 8);
+// it reads no chunk CRC.
+void Stb(benchmark::State& st, size_t i)
+{
+    const Image& img = Images()[i];
+    const Kind& k = img.kind;
+    for (auto _ : st) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* px = stbi_load_from_memory(img.file.data(), int(img.file.size()), &w, &h, &n, k.trns ? 4 : 0);
+        if (!px) {
+            st.SkipWithError(stbi_failure_reason());
+            break;
+        }
+        std::vector<uint8_t> blended;
+        if (k.trns) {
+            blended.resize(size_t(w) * size_t(h) * 3);
+            BlendOntoColour(px, size_t(w) * size_t(h), kBlendColour, blended.data());
+        }
+        benchmark::DoNotOptimize(px);
+        benchmark::DoNotOptimize(blended.data());
+        stbi_image_free(px);
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
+}
+
+// Inflate of the joined image data, check value included, on every side.
 void OurInflate(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
     qlm::Bytes out;
     for (auto _ : st) {
-        const auto r = qlm::Inflate(img.zlibStream.data() + 2, img.zlibStream.size() - 2, img.rawSize, out);
+        const auto r = qlm::InflateZlib(img.zlibStream.data(), img.zlibStream.size(), img.rawSize, out);
         benchmark::DoNotOptimize(out.data());
         if (r.failed || out.size() != img.rawSize)
             st.SkipWithError("inflate failed");
@@ -172,70 +333,99 @@ void OurInflate(benchmark::State& st, size_t i)
 void ZlibInflate(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
-    std::vector<uint8_t> out(img.rawSize);
     for (auto _ : st) {
+        std::vector<uint8_t> out(img.rawSize); // a fresh buffer, as ours makes its own
         uLongf n = uLongf(out.size());
-        uncompress(out.data(), &n, img.zlibStream.data(), uLong(img.zlibStream.size()));
+        if (uncompress(out.data(), &n, img.zlibStream.data(), uLong(img.zlibStream.size())) != Z_OK)
+            st.SkipWithError("zlib failed");
         benchmark::DoNotOptimize(out.data());
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
 }
 
-// Collects the times and prints ours / reference for every pair.
-class RatioReporter : public benchmark::ConsoleReporter
+void LibdeflateInflate(benchmark::State& st, size_t i)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+    const Image& img = Images()[i];
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : st) {
+        std::vector<uint8_t> out(img.rawSize);
+        size_t n = 0;
+        if (libdeflate_zlib_decompress(d, img.zlibStream.data(), img.zlibStream.size(), out.data(), out.size(),
+                                       &n) != LIBDEFLATE_SUCCESS)
+            st.SkipWithError("libdeflate failed");
+        benchmark::DoNotOptimize(out.data());
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "image", "ours/libpng", "ours/zlib", "");
-        for (const Image& img : Images()) {
-            const double d = ratio("decode/ours/" + img.name, "decode/libpng/" + img.name);
-            const double z = ratio("inflate/ours/" + img.name, "inflate/zlib/" + img.name);
-            std::printf("%-28s %12.2f %12.2f %8s\n", img.name.c_str(), d, z,
-                        (d <= 1.3 && z <= 1.3) ? "ok" : "SLOW");
-        }
-    }
+    libdeflate_free_decompressor(d);
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
+}
 
-private:
-    double ratio(const std::string& a, const std::string& b)
-    {
-        auto find = [&](const std::string& n) {
-            for (const auto& [k, v] : times_)
-                if (k.rfind(n, 0) == 0)
-                    return v;
-            return 0.0;
-        };
-        const double tb = find(b);
-        return tb > 0 ? find(a) / tb : 0;
+void PrintWhatEachSideDoes()
+{
+    std::printf(
+        "\nWhat each side does, per image:\n"
+        "  decode/ours     whole load from the file bytes: chunk walk with every CRC of the chunks it\n"
+        "                  reads, inflate with the zlib check value, unfiltering, the bitmap (8-bit\n"
+        "                  samples, B,G,R(,A), 2-bit samples one to a byte, 1- and 4-bit as stored);\n"
+        "                  palette images with tRNS are blended onto a colour (24-bit result)\n"
+        "  decode/libpng   libpng 1.6 with its default checks, transforms to the same output\n"
+        "                  (strip_16, packing for 2-bit, gray_to_rgb, bgr, expand) and the same blend\n"
+        "  decode/spng     libspng with its default checks, to RGB8/RGBA8/G8 or the stored format\n"
+        "                  (16-bit gray stays 16-bit: less work than ours), the same blend\n"
+        "  decode/stb      stb_image (no CRC checks), one byte per sample always, the same blend\n"
+        "  inflate/*       the joined IDAT data into a buffer of their own, check value included\n\n");
+}
+
+void PrintRatios(const RatioReporter& rep)
+{
+    auto ratio = [&](const std::string& a, const std::string& b) {
+        const double tb = rep.time(b);
+        return tb > 0 ? rep.time(a) / tb : 0.0;
+    };
+    std::printf("%-24s %8s %8s %8s %8s %10s  %s\n", "image", "/libpng", "/spng", "/stb", "/zlib", "/libdeflate",
+                "targets: /libpng <= 1.00, /libdeflate <= 1.50");
+    int slow = 0;
+    for (const Image& img : Images()) {
+        const std::string n = img.kind.name;
+        const double lp = ratio("decode/ours/" + n, "decode/libpng/" + n);
+        const double sp = ratio("decode/ours/" + n, "decode/spng/" + n);
+        const double sb = ratio("decode/ours/" + n, "decode/stb/" + n);
+        const double zl = ratio("inflate/ours/" + n, "inflate/zlib/" + n);
+        const double ld = ratio("inflate/ours/" + n, "inflate/libdeflate/" + n);
+        const bool ok = lp <= 1.0 && ld <= 1.5;
+        slow += !ok;
+        std::printf("%-24s %8.2f %8.2f %8.2f %8.2f %10.2f  %s\n", n.c_str(), lp, sp, sb, zl, ld, ok ? "ok" : "SLOW");
     }
-    std::map<std::string, double> times_;
-};
+    std::printf("%d of %zu kinds miss a target\n", slow, Images().size());
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (size_t i = 0; i < Images().size(); ++i) {
-        const std::string n = Images()[i].name;
-        benchmark::RegisterBenchmark(("decode/ours/" + n).c_str(), Ours, i)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("decode/libpng/" + n).c_str(), Libpng, i)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("inflate/ours/" + n).c_str(), OurInflate, i)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("inflate/zlib/" + n).c_str(), ZlibInflate, i)
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
+    using Fn = void (*)(benchmark::State&, size_t);
+    const std::pair<const char*, Fn> sides[] = {
+        {"decode/ours/", Ours},          {"decode/libpng/", Libpng},
+        {"decode/spng/", Spng},          {"decode/stb/", Stb},
+        {"inflate/ours/", OurInflate},   {"inflate/zlib/", ZlibInflate},
+        {"inflate/libdeflate/", LibdeflateInflate},
+    };
+    for (size_t i = 0; i < Images().size(); ++i)
+        for (const auto& [prefix, fn] : sides)
+            benchmark::RegisterBenchmark((prefix + std::string(Images()[i].kind.name)).c_str(), fn, i)
+                ->Unit(benchmark::kMicrosecond);
+    // Repeated and interleaved by default, so load on the machine falls on every side alike;
+    // flags given on the command line come later and win.
+    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                            const_cast<char*>("--benchmark_report_aggregates_only=true"),
+                            const_cast<char*>("--benchmark_min_time=0.1")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    PrintWhatEachSideDoes();
+    PrintRatios(reporter);
     return 0;
 }
