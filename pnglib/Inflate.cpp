@@ -72,12 +72,15 @@ const Templates& Tmpl()
     return t;
 }
 
+// The low len bits of code in reverse order (len <= 16).
 inline uint32_t Reverse(uint32_t code, unsigned len)
 {
-    uint32_t r = 0;
-    for (unsigned i = 0; i < len; ++i, code >>= 1)
-        r = (r << 1) | (code & 1);
-    return r;
+    uint32_t r = code;
+    r = ((r & 0x5555u) << 1) | ((r >> 1) & 0x5555u);
+    r = ((r & 0x3333u) << 2) | ((r >> 2) & 0x3333u);
+    r = ((r & 0x0F0Fu) << 4) | ((r >> 4) & 0x0F0Fu);
+    r = ((r & 0x00FFu) << 8) | ((r >> 8) & 0x00FFu);
+    return r >> (16 - len);
 }
 
 enum class Allow { Complete, Single, SingleOrEmpty };
@@ -102,7 +105,9 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
     }
     const unsigned rootSize = 1u << rootBits;
     const uint32_t bad = Entry(0, 0, kBad, 0);
-    std::fill(table, table + rootSize, bad);
+    // A complete code writes every root entry itself; the others leave some unused.
+    if (left > 0)
+        std::fill(table, table + rootSize, bad);
     const unsigned used = nsym - count[0];
     if (left > 0) {
         if (used == 0)
@@ -238,7 +243,8 @@ private:
 
     bool dynamicHeader();
     int block(const uint32_t* lit, const uint32_t* dist); // 0 end of block, 1 stop, -1 failure
-    int stored(InflateResult& r);                         // 0 go on, 1 stop
+    int fastBlock(const uint32_t* lit, const uint32_t* dist, size_t fastEnd); // as block; 2 go on
+    int stored(InflateResult& r);                                             // 0 go on, 1 stop
 
     const uint8_t* const begin_;
     const uint8_t* in_;
@@ -319,29 +325,147 @@ bool Decoder::dynamicHeader()
     return true;
 }
 
-// Copies len bytes from dist back; may write up to 8 bytes past the end (the buffer has room).
+// For distances below 8: a multiple of the distance of at least 8 bytes and at most distance + 7.
+constexpr uint8_t kSpan[8] = {0, 0, 8, 9, 8, 10, 12, 14};
+
+// Copies len bytes from dist back; may write up to 15 bytes past the end (the buffer has room).
 inline void WideCopy(uint8_t* dst, size_t dist, size_t len)
 {
-    const uint8_t* src = dst - dist;
     uint8_t* const end = dst + len;
-    if (dist >= 8) {
+    if (dist >= 16) {
+        const uint8_t* src = dst - dist;
+        do {
+            std::memcpy(dst, src, 16);
+            dst += 16;
+            src += 16;
+        } while (dst < end);
+    } else if (dist >= 8) {
+        const uint8_t* src = dst - dist;
         do {
             std::memcpy(dst, src, 8);
             dst += 8;
             src += 8;
         } while (dst < end);
     } else if (dist == 1) {
-        std::memset(dst, *src, len);
-    } else {
-        uint8_t pat[16];
-        for (unsigned i = 0; i < 16; ++i)
-            pat[i] = src[i % dist];
-        const unsigned step = 16 - 16 % unsigned(dist);
+        const uint64_t v = 0x0101010101010101ull * dst[-1];
         do {
-            std::memcpy(dst, pat, 16);
-            dst += step;
+            std::memcpy(dst, &v, 8);
+            dst += 8;
         } while (dst < end);
+    } else {
+        // The first eight bytes one by one; from there on the output repeats itself with a period
+        // of kSpan[dist], which reaches back no further than the bytes the match repeats.
+        const uint8_t* src = dst - dist;
+        for (size_t i = 0; i < 8; ++i)
+            dst[i] = src[i];
+        const size_t span = kSpan[dist];
+        for (dst += 8; dst < end; dst += 8)
+            std::memcpy(dst, dst - span, 8);
     }
+}
+
+// The bulk of a block, while at least 8 input bytes are left and a whole match fits before
+// fastEnd. The state is kept in locals here (stores into the output could alias the members),
+// and the next code's table entry is looked up before a match is copied.
+int Decoder::fastBlock(const uint32_t* lit, const uint32_t* dist, size_t fastEnd)
+{
+    constexpr uint64_t litMask = (1u << kLitBits) - 1, distMask = (1u << kDistBits) - 1;
+    uint64_t buf = buf_;
+    unsigned bits = bits_;
+    const uint8_t* in = in_;
+    const uint8_t* const end = end_;
+    uint8_t* const out = out_;
+    size_t pos = pos_;
+    // Tops the bit buffer up to 56 bits or more: enough for a length and a distance with their
+    // extra bits, or for three literals.
+    auto refill = [&] {
+        buf |= Load64(in) << bits;
+        in += (63 - bits) >> 3;
+        bits |= 56;
+    };
+    auto drop = [&](unsigned n) {
+        buf >>= n;
+        bits -= n;
+    };
+    int status = 2;
+    if (end - in < 8 || pos >= fastEnd)
+        return status;
+    refill();
+    uint32_t e = lit[buf & litMask];
+    for (;;) {
+        if (EKind(e) == kSub) {
+            drop(kLitBits);
+            e = lit[EValue(e) + (buf & ((1u << EExtra(e)) - 1))];
+        }
+        const uint32_t kind = EKind(e);
+        if (kind == kLit) {
+            drop(ELen(e));
+            out[pos++] = uint8_t(EValue(e));
+            // Two more literals fit in the bits at hand when their codes are in the root table.
+            e = lit[buf & litMask];
+            if (EKind(e) == kLit) {
+                drop(ELen(e));
+                out[pos++] = uint8_t(EValue(e));
+                e = lit[buf & litMask];
+                if (EKind(e) == kLit) {
+                    drop(ELen(e));
+                    out[pos++] = uint8_t(EValue(e));
+                }
+            }
+            if (end - in < 8 || pos >= fastEnd)
+                break;
+            refill();
+            e = lit[buf & litMask];
+            continue;
+        }
+        if (kind != kLen) {
+            if (kind == kEob) {
+                drop(ELen(e));
+                status = 0;
+            } else {
+                why_ = "bad literal/length code";
+                status = -1;
+            }
+            break;
+        }
+        drop(ELen(e));
+        const unsigned lenExtra = EExtra(e);
+        const size_t len = EValue(e) + uint32_t(buf & ((uint64_t(1) << lenExtra) - 1));
+        drop(lenExtra);
+        uint32_t d = dist[buf & distMask];
+        if (EKind(d) == kSub) {
+            drop(kDistBits);
+            d = dist[EValue(d) + (buf & ((1u << EExtra(d)) - 1))];
+        }
+        if (EKind(d) != kLen) {
+            why_ = "bad distance code";
+            status = -1;
+            break;
+        }
+        drop(ELen(d));
+        const unsigned distExtra = EExtra(d);
+        const size_t back = size_t(EValue(d)) + 1 + uint32_t(buf & ((uint64_t(1) << distExtra) - 1));
+        drop(distExtra);
+        if (back > pos) {
+            why_ = "distance too far back";
+            status = -1;
+            break;
+        }
+        const bool more = end - in >= 8 && pos + len < fastEnd;
+        if (more) {
+            refill();
+            e = lit[buf & litMask];
+        }
+        WideCopy(out + pos, back, len);
+        pos += len;
+        if (!more)
+            break;
+    }
+    buf_ = buf;
+    bits_ = bits;
+    in_ = in;
+    pos_ = pos;
+    return status;
 }
 
 int Decoder::block(const uint32_t* lit, const uint32_t* dist)
@@ -349,6 +473,8 @@ int Decoder::block(const uint32_t* lit, const uint32_t* dist)
     // The fast path needs room for a whole match plus the overshoot of WideCopy.
     const size_t hardEnd = std::min(limit_, phys_);
     const size_t fastEnd = hardEnd > 258 + 16 ? hardEnd - 258 - 16 : 0;
+    if (const int s = fastBlock(lit, dist, fastEnd); s != 2)
+        return s;
     for (;;) {
         refill();
         if (virt_ > 8) {

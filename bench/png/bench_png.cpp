@@ -299,7 +299,8 @@ void Stb(benchmark::State& st, size_t i)
     const Kind& k = img.kind;
     for (auto _ : st) {
         int w = 0, h = 0, n = 0;
-        stbi_uc* px = stbi_load_from_memory(img.file.data(), int(img.file.size()), &w, &h, &n, k.trns ? 4 : 0);
+        stbi_uc* px =
+            stbi_load_from_memory(img.file.data(), int(img.file.size()), &w, &h, &n, k.trns ? 4 : 0);
         if (!px) {
             st.SkipWithError(stbi_failure_reason());
             break;
@@ -350,8 +351,8 @@ void LibdeflateInflate(benchmark::State& st, size_t i)
     for (auto _ : st) {
         std::vector<uint8_t> out(img.rawSize);
         size_t n = 0;
-        if (libdeflate_zlib_decompress(d, img.zlibStream.data(), img.zlibStream.size(), out.data(), out.size(),
-                                       &n) != LIBDEFLATE_SUCCESS)
+        if (libdeflate_zlib_decompress(d, img.zlibStream.data(), img.zlibStream.size(), out.data(),
+                                       out.size(), &n) != LIBDEFLATE_SUCCESS)
             st.SkipWithError("libdeflate failed");
         benchmark::DoNotOptimize(out.data());
     }
@@ -381,8 +382,8 @@ void PrintRatios(const RatioReporter& rep)
         const double tb = rep.time(b);
         return tb > 0 ? rep.time(a) / tb : 0.0;
     };
-    std::printf("%-24s %8s %8s %8s %8s %10s  %s\n", "image", "/libpng", "/spng", "/stb", "/zlib", "/libdeflate",
-                "targets: /libpng <= 1.00, /libdeflate <= 1.50");
+    std::printf("%-24s %8s %8s %8s %8s %10s  %s\n", "image", "/libpng", "/spng", "/stb", "/zlib",
+                "/libdeflate", "targets: /libpng <= 1.00, /libdeflate <= 1.50");
     int slow = 0;
     for (const Image& img : Images()) {
         const std::string n = img.kind.name;
@@ -393,7 +394,8 @@ void PrintRatios(const RatioReporter& rep)
         const double ld = ratio("inflate/ours/" + n, "inflate/libdeflate/" + n);
         const bool ok = lp <= 1.0 && ld <= 1.5;
         slow += !ok;
-        std::printf("%-24s %8.2f %8.2f %8.2f %8.2f %10.2f  %s\n", n.c_str(), lp, sp, sb, zl, ld, ok ? "ok" : "SLOW");
+        std::printf("%-24s %8.2f %8.2f %8.2f %8.2f %10.2f  %s\n", n.c_str(), lp, sp, sb, zl, ld,
+                    ok ? "ok" : "SLOW");
     }
     std::printf("%d of %zu kinds miss a target\n", slow, Images().size());
 }
@@ -404,9 +406,12 @@ int main(int argc, char** argv)
 {
     using Fn = void (*)(benchmark::State&, size_t);
     const std::pair<const char*, Fn> sides[] = {
-        {"decode/ours/", Ours},          {"decode/libpng/", Libpng},
-        {"decode/spng/", Spng},          {"decode/stb/", Stb},
-        {"inflate/ours/", OurInflate},   {"inflate/zlib/", ZlibInflate},
+        {"decode/ours/", Ours},
+        {"decode/libpng/", Libpng},
+        {"decode/spng/", Spng},
+        {"decode/stb/", Stb},
+        {"inflate/ours/", OurInflate},
+        {"inflate/zlib/", ZlibInflate},
         {"inflate/libdeflate/", LibdeflateInflate},
     };
     for (size_t i = 0; i < Images().size(); ++i)

@@ -62,9 +62,11 @@ TEST(Inflate, DecodesWhatZlibMakesAtEveryLevel)
     for (int size : {0, 1, 257, 5000, 70000, 300000}) {
         QByteArray data;
         while (data.size() < size) {
-            const int kind = int(rng() % 4);
-            if (kind == 0 && data.size() > 10) {
-                const int back = 1 + int(rng() % std::min<qsizetype>(data.size(), 40000));
+            const int kind = int(rng() % 5);
+            if ((kind == 0 || kind == 4) && data.size() > 10) {
+                // Near and far, and the short periods that copies overlapping their source make.
+                const int reach = kind == 0 ? 40000 : 24;
+                const int back = 1 + int(rng() % std::min<qsizetype>(data.size(), reach));
                 const int len = 3 + int(rng() % 300);
                 for (int i = 0; i < len; ++i)
                     data.append(data[data.size() - back]);
@@ -82,6 +84,9 @@ TEST(Inflate, DecodesWhatZlibMakesAtEveryLevel)
             const auto r = Inflate(in.data(), in.size(), size_t(size), out);
             ASSERT_FALSE(r.failed) << size << " level " << level << ": " << r.why;
             EXPECT_EQ(r.code, 0);
+            // The stream ends where the zlib check value begins.
+            EXPECT_TRUE(r.complete);
+            EXPECT_EQ(r.used, in.size() - 4);
             ASSERT_EQ(out.size(), size_t(size));
             EXPECT_EQ(std::memcmp(out.data(), data.constData(), out.size()), 0) << size << " level " << level;
         }
