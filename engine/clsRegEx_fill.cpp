@@ -54,6 +54,79 @@ forms::Node* addBranch(forms::TreeNodes& nodes, forms::Node* parent, const QStri
     return node;
 }
 
+// The value of a Chinese numeral (一 … 九, 十, 百, 千, 万, 〇/零, 两); -1 when the text is none.
+int numeralValue(QStringView t)
+{
+    static const QString digits = QStringLiteral("〇一二三四五六七八九");
+    if (t.isEmpty())
+        return -1;
+    bool units = false;
+    for (QChar c : t)
+        units = units || c == u'十' || c == u'百' || c == u'千' || c == u'万';
+    int total = 0, section = 0, number = 0;
+    for (QChar c : t) {
+        int d = digits.indexOf(c);
+        if (c == u'零')
+            d = 0;
+        else if (c == u'两')
+            d = 2;
+        if (d >= 0) {
+            // Without units the digits stand by place, as in 一〇 for ten.
+            number = units ? d : number * 10 + d;
+            continue;
+        }
+        const int unit = c == u'十' ? 10 : c == u'百' ? 100 : c == u'千' ? 1000 : 10000;
+        if (unit == 10000) {
+            total = (total + section + number) * 10000;
+            section = number = 0;
+            continue;
+        }
+        section += (number == 0 ? 1 : number) * unit;
+        number = 0;
+    }
+    return total + section + number;
+}
+
+// The number of a name that begins with 第 and a Chinese numeral; -1 for any other name.
+int numberedName(const QString& name)
+{
+    static const QString numeral = QStringLiteral("〇零一二两三四五六七八九十百千万");
+    if (!name.startsWith(u'第'))
+        return -1;
+    qsizetype end = 1;
+    while (end < name.size() && end < 12 && numeral.contains(name[end]))
+        ++end;
+    return end == 1 ? -1 : numeralValue(QStringView(name).mid(1, end - 1));
+}
+
+// Names that begin with 第 and a numeral take their places among themselves in numeral order
+// (第二篇 after 第一篇, 第十章 after 第九章); every other name keeps its place.
+void numeralOrder(QStringList& names)
+{
+    QList<qsizetype> places;
+    QList<QPair<int, QString>> numbered;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int n = numberedName(names[i]);
+        if (n < 0)
+            continue;
+        places << i;
+        numbered << qMakePair(n, names[i]);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype k = 0; k < places.size(); ++k)
+        names[places[k]] = numbered[k].second;
+}
+
+QStringList columnOf(ado::Recordset& rs, const QString& name)
+{
+    QStringList out;
+    for (; !rs.EOF(); rs.MoveNext())
+        out << fieldText(rs, name);
+    numeralOrder(out);
+    return out;
+}
+
 } // namespace
 
 void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
@@ -71,8 +144,7 @@ void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
         if (!parts.Open("select DISTINCT 篇 from 章节表", conn(), ado::adOpenForwardOnly,
                         ado::adLockReadOnly))
             return;
-        for (; !parts.EOF(); parts.MoveNext()) {
-            const QString part = fieldText(parts, "篇");
+        for (const QString& part : columnOf(parts, QStringLiteral("篇"))) {
             forms::Node* top =
                 nodes.Add(QVariant(), forms::tvwLast, uniqueKey(nodes, vb::Left(part, 2)), part, kImageTop);
             if (!top)
@@ -81,8 +153,8 @@ void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
             if (!chapters.Open("select DISTINCT 章 from 章节表 where 篇 =" + sql::text(part), conn(),
                                ado::adOpenForwardOnly, ado::adLockReadOnly))
                 continue;
-            for (; !chapters.EOF(); chapters.MoveNext()) {
-                forms::Node* node = addBranch(nodes, top, fieldText(chapters, "章"));
+            for (const QString& chapter : columnOf(chapters, QStringLiteral("章"))) {
+                forms::Node* node = addBranch(nodes, top, chapter);
                 if (!node)
                     return;
                 // Expanding raises the window's Expand event, which fills the chapter at once.
@@ -99,8 +171,8 @@ void clsRegEx::AddTvwc(bool BLoZhang, bool mExpanded)
                       FileMdb_ + QStringLiteral("-拖放到此取消套题"), kImageTop, kImageSelected);
         if (!opened || !root)
             return;
-        for (; !modules.EOF(); modules.MoveNext()) {
-            forms::Node* node = addBranch(nodes, root, fieldText(modules, "模块"));
+        for (const QString& module : columnOf(modules, QStringLiteral("模块"))) {
+            forms::Node* node = addBranch(nodes, root, module);
             if (!node)
                 return;
             if (mExpanded)
@@ -120,6 +192,9 @@ void clsRegEx::TreeViewNo(const QString& IsZhang, forms::Node* mNodeTag)
     QString field;
     if (IsZhang.compare("章节", Qt::CaseInsensitive) == 0) {
         statement = "Select * From 章节表 Where 章=" + tag;
+        // A chapter of the same name under another part has sections of its own.
+        if (forms::Node* part = mNodeTag->Parent())
+            statement += " and 篇=" + sql::text(part->Text());
         field = QStringLiteral("章节");
     } else if (IsZhang.compare("套题", Qt::CaseInsensitive) == 0) {
         statement = "Select * From 套题表 Where 模块=" + tag;
@@ -134,9 +209,8 @@ void clsRegEx::TreeViewNo(const QString& IsZhang, forms::Node* mNodeTag)
     if (!rs.Open(statement, conn(), ado::adOpenKeyset, ado::adLockPessimistic))
         return;
     forms::TreeNodes& nodes = TreeVObj_->Nodes();
-    for (; !rs.EOF(); rs.MoveNext())
-        nodes.Add(mNodeTag->Index(), forms::tvwChild, QString(), fieldText(rs, field), kImageLeaf,
-                  kImageSelected);
+    for (const QString& leaf : columnOf(rs, field))
+        nodes.Add(mNodeTag->Index(), forms::tvwChild, QString(), leaf, kImageLeaf, kImageSelected);
 }
 
 void clsRegEx::ComboMdb(const QString& IniStr, controls::FCombo* comBo, forms::ListView* ListBo)

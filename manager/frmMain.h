@@ -210,6 +210,9 @@ private:
     bool isMiddle(forms::Node* n) const;
     // The condition naming the parent of a leaf in its table ("" when it has none).
     QString LeafCondition(forms::Node* leaf) const;
+    // Whether another node at the node's level already bears the name, in the tree or the bank.
+    bool NameTaken(forms::Node* node, const QString& name);
+    QString NameTakenCondition(forms::Node* node, const QString& name) const;
     // Exchanges the selected row of `list` with row `target` (1-based) in the table.
     bool SwapListRows(int target, forms::ListView* list);
     void ApplyMenuRule();

@@ -26,7 +26,57 @@ ModeColumns columnsOf(const QString& mode)
     return {};
 }
 
+// The first row that matches, for statements that must touch exactly one node's row even where
+// an older bank holds the same row twice.
+QString oneRow(const QString& table, const QString& where)
+{
+    return QStringLiteral("rowid in (select rowid from ") + table + " where " + where +
+           QStringLiteral(" limit 1)");
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+QString frmMain::NameTakenCondition(forms::Node* node, const QString& name) const
+{
+    const QString& mode = basCON::TreeMode;
+    const ModeColumns c = columnsOf(mode);
+    const QString qn = sql::text(name);
+    if (c.table.isEmpty() || !node)
+        return {};
+    if (isLeaf(node)) {
+        const QString where = LeafCondition(node);
+        return where.isEmpty() ? QString() : c.table + " where " + where + " and " + c.leaf + "=" + qn;
+    }
+    if (isMiddle(node) && mode == QStringLiteral("章节"))
+        return node->Parent() ? QStringLiteral("章节表 where 篇=") + sql::text(node->Parent()->Text()) +
+                                    QStringLiteral(" and 章=") + qn
+                              : QString();
+    if (isMiddle(node) && mode == QStringLiteral("套题"))
+        return QStringLiteral("套题表 where 模块=") + qn;
+    if (node->Image() == 1 && mode == QStringLiteral("章节"))
+        return QStringLiteral("章节表 where 篇=") + qn;
+    return {};
+}
+
+bool frmMain::NameTaken(forms::Node* node, const QString& name)
+{
+    // Siblings first: a new part or chapter has no row until its first section.
+    for (forms::Node* n = node->FirstSibling(); n; n = n->Next())
+        if (n != node && sameName(n->Text(), name))
+            return true;
+    const QString where = NameTakenCondition(node, name);
+    auto& e = Engine();
+    if (where.isEmpty() || !e)
+        return false;
+    e->strSQL(QStringLiteral("select count(*) from ") + where);
+    auto rs = e->TkRecord();
+    return rs && !rs->EOF() && rs->Fields(0).Value().toInt() > 0;
+}
 
 QString frmMain::LeafCondition(forms::Node* leaf) const
 {
@@ -122,7 +172,8 @@ void frmMain::mnuEdit_Click(int Index)
                          5, true, QString()))
             return;
         const QString where = LeafCondition(S) + " and " + cols.leaf + "=" + sql::text(s);
-        QStringList statements{QStringLiteral("Delete * From ") + cols.table + " where " + where};
+        QStringList statements{QStringLiteral("Delete * From ") + cols.table + " where " +
+                               oneRow(cols.table, where)};
         // Questions of that name keep it only while another node of the same name lists them.
         e->strSQL(QStringLiteral("select count(*) from 文件表 where ") + mode + "=" + sql::text(s) +
                   QStringLiteral(" and (select count(*) from ") + cols.table + " where " + cols.leaf + "=" +
@@ -207,6 +258,13 @@ void frmMain::tvwC_AfterLabelEdit(int& Cancel, QString& NewString)
         Cancel = 1;
         return;
     }
+    // Two nodes of one name at one level would be one for good: their rows could not be told apart.
+    if (!sameName(now, old) && NameTaken(S, now)) {
+        e->msGBoxXP(QStringLiteral("同一级中已有《") + now + QStringLiteral("》，不能重名，请重新输入！"), 1,
+                    false, QString());
+        Cancel = 1;
+        return;
+    }
     const QString qo = sql::text(old), qn = sql::text(now);
     QStringList statements;
     if (isMiddle(S)) {
@@ -228,7 +286,7 @@ void frmMain::tvwC_AfterLabelEdit(int& Cancel, QString& NewString)
         }
     } else if (isLeaf(S)) {
         statements << QStringLiteral("Update ") + cols.table + " set " + cols.leaf + "=" + qn + " Where " +
-                          LeafCondition(S) + " and " + cols.leaf + "=" + qo
+                          oneRow(cols.table, LeafCondition(S) + " and " + cols.leaf + "=" + qo)
                    // The questions follow once no other node keeps the old name.
                    << QStringLiteral("Update 文件表 set ") + mode + "=" + qn + " Where " + mode + "=" + qo +
                           QStringLiteral(" and not exists (select 1 from ") + cols.table + " where " +
@@ -247,5 +305,8 @@ void frmMain::tvwC_AfterLabelEdit(int& Cancel, QString& NewString)
         return;
     }
     NewString = now;
+    // A middle node not expanded yet finds its children by the new name.
+    if (isMiddle(S))
+        S->Tag(now);
     S->Selected(true);
 }

@@ -187,29 +187,53 @@ bool frmMain::MoveLeaf(forms::Node* leaf, forms::Node* target)
     if (!oldParent || oldParent == target)
         return false;
     const QString& mode = basCON::TreeMode;
-    const QString name = sql::text(leaf->Text());
+    const QString text = leaf->Text();
+    const QString name = sql::text(text);
     const QString to = sql::text(target->Text());
-    const QString from = sql::text(oldParent->Text());
-    QString statement;
+    // The leaf's own row: by part and chapter, and only one of two that an older bank holds alike.
+    QString where = LeafCondition(leaf);
+    if (where.isEmpty())
+        return false;
+    QString table, set;
     if (mode == QStringLiteral("章节")) {
         forms::Node* part = target->Parent();
         if (!part)
             return false;
-        statement = QStringLiteral("Update 章节表 set 篇=") + sql::text(part->Text()) +
-                    QStringLiteral(", 章=") + to + QStringLiteral(" Where 章节=") + name +
-                    QStringLiteral(" and 章=") + from;
+        table = QStringLiteral("章节表");
+        set = QStringLiteral("篇=") + sql::text(part->Text()) + QStringLiteral(", 章=") + to;
+        where += QStringLiteral(" and 章节=") + name;
     } else if (mode == QStringLiteral("套题")) {
-        statement = QStringLiteral("Update 套题表 set 模块=") + to + QStringLiteral(" Where 套题=") + name +
-                    QStringLiteral(" and 模块=") + from;
+        table = QStringLiteral("套题表");
+        set = QStringLiteral("模块=") + to;
+        where += QStringLiteral(" and 套题=") + name;
     } else if (mode == QStringLiteral("知识")) {
-        statement = QStringLiteral("Update 知识表 set 章节=") + to + QStringLiteral(" Where 知识=") + name +
-                    QStringLiteral(" and 章节=") + from;
+        table = QStringLiteral("知识表");
+        set = QStringLiteral("章节=") + to;
+        where += QStringLiteral(" and 知识=") + name;
     } else {
         return false;
     }
-    if (!RunInTransaction({statement}))
+    auto& e = Engine();
+    if (!e || !RunInTransaction({QStringLiteral("Update ") + table + " set " + set +
+                                 QStringLiteral(" Where rowid in (select rowid from ") + table + " where " +
+                                 where + QStringLiteral(" limit 1)")}))
         return false;
-    return leaf->Parent(target);
+    // The target shows what a fresh fill of it shows: its own rows, the moved one among them.
+    if (DragNode == leaf)
+        DragNode = nullptr;
+    tvwC->Nodes().Remove(leaf);
+    while (forms::Node* child = target->Child())
+        tvwC->Nodes().Remove(child);
+    e->TreeViewNo(mode, target);
+    target->Expanded(true);
+    for (forms::Node* n = target->Child(); n; n = n->Next()) {
+        if (n->Text() == text) {
+            n->Selected(true);
+            n->EnsureVisible();
+            break;
+        }
+    }
+    return true;
 }
 
 void frmMain::tvwC_MouseUp(int Button, int, double, double)

@@ -25,6 +25,15 @@ bool rowNumber(forms::ListItem* row, int32_t* n)
     return row && QueryNumber(row->Tag(), n);
 }
 
+// Whether another row of the table (题型 or 能力) bears the name.
+bool takenByAnother(_clsRegEx& e, const QString& column, const QString& name, int32_t self)
+{
+    e.strSQL(QStringLiteral("select count(*) from ") + column + QStringLiteral("表 where ") + column + "=" +
+             sql::text(name) + QStringLiteral(" and 编号<>") + sql::number(self));
+    auto rs = e.TkRecord();
+    return rs && !rs->EOF() && rs->Fields(0).Value().toInt() > 0;
+}
+
 QString partOne(const QString& shown)
 {
     return shown == QStringLiteral("是") ? QStringLiteral("1") : QStringLiteral("0");
@@ -223,6 +232,13 @@ void frmMain::TxList_AfterLabelEdit(int& Cancel, QString& NewString)
     int32_t no = 0;
     const QString O = S ? S->Text() : QString();
     const QString N = NewString;
+    // Two rows of one name would merge their questions for good.
+    if (e && rowNumber(S, &no) && N.size() == 3 && takenByAnother(*e, QStringLiteral("题型"), N, no)) {
+        e->msGBoxXP(QStringLiteral("题库中存在题型为：《") + N + QStringLiteral("》请重新输入！"), 1, false,
+                    QString());
+        Cancel = 1;
+        return;
+    }
     if (e && rowNumber(S, &no) && N.size() == 3 &&
         e->msGBoxXP(QStringLiteral("确信将《") + O + QStringLiteral("》改为《") + N +
                         QStringLiteral("》吗？"),
@@ -246,6 +262,11 @@ void frmMain::ztList_AfterLabelEdit(int& Cancel, QString& NewString)
     int32_t no = 0;
     const QString O = S ? S->Text() : QString();
     const QString N = NewString;
+    if (e && rowNumber(S, &no) && N.size() == 2 && takenByAnother(*e, QStringLiteral("能力"), N, no)) {
+        e->msGBoxXP(QStringLiteral("题库存在能力为") + N, 1, false, QString());
+        Cancel = 1;
+        return;
+    }
     if (e && rowNumber(S, &no) && N.size() == 2 &&
         e->msGBoxXP(QStringLiteral("确信将《") + O + QStringLiteral("》改为《") + N +
                         QStringLiteral("》吗？"),

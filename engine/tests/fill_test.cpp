@@ -71,9 +71,9 @@ TEST_F(FillTest, ChapterTreeHasPartsChaptersAndPlaceholders)
                             "Insert into 章节表(篇,章,章节) Values('电学','第四章','电流')"})
         exec(QString::fromUtf8(sql));
     engine->AddTvwc(true, false);
-    // Distinct values come in the database's order (code page order here).
+    // Distinct values come sorted, numbered names in numeral order.
     EXPECT_EQ(treeLines(tree),
-              (QStringList{"第一篇 力/1/0/", "  第二章/4/3/第二章", "    ***/0/0/", "  第一章/4/3/第一章",
+              (QStringList{"第一篇 力/1/0/", "  第一章/4/3/第一章", "    ***/0/0/", "  第二章/4/3/第二章",
                            "    ***/0/0/", "第一篇'光/1/0/", "  第三章/4/3/第三章", "    ***/0/0/",
                            "电学/1/0/", "  第四章/4/3/第四章", "    ***/0/0/"}));
     QStringList keys;
@@ -162,6 +162,63 @@ TEST_F(FillTest, TreeViewNoAddsLeavesOfEachMode)
         }
         EXPECT_EQ(got, c.leaves) << c.mode.toStdString() << " " << c.tag.toStdString();
     }
+}
+
+TEST_F(FillTest, NumberedNamesComeInNumeralOrderTheRestAsSorted)
+{
+    // Parts, the chapters of a part and the sections of a chapter, each inserted out of order.
+    const struct
+    {
+        const char* part;
+        const char* chapter;
+        const char* section;
+    } rows[] = {
+        {"第三篇 热", "第十二章 内能", "第十节"},
+        {"第三篇 热", "第二章 温度", "第二节 熔化"},
+        {"第三篇 热", "第二章 温度", "第一百零一节"},
+        {"第三篇 热", "第二章 温度", "附录"},
+        {"第三篇 热", "第二章 温度", "第十一节"},
+        {"第三篇 热", "第二章 温度", "第九节"},
+        {"第三篇 热", "第二章 温度", "第一节 温度计"},
+        {"第三篇 热", "第九章 比热", "第一节"},
+        {"第三篇 热", "第二十章 热机", "第一节"},
+        {"第一篇 力", "第一章", "第一节"},
+        {"电学", "第一章", "第一节"},
+        {"第二篇 光", "第一章", "第一节"},
+        {"第十篇 复习", "第一章", "第一节"},
+        {"第三篇 热", "引言", "说明"},
+    };
+    for (const auto& r : rows)
+        exec(QString("Insert into 章节表(篇,章,章节) Values('%1','%2','%3')")
+                 .arg(QString::fromUtf8(r.part), QString::fromUtf8(r.chapter), QString::fromUtf8(r.section)));
+    // A chapter of the same name under another part keeps its sections there.
+    exec("Insert into 章节表(篇,章,章节) Values('第一篇 力','第二章 温度','别处的节')");
+    engine->AddTvwc(true, false);
+    QStringList parts;
+    for (forms::Node* n = tree.Nodes().Item(1); n; n = n->Next())
+        parts << n->Text();
+    // Other names keep their sorted place (电学 by its code-page bytes sorts after 第).
+    EXPECT_EQ(parts, (QStringList{"第一篇 力", "第二篇 光", "第三篇 热", "第十篇 复习", "电学"}));
+    forms::Node* heat = tree.Nodes().Item(1)->Next()->Next();
+    ASSERT_EQ(heat->Text(), "第三篇 热");
+    QStringList chapters;
+    forms::Node* temperature = nullptr;
+    for (forms::Node* n = heat->Child(); n; n = n->Next()) {
+        chapters << n->Text();
+        if (n->Text() == "第二章 温度")
+            temperature = n;
+    }
+    EXPECT_EQ(chapters,
+              (QStringList{"第二章 温度", "第九章 比热", "第十二章 内能", "第二十章 热机", "引言"}));
+    ASSERT_TRUE(temperature);
+    tree.Nodes().Remove(temperature->Child());
+    engine->TreeViewNo("章节", temperature);
+    QStringList sections;
+    for (forms::Node* n = temperature->Child(); n; n = n->Next())
+        sections << n->Text();
+    // Sections come in row order; the numbered ones take the numbered places in numeral order.
+    EXPECT_EQ(sections,
+              (QStringList{"第一节 温度计", "第二节 熔化", "附录", "第九节", "第十一节", "第一百零一节"}));
 }
 
 TEST_F(FillTest, ComboMdbFillsTypesAndAbilities)

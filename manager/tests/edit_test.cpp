@@ -18,14 +18,6 @@ forms::Node* findNode(forms::TreeView* t, const QString& text, const QString& pa
     return nullptr;
 }
 
-QStringList children(forms::Node* n)
-{
-    QStringList out;
-    for (forms::Node* c = n ? n->Child() : nullptr; c; c = c->Next())
-        out << c->Text();
-    return out;
-}
-
 // The index of the edit menu's item with that caption.
 int item(frmMain* w, const QString& caption)
 {
@@ -87,7 +79,7 @@ TEST_F(ManagerTest, NewNodesAskTheirNameAndWriteOnlyLeaves)
         EXPECT_EQ(engine->shown[0].title, QString::fromUtf8(c.title));
         EXPECT_EQ(rows(c.check), QString::fromUtf8(c.after));
         n = findNode(w->tvwC, c.node);
-        const QStringList kids = children(n);
+        const QStringList kids = mgrtest::ChildTexts(n);
         if (c.newImage) {
             EXPECT_EQ(kids.size(), before + 1);
             ASSERT_TRUE(findNode(w->tvwC, c.answer, c.node));
@@ -131,7 +123,8 @@ TEST_F(ManagerTest, MovingASectionSwapsOnlyTheRowsOfItsChapter)
         leaf->Selected(true);
         w->mnuEdit_Click(item(w, QString::fromUtf8(c.command)));
         EXPECT_EQ(rows(kChapterOne), QString::fromUtf8(c.chapterOne));
-        EXPECT_EQ(children(findNode(w->tvwC, "第一章 运动")).join('|'), QString::fromUtf8(c.chapterOne));
+        EXPECT_EQ(mgrtest::ChildTexts(findNode(w->tvwC, "第一章 运动")).join('|'),
+                  QString::fromUtf8(c.chapterOne));
         ASSERT_TRUE(w->tvwC->SelectedItem());
         EXPECT_EQ(w->tvwC->SelectedItem()->Text(), QString::fromUtf8(c.selected));
         // 第二章 力 has a section of the same name; its rows keep their order.
@@ -145,7 +138,7 @@ TEST_F(ManagerTest, MovingASectionSwapsOnlyTheRowsOfItsChapter)
     findNode(w->tvwC, "第二节 加速度", "第一章 运动")->Selected(true);
     w->mnuEdit_Click(item(w, "上移"));
     EXPECT_EQ(rows(kChapterOne), "第一节 速度|第二节 加速度");
-    EXPECT_EQ(children(findNode(w->tvwC, "第一章 运动")).join('|'), "第一节 速度|第二节 加速度");
+    EXPECT_EQ(mgrtest::ChildTexts(findNode(w->tvwC, "第一章 运动")).join('|'), "第一节 速度|第二节 加速度");
 }
 
 TEST_F(ManagerTest, MovingTestSetsAndKnowledgePointsStaysUnderTheirParent)

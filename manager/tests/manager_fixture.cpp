@@ -4,6 +4,7 @@
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
+#include "platform/forms/treeview.h"
 #include "platform/win/paths.h"
 #include "platform/word/word.h"
 
@@ -217,6 +218,24 @@ void ManagerTest::fillSampleBank()
                     .arg(section, type, ability, content, i % 5 ? document("答案：B") : QString("NULL"),
                          QString(text).replace("'", "''"))));
     }
+}
+
+forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under)
+{
+    for (int i = 1; i <= tree->Nodes().Count(); ++i) {
+        forms::Node* n = tree->Nodes().Item(i);
+        if (n->Text() == text && (!under || n->Parent() == under))
+            return n;
+    }
+    return nullptr;
+}
+
+QStringList ChildTexts(forms::Node* node)
+{
+    QStringList out;
+    for (forms::Node* c = node ? node->Child() : nullptr; c; c = c->Next())
+        out << c->Text();
+    return out;
 }
 
 frmMain* ManagerTest::openMainWindow()

@@ -8,6 +8,10 @@
 #include <QStringList>
 
 class frmMain;
+namespace forms {
+class Node;
+class TreeView;
+} // namespace forms
 
 namespace mgrtest {
 
@@ -52,6 +56,11 @@ public:
     }
     void CloSeWord(bool value) override;
 };
+
+// The first node of the tree with that text, under `under` when one is given.
+forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under = nullptr);
+// The texts of a node's children, in order.
+QStringList ChildTexts(forms::Node* node);
 
 // What the engines were told about Word, kept beyond the engine object's life.
 extern QList<bool> closeWordCalls;

@@ -4,21 +4,8 @@
 
 #include "engine/Engine.h"
 
+using mgrtest::FindNode;
 using mgrtest::ManagerTest;
-
-namespace {
-
-forms::Node* findNode(forms::TreeView* t, const QString& text, forms::Node* under = nullptr)
-{
-    for (int i = 1; i <= t->Nodes().Count(); ++i) {
-        forms::Node* n = t->Nodes().Item(i);
-        if (n->Text() == text && (!under || n->Parent() == under))
-            return n;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TEST_F(ManagerTest, TabsSwitchTheModeMenuAndTree)
 {
@@ -60,7 +47,7 @@ TEST_F(ManagerTest, MiddleNodesAreFilledOnceWhenFirstExpanded)
     w->mnuEdit->Item(11)->Checked(false);
     w->TabStrip1_Click();
     EXPECT_EQ(w->mnuEdit->Item(11)->Caption(), "展开章节");
-    forms::Node* chapter = findNode(w->tvwC, "第一章 运动");
+    forms::Node* chapter = FindNode(w->tvwC, "第一章 运动");
     ASSERT_TRUE(chapter);
     ASSERT_EQ(chapter->Children(), 1);
     EXPECT_EQ(chapter->Child()->Text(), "***");
@@ -86,9 +73,9 @@ TEST_F(ManagerTest, ClickingNodesListsTheirQuestions)
     EXPECT_EQ(basCON::ListQuery, "select * from 文件表 where 章节 = '" + part->Child()->Text() + "'");
     EXPECT_EQ(w->LVew->ListItems().Count(), 0);
     EXPECT_EQ(w->sbStatusBar->Panels().Item(1)->Text(), "");
-    forms::Node* chapter = findNode(w->tvwC, "第一章 运动");
+    forms::Node* chapter = FindNode(w->tvwC, "第一章 运动");
     chapter->Expanded(true);
-    forms::Node* leaf = findNode(w->tvwC, "第二节 加速度");
+    forms::Node* leaf = FindNode(w->tvwC, "第二节 加速度");
     leaf->Selected(true);
     w->tvwC_NodeClick(leaf);
     EXPECT_EQ(basCON::ListQuery, "select * from 文件表 where 章节 = '第二节 加速度'");
@@ -102,24 +89,25 @@ TEST_F(ManagerTest, MovingALeafMovesOnlyTheRowsUnderItsOwnChapter)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    forms::Node* first = findNode(w->tvwC, "第一章 运动");
-    forms::Node* second = findNode(w->tvwC, "第二章 力");
+    forms::Node* first = FindNode(w->tvwC, "第一章 运动");
+    forms::Node* second = FindNode(w->tvwC, "第二章 力");
     first->Expanded(true);
     second->Expanded(true);
-    forms::Node* leaf = findNode(w->tvwC, "第一节 速度", second);
+    forms::Node* leaf = FindNode(w->tvwC, "第一节 速度", second);
     ASSERT_TRUE(leaf);
     // Another section of the same name stays under 第一章 运动.
     ASSERT_TRUE(sql("insert into 章节表 values ('第二篇 热学', '第三章 温度', '第一节 温度')"));
     w->TabStrip1_Click();
-    first = findNode(w->tvwC, "第一章 运动");
-    second = findNode(w->tvwC, "第二章 力");
-    forms::Node* third = findNode(w->tvwC, "第三章 温度");
+    first = FindNode(w->tvwC, "第一章 运动");
+    second = FindNode(w->tvwC, "第二章 力");
+    forms::Node* third = FindNode(w->tvwC, "第三章 温度");
     second->Expanded(true);
     third->Expanded(true);
-    leaf = findNode(w->tvwC, "第一节 速度", second);
+    leaf = FindNode(w->tvwC, "第一节 速度", second);
     ASSERT_TRUE(leaf && third);
     EXPECT_TRUE(w->MoveLeaf(leaf, third));
-    EXPECT_EQ(leaf->Parent(), third);
+    EXPECT_EQ(FindNode(w->tvwC, "第一节 速度", second), nullptr);
+    EXPECT_TRUE(FindNode(w->tvwC, "第一节 速度", third));
     EXPECT_EQ(one("select count(*) from 章节表 where 章节 = '第一节 速度' and 章 = '第三章 温度' and 篇 = "
                   "'第二篇 热学'"),
               "1");
@@ -127,8 +115,9 @@ TEST_F(ManagerTest, MovingALeafMovesOnlyTheRowsUnderItsOwnChapter)
                   "'第一篇 力学'"),
               "1");
     // A refused statement leaves tree and table as they were.
-    forms::Node* back = findNode(w->tvwC, "第一节 速度", third);
+    forms::Node* back = FindNode(w->tvwC, "第一节 速度", third);
     engine->failUpdateContaining = "Update 章节表";
+    ASSERT_TRUE(back);
     EXPECT_FALSE(w->MoveLeaf(back, second));
     EXPECT_EQ(back->Parent(), third);
     EXPECT_EQ(one("select count(*) from 章节表 where 章 = '第三章 温度'"), "2");
@@ -139,10 +128,10 @@ TEST_F(ManagerTest, LeafDropAsksFirstAndOnlyLeavesGoUnderMiddleNodes)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    forms::Node* first = findNode(w->tvwC, "第一章 运动");
-    forms::Node* second = findNode(w->tvwC, "第二章 力");
+    forms::Node* first = FindNode(w->tvwC, "第一章 运动");
+    forms::Node* second = FindNode(w->tvwC, "第二章 力");
     first->Expanded(true);
-    forms::Node* leaf = findNode(w->tvwC, "第二节 加速度");
+    forms::Node* leaf = FindNode(w->tvwC, "第二节 加速度");
     const struct
     {
         const char* name;
@@ -152,7 +141,7 @@ TEST_F(ManagerTest, LeafDropAsksFirstAndOnlyLeavesGoUnderMiddleNodes)
         forms::Node* parentAfter;
     } cases[] = {
         {"onto a top node", w->tvwC->Nodes().Item(1), true, false, first},
-        {"onto a leaf", findNode(w->tvwC, "第一节 速度", first), true, false, first},
+        {"onto a leaf", FindNode(w->tvwC, "第一节 速度", first), true, false, first},
         {"answered no", second, false, true, first},
         {"answered yes", second, true, true, second},
     };
@@ -169,6 +158,8 @@ TEST_F(ManagerTest, LeafDropAsksFirstAndOnlyLeavesGoUnderMiddleNodes)
             EXPECT_EQ(engine->shown[0].text, "确定要将[第二节 加速度]拖放到[第二章 力]吗？");
             EXPECT_EQ(engine->shown[0].title, "提示:选择“是”将会被更改");
         }
+        leaf = FindNode(w->tvwC, "第二节 加速度");
+        ASSERT_TRUE(leaf);
         EXPECT_EQ(leaf->Parent(), c.parentAfter);
     }
     EXPECT_EQ(one("select 章 from 章节表 where 章节 = '第二节 加速度'"), "第二章 力");
@@ -179,10 +170,10 @@ TEST_F(ManagerTest, DroppedRowsAreReclassifiedTogetherOrNotAtAll)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    forms::Node* first = findNode(w->tvwC, "第一章 运动");
+    forms::Node* first = FindNode(w->tvwC, "第一章 运动");
     first->Expanded(true);
-    forms::Node* target = findNode(w->tvwC, "第二节 加速度");
-    forms::Node* listed = findNode(w->tvwC, "第一节 速度", first);
+    forms::Node* target = FindNode(w->tvwC, "第二节 加速度");
+    forms::Node* listed = FindNode(w->tvwC, "第一节 速度", first);
     listed->Selected(true);
     w->tvwC_NodeClick(listed); // 10 questions of 第一节 速度
     ASSERT_EQ(w->LVew->ListItems().Count(), 10);
@@ -241,10 +232,10 @@ TEST_F(ManagerTest, DragHintTellsWhetherTheDropIsAllowed)
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
     w->resize(1200, 800);
-    forms::Node* first = findNode(w->tvwC, "第一章 运动");
+    forms::Node* first = FindNode(w->tvwC, "第一章 运动");
     first->Expanded(true);
-    forms::Node* leaf = findNode(w->tvwC, "第二节 加速度");
-    forms::Node* second = findNode(w->tvwC, "第二章 力");
+    forms::Node* leaf = FindNode(w->tvwC, "第二节 加速度");
+    forms::Node* second = FindNode(w->tvwC, "第二章 力");
     const struct
     {
         forms::Node* selected;
