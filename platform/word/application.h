@@ -1,11 +1,27 @@
 #pragma once
 #include "platform/word/wdtypes.h"
 
+#include <QMap>
 #include <QString>
 #include <memory>
 #include <vector>
 
 namespace word {
+
+class CommandBar
+{
+public:
+    CommandBar() = default;
+    CommandBar(std::weak_ptr<Application> a, QString name) : a_(std::move(a)), name_(std::move(name)) {}
+    bool IsNull() const { return name_.isEmpty() || a_.expired(); }
+    QString Name() const { return name_; }
+    bool Visible() const;
+    bool Visible(bool v);
+
+private:
+    std::weak_ptr<Application> a_;
+    QString name_;
+};
 
 // One application per program: the first Instance() creates it, later calls return it until
 // Quit ends it.
@@ -25,7 +41,14 @@ public:
     int WindowState() const { return windowState_; }
     void WindowState(int v);
     bool ScreenUpdating() const { return screenUpdating_; }
-    void ScreenUpdating(bool v) { screenUpdating_ = v; }
+    void ScreenUpdating(bool v);
+    void ScreenRefresh();
+    bool DisplayStatusBar() const { return statusBar_; }
+    void DisplayStatusBar(bool v);
+    // The word-processor windows' own bars: "Standard", "Formatting", "Menu Bar", "Full Screen".
+    word::CommandBar CommandBars(const QString& name);
+    bool commandBarVisible(const QString& name) const;
+    void commandBarVisible(const QString& name, bool v);
     // Closes every document, saving the changed ones that have a file with wdSaveChanges.
     bool Quit(int SaveChanges = wdDoNotSaveChanges);
     bool Running() const { return running_; }
@@ -43,7 +66,8 @@ protected:
     Application() = default;
 
 private:
-    bool visible_ = false, running_ = true, screenUpdating_ = true;
+    bool visible_ = false, running_ = true, screenUpdating_ = true, statusBar_ = true;
+    QMap<QString, bool> bars_;
     int windowState_ = wdWindowStateNormal;
     int untitled_ = 0;
     QString lastError_;

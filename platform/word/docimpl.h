@@ -52,6 +52,7 @@ public:
     bool embedded = false; // held by a document pane
     bool closed = false;
     QTextCursor selection;
+    int seekPage = 1; // the page the insertion point was on when the view moved into a header
     QPointer<QWidget> window;
     QObject ctx; // receiver for the body's signals
 
@@ -102,6 +103,15 @@ private:
     std::vector<FieldSpan> spans_;
     void scheduleRender();
 };
+
+// Tells the application why a call failed; false, for returning.
+inline bool FailWith(const std::shared_ptr<DocImpl>& d, const QString& why)
+{
+    if (d)
+        if (auto a = d->app.lock())
+            a->setError(why);
+    return false;
+}
 
 // Field results of the automatic fields, in document order.
 QString RenderAutoNum(const QString& code, int n);

@@ -27,7 +27,11 @@ public:
     word::Range Content() const;
     word::Range Range(int Start = 0, int End = -1) const; // -1: the end of the story
     word::Fields Fields() const;
-    word::Tables Tables() const; // tables.h
+    word::Tables Tables() const;             // tables.h
+    word::InlineShapes InlineShapes() const; // shapes.h
+    word::Shapes Shapes() const;             // shapes.h
+    word::PageSetup PageSetup() const;       // pagesetup.h
+    word::Sections Sections() const;         // pagesetup.h
     bool Undo(int Times = 1);
     bool Redo(int Times = 1);
     word::Window ActiveWindow() const;

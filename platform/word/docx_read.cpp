@@ -1,5 +1,7 @@
 // Reading a .docx package into the model.
 #include "platform/word/docx.h"
+#include "platform/word/pagesetup.h"
+#include "platform/word/shapexml.h"
 #include "platform/word/xmlutil.h"
 
 #include <QTextBlock>
@@ -382,6 +384,15 @@ public:
         c.insertText(QString(QChar::ObjectReplacementCharacter), cf);
     }
 
+    // A floating shape: an anchor character that takes no room in the line and carries the
+    // shape's XML; the view draws the shape itself.
+    void insertAnchor(QTextCursor& c, pugi::xml_node n, const QTextCharFormat& f, const QString& media,
+                      const ShapeData& shape)
+    {
+        insertObject(c, Obj_Anchor, n, f, media, QSizeF(shape.width, shape.height));
+        MakeAnchorFormat(c, m_.lastObjectId());
+    }
+
     QString mediaOf(pugi::xml_node n)
     {
         // a:blip r:embed in drawings, v:imagedata r:id in VML.
@@ -397,26 +408,9 @@ public:
 
     static QSizeF VmlSize(pugi::xml_node n)
     {
-        pugi::xml_node shape = n.find_node([](pugi::xml_node x) { return LocalName(x) == "shape"; });
-        const QString style = QString::fromUtf8(shape.attribute("style").value());
-        double w = 0, h = 0;
-        for (const QString& kv : style.split(';')) {
-            const QString k = kv.section(':', 0, 0).trimmed(), v = kv.section(':', 1).trimmed();
-            double val = v.left(v.size() - 2).toDouble();
-            if (v.endsWith("in"))
-                val *= 72;
-            else if (v.endsWith("cm"))
-                val *= 72 / 2.54;
-            else if (v.endsWith("mm"))
-                val *= 72 / 25.4;
-            else if (v.endsWith("px"))
-                val *= 0.75;
-            if (k == "width")
-                w = val;
-            else if (k == "height")
-                h = val;
-        }
-        return {w, h};
+        ShapeData s;
+        ShapeFromInlineXml(NodeXml(n), s);
+        return {s.width, s.height};
     }
 
     void readRun(pugi::xml_node r, QTextCursor& c)
@@ -488,11 +482,21 @@ public:
                 continue;
             } else if (n == "w:drawing") {
                 flush();
+                ShapeData shape;
+                if (ReadAnchorDrawing(k, shape)) {
+                    insertAnchor(c, k, f, mediaOf(k), shape);
+                    continue;
+                }
                 pugi::xml_node ext = k.find_node([](pugi::xml_node x) { return LocalName(x) == "extent"; });
                 const QSizeF size(Num(ext, "cx") / 12700, Num(ext, "cy") / 12700);
                 insertObject(c, Obj_Picture, k, f, mediaOf(k), size);
             } else if (n == "w:object") {
                 flush();
+                ShapeData shape;
+                if (ReadFloatingObject(k, shape)) {
+                    insertAnchor(c, k, f, mediaOf(k), shape);
+                    continue;
+                }
                 insertObject(c, Obj_Ole, k, f, mediaOf(k), VmlSize(k));
                 pugi::xml_node ole =
                     k.find_node([](pugi::xml_node x) { return LocalName(x) == "OLEObject"; });
@@ -837,7 +841,7 @@ public:
 
     void readPageSetup(pugi::xml_node s)
     {
-        PageSetup& ps = m_.pageSetup;
+        PageLayout& ps = m_.pageSetup;
         pugi::xml_node sz = s.child("w:pgSz"), mar = s.child("w:pgMar");
         if (sz) {
             ps.pageWidth = Num(sz, "w:w", ps.pageWidth * 20) / 20;
@@ -987,7 +991,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         const QByteArray& hx = m.parts[p];
         if (!hd.load_buffer(hx.constData(), size_t(hx.size()), pugi::parse_default | pugi::parse_ws_pcdata))
             continue; // kept as it came
-        HeaderFooter hf;
+        HeaderFooterPart hf;
         hf.part = p;
         hf.rootXml = RootTag(hd.document_element());
         hf.doc = std::make_unique<BodyDocument>(&m);
@@ -1002,6 +1006,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         hf.doc->setUndoRedoEnabled(true);
         m.headersFooters.push_back(std::move(hf));
     }
+    MapHeaderFooters(m);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Writing the model as a .docx package.
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
+#include "platform/word/pagesetup.h"
 #include "platform/word/xmlutil.h"
 
 #include <QDir>
@@ -252,7 +253,7 @@ QString PPr(const QTextBlockFormat& bf, const QTextCharFormat& mark)
     return "<w:pPr>" + Ordered(kPPrOrder, items) + "</w:pPr>";
 }
 
-QString DefaultSectPr(const PageSetup& ps)
+QString DefaultSectPr(const PageLayout& ps)
 {
     return QStringLiteral(
                "<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%9/><w:pgMar w:top=\"%3\" w:right=\"%4\" "
@@ -273,7 +274,7 @@ QString DefaultSectPr(const PageSetup& ps)
 // The kept section properties with the page setup written into them.
 QString SectPr(const DocModel& m)
 {
-    const PageSetup& ps = m.pageSetup;
+    const PageLayout& ps = m.pageSetup;
     if (m.sectPrXml.isEmpty())
         return DefaultSectPr(ps);
     pugi::xml_document d;
@@ -759,11 +760,12 @@ QByteArray WriteDocx(DocModel& m)
         w.prepareBookmarks(m.body());
         w.writeFrame(m.body()->rootFrame());
         w.finish(m.body());
-        w.out += SectPr(m) + QStringLiteral("</w:body>") + m.bodyTailXml + CloseTagOf(root);
+        w.out += WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
+                 CloseTagOf(root);
         xml += w.out.toUtf8();
     }
     m.parts[m.documentPart] = xml;
-    for (HeaderFooter& hf : m.headersFooters) {
+    for (HeaderFooterPart& hf : m.headersFooters) {
         Writer w(m);
         w.out = hf.rootXml;
         w.prepareBookmarks(nullptr);

@@ -194,7 +194,7 @@ void DocModel::makeEmpty()
     rels = {{"rId1", "word/styles.xml"}};
     relTypes = {{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"}};
     headersFooters.clear();
-    pageSetup = PageSetup();
+    pageSetup = PageLayout();
     bookmarks.clear();
     objects.clear();
     imageCache_.clear();

@@ -84,7 +84,8 @@ enum ObjKind {
     Obj_Math = 3,
     Obj_Xml = 4,
     Obj_Break = 5,
-    Obj_Eq = 6
+    Obj_Eq = 6,
+    Obj_Anchor = 7 // the anchor of a floating shape; its XML says what and where the shape is
 };
 
 // Field types as Word numbers them.
@@ -120,7 +121,7 @@ int FieldTypeOfCode(const QString& code);
 // 1 → 一, 10 → 十, 21 → 二十一 (the CHINESENUM3 numerals).
 QString ChineseNum3(int n);
 
-struct PageSetup
+struct PageLayout
 {
     double pageWidth = 595.3, pageHeight = 841.9; // points (A4)
     double top = 72, bottom = 72, left = 90, right = 90, header = 42.55, footer = 49.6;
@@ -130,10 +131,15 @@ struct PageSetup
 
 struct ViewSettings
 {
-    int viewType = 3; // wdPrintView
-    int zoom = 100;
+    int viewType = 3;     // wdPrintView
+    int zoom = 100;       // of the current view type
+    QMap<int, int> zooms; // view type → its zoom, for the other types
+    int pageFit = 0;      // wdPageFitNone
     bool showHidden = false;
     bool fullScreen = false;
+    bool showAnchors = false;
+    bool pageBoundaries = true;
+    int seekView = 0; // wdSeekMainDocument
 };
 
 struct Bookmark
@@ -172,10 +178,14 @@ private:
     DocModel* model_;
 };
 
-struct HeaderFooter
+struct HeaderFooterPart
 {
     QString part;    // "word/header1.xml"
     QString rootXml; // the opening tag with its namespaces
+    bool header = true;
+    int index = 0;          // of the last section: 1 primary, 2 first page, 3 even pages; 0 none
+    QString rid;            // the relationship the section names it by
+    bool referenced = true; // false until the section properties name it
     std::unique_ptr<BodyDocument> doc;
 };
 
@@ -198,8 +208,8 @@ public:
     QString documentPart = "word/document.xml";
     QMap<QString, QString> rels;     // relationship id → target part (document rels)
     QMap<QString, QString> relTypes; // relationship id → type
-    std::vector<HeaderFooter> headersFooters;
-    PageSetup pageSetup;
+    std::vector<HeaderFooterPart> headersFooters;
+    PageLayout pageSetup;
     ViewSettings view;
     std::vector<Bookmark> bookmarks;
     QMap<int, ObjectData> objects;

@@ -32,7 +32,8 @@ public:
     word::ParagraphFormat ParagraphFormat() const;
     word::Fields Fields() const;
     word::Paragraphs Paragraphs() const;
-    word::Tables Tables() const; // tables.h
+    word::Tables Tables() const;             // tables.h
+    word::InlineShapes InlineShapes() const; // shapes.h
     word::Document Document() const;
     std::shared_ptr<RangeData> data() const { return r_; }
 

@@ -32,6 +32,13 @@ public:
     word::ParagraphFormat ParagraphFormat() const;
     word::Fields Fields() const;
     word::Tables Tables() const; // tables.h
+    // wdSelectionInlineShape (7) or wdSelectionShape (8) for one object, else 1 or 2 (shapes.h).
+    int Type() const;
+    word::InlineShapes InlineShapes() const; // shapes.h
+    word::ShapeRange ShapeRange() const;     // shapes.h
+    word::PageSetup PageSetup() const;       // pagesetup.h
+    // The header or footer the view's SeekView moved into (pagesetup.h).
+    word::HeaderFooter HeaderFooter() const;
     word::Cells Cells() const;
     word::Rows Rows() const;
     word::Document Document() const;

@@ -105,7 +105,7 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextE
         new Decorations(d->body(), d);
     setAcceptRichText(true);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    const PageSetup& ps = d->model.pageSetup;
+    const PageLayout& ps = d->model.pageSetup;
     setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72));
     d->body()->setDocumentMargin(16);
     QPalette pal = palette();
@@ -156,7 +156,7 @@ void DocumentView::setZoom(int percent)
     if (!d)
         return;
     // Zoom scales what the view draws; the document keeps its sizes.
-    const PageSetup& ps = d->model.pageSetup;
+    const PageLayout& ps = d->model.pageSetup;
     if (lineWrapMode() == QTextEdit::FixedPixelWidth)
         setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
     if (auto* deco = DecorationsOf(document())) {
@@ -270,7 +270,7 @@ bool DocumentView::printTo(QPagedPaintDevice* device)
     auto d = d_.lock();
     if (!d)
         return false;
-    const PageSetup& ps = d->model.pageSetup;
+    const PageLayout& ps = d->model.pageSetup;
     device->setPageLayout(QPageLayout(QPageSize(QSizeF(ps.pageWidth, ps.pageHeight), QPageSize::Point),
                                       ps.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(ps.left, ps.top, ps.right, ps.bottom), QPageLayout::Point));
@@ -297,7 +297,7 @@ WordWindow::WordWindow(std::shared_ptr<DocImpl> d) : d_(d)
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("视图(&V)"));
-    QToolBar* bar = addToolBar(QStringLiteral("常用"));
+    QToolBar* bar = bar_ = addToolBar(QStringLiteral("常用"));
     bar->setMovable(false);
     const auto act = [&](QMenu* m, const QString& text, QKeySequence key, auto fn, bool onBar = true) {
         QAction* a = m->addAction(text);
@@ -341,6 +341,13 @@ WordWindow::WordWindow(std::shared_ptr<DocImpl> d) : d_(d)
             View(dd).Zoom(zoomBox_->itemData(i).toInt());
     });
     connect(d->body(), &QTextDocument::modificationChanged, this, [this] { updateTitle(); });
+    fullScreenBar_ = addToolBar(QStringLiteral("全屏显示"));
+    fullScreenBar_->setMovable(false);
+    fullScreenBar_->addAction(QStringLiteral("关闭全屏显示"), this, [this] {
+        if (auto dd = d_.lock())
+            View(dd).FullScreen(false);
+    });
+    fullScreenBar_->hide();
     statusBar()->showMessage(QStringLiteral("就绪"));
     syncFromModel();
 }
@@ -366,6 +373,16 @@ void WordWindow::syncFromModel()
         zoomBox_->setCurrentIndex(zi);
     if (view_->zoom() != d->model.view.zoom)
         view_->setZoom(d->model.view.zoom);
+    // Full screen shows the text alone, with the full-screen bar unless it was hidden.
+    const bool full = d->model.view.fullScreen;
+    if (full != bool(windowState() & Qt::WindowFullScreen))
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+    if (auto a = d->app.lock()) {
+        bar_->setVisible(!full && a->commandBarVisible(QStringLiteral("Standard")));
+        menuBar()->setVisible(!full && a->commandBarVisible(QStringLiteral("Menu Bar")));
+        statusBar()->setVisible(!full && a->DisplayStatusBar());
+        fullScreenBar_->setVisible(full && a->commandBarVisible(QStringLiteral("Full Screen")));
+    }
     view_->syncFromModel();
 }
 
@@ -432,6 +449,21 @@ void WordWindow::print()
     QPrintDialog dlg(&printer, this);
     if (dlg.exec() == QDialog::Accepted)
         view_->printTo(&printer);
+}
+
+int WordWindow::fitZoom(int pageFit) const
+{
+    auto d = d_.lock();
+    if (!d)
+        return 100;
+    const PageLayout& ps = d->model.pageSetup;
+    const QSize room = centralWidget()->size() - QSize(40, 40);
+    const double w = (pageFit == 1 ? ps.pageWidth : ps.pageWidth) * 96 / 72;
+    const double h = ps.pageHeight * 96 / 72;
+    double z = room.width() / w;
+    if (pageFit == 1)
+        z = std::min(z, room.height() / h);
+    return std::clamp(int(z * 100), 10, 500);
 }
 
 void WordWindow::closeEvent(QCloseEvent* e)

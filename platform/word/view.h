@@ -64,6 +64,8 @@ public:
     bool saveAs(const QString& file = {});
     bool exportPdf(const QString& file = {});
     void print();
+    // The zoom that fits a page (wdPageFitFullPage) or its width (best or text fit).
+    int fitZoom(int pageFit) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -74,6 +76,10 @@ private:
     DocumentView* view_;
     QComboBox* zoomBox_;
     QAction* hiddenAct_;
+    class QToolBar* bar_;
+    class QToolBar* fullScreenBar_;
+    class PageView* pageView_ = nullptr;
+    class QStackedWidget* stack_ = nullptr;
 };
 
 // The OLE container of the panes: holds at most one embedded document.

@@ -55,6 +55,13 @@ class View;
 class DocImpl;
 class DocumentPane;
 class Tables;
+class InlineShapes;
+class Shapes;
+class ShapeRange;
+class PageSetup;
+class Sections;
+class HeaderFooter;
+class CommandBar;
 class Cells;
 class Rows;
 

@@ -4,70 +4,7 @@
 
 namespace word {
 
-// ---------------------------------------------------------------- View and Window
-
-bool View::ShowHiddenText() const
-{
-    auto d = Live(d_);
-    return d && d->model.view.showHidden;
-}
-
-void View::ShowHiddenText(bool v)
-{
-    if (auto d = Live(d_)) {
-        d->model.view.showHidden = v;
-        d->syncWindow();
-    }
-}
-
-bool View::ShowAll() const
-{
-    return ShowHiddenText();
-}
-void View::ShowAll(bool v)
-{
-    ShowHiddenText(v);
-}
-
-int View::Type() const
-{
-    auto d = Live(d_);
-    return d ? d->model.view.viewType : wdPrintView;
-}
-
-void View::Type(int v)
-{
-    if (auto d = Live(d_))
-        d->model.view.viewType = v;
-}
-
-int View::Zoom() const
-{
-    auto d = Live(d_);
-    return d ? d->model.view.zoom : 100;
-}
-
-void View::Zoom(int v)
-{
-    if (auto d = Live(d_)) {
-        d->model.view.zoom = std::clamp(v, 10, 500);
-        d->syncWindow();
-    }
-}
-
-bool View::FullScreen() const
-{
-    auto d = Live(d_);
-    return d && d->model.view.fullScreen;
-}
-
-void View::FullScreen(bool v)
-{
-    if (auto d = Live(d_)) {
-        d->model.view.fullScreen = v;
-        d->syncWindow();
-    }
-}
+// ---------------------------------------------------------------- Window
 
 bool Window::IsNull() const
 {

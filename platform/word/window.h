@@ -7,6 +7,24 @@
 
 namespace word {
 
+enum WdPageFit { wdPageFitNone = 0, wdPageFitFullPage = 1, wdPageFitBestFit = 2, wdPageFitTextFit = 3 };
+
+// The zoom of one view type of a window.
+class Zoom
+{
+public:
+    Zoom() = default;
+    Zoom(std::weak_ptr<DocImpl> d, int viewType) : d_(std::move(d)), type_(viewType) {}
+    int Percentage() const;
+    bool Percentage(int v); // 10 to 500
+    int PageFit() const;
+    bool PageFit(int v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int type_ = 0; // 0: the current view type
+};
+
 class View
 {
 public:
@@ -17,11 +35,31 @@ public:
     bool ShowAll() const;
     void ShowAll(bool v);
     int Type() const;
-    void Type(int v);
-    int Zoom() const; // percentage
-    void Zoom(int v);
+    bool Type(int v);
+    word::Zoom Zoom() const { return word::Zoom(d_, 0); }
+    bool Zoom(int percent) { return Zoom().Percentage(percent); }
+    word::Zoom Zooms(int viewType) const;
     bool FullScreen() const;
     void FullScreen(bool v);
+    int SeekView() const;
+    bool SeekView(int v); // wdSeekMainDocument, wdSeekCurrentPageHeader or Footer
+    bool ShowObjectAnchors() const;
+    void ShowObjectAnchors(bool v);
+    bool DisplayPageBoundaries() const;
+    void DisplayPageBoundaries(bool v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+};
+
+class Pane
+{
+public:
+    Pane() = default;
+    explicit Pane(std::weak_ptr<DocImpl> d) : d_(std::move(d)) {}
+    word::View View() const { return word::View(d_); }
+    word::Zoom Zooms(int viewType) const { return View().Zooms(viewType); }
+    bool Close() { return false; } // the only pane of its window stays
 
 private:
     std::weak_ptr<DocImpl> d_;
@@ -38,6 +76,9 @@ public:
     QString Caption() const;
     bool Activate();
     word::View View() const;
+    word::Pane ActivePane() const { return word::Pane(d_); }
+    int PanesCount() const { return 1; }
+    word::Pane Panes(int index) const { return index == 1 ? ActivePane() : word::Pane(); }
     int WindowState() const;
     void WindowState(int v);
 

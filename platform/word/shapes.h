@@ -1,0 +1,227 @@
+#pragma once
+// Inline shapes (pictures and objects standing in the text) and floating shapes (anchored to a
+// paragraph, placed by position and wrapping). Handles name their object by id, so that they
+// keep working across edits and report failure once it is gone.
+#include "platform/word/shapedata.h"
+#include "platform/word/word.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace word {
+
+class InlineShape;
+class Shape;
+
+// Inline shape types, with Word's values.
+enum WdInlineShapeType {
+    wdInlineShapeEmbeddedOLEObject = 1,
+    wdInlineShapeLinkedOLEObject = 2,
+    wdInlineShapePicture = 3,
+    wdInlineShapeLinkedPicture = 4,
+    wdInlineShapeOLEControlObject = 5,
+    wdInlineShapeHorizontalLine = 6,
+    wdInlineShapePictureHorizontalLine = 7,
+    wdInlineShapeChart = 12,
+    wdInlineShapeDiagram = 13
+};
+enum WdSelectionType {
+    wdSelectionIP = 1,
+    wdSelectionNormal = 2,
+    wdSelectionInlineShape = 7,
+    wdSelectionShape = 8
+};
+
+// The hyperlink of a picture; Delete leaves the picture without it.
+class ShapeHyperlink
+{
+public:
+    ShapeHyperlink() = default;
+    ShapeHyperlink(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    bool Exists() const;
+    bool Delete();
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+class InlineShape
+{
+public:
+    InlineShape() = default;
+    InlineShape(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    bool IsNull() const;
+    int Type() const;
+    double Width() const; // points
+    bool Width(double v); // false for a size Word refuses
+    double Height() const;
+    bool Height(double v);
+    bool Select();
+    bool Delete();
+    word::Range Range() const;
+    QString AlternativeText() const;
+    bool AlternativeText(const QString& v);
+    ShapeHyperlink Hyperlink() const { return ShapeHyperlink(d_, id_); }
+    // Makes it a floating shape anchored to its paragraph, in front of the text.
+    word::Shape ConvertToShape();
+    int Id() const { return id_; }
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+// Opens an object class's editor on a new object inserted at a range and gives the new
+// object; the program that owns the editor registers it (the equation editor for
+// "Equation.3"). A handler that fails returns a null shape and says why through
+// Application::setError.
+using OleObjectHandler = std::function<InlineShape(const word::Range& at, const QString& classType)>;
+void RegisterOleObjectHandler(const QString& classType, OleObjectHandler handler);
+
+class InlineShapes
+{
+public:
+    InlineShapes() = default;
+    InlineShapes(std::weak_ptr<DocImpl> d, int start, int end) : d_(std::move(d)), start_(start), end_(end) {}
+    int Count() const;
+    InlineShape Item(int index) const; // 1-based
+    std::vector<InlineShape> all() const;
+    auto begin() const { return (cache_ = all()).begin(); }
+    auto end() const { return cache_.end(); }
+    // Inserts an object of `ClassType` at `Range` (the start of this collection's range when
+    // null) and opens its editor.
+    InlineShape AddOLEObject(const QString& ClassType, const QString& FileName = {}, bool LinkToFile = false,
+                             bool DisplayAsIcon = false, const QString& IconFileName = {}, int IconIndex = 0,
+                             const QString& IconLabel = {}, const word::Range& Range = {});
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int start_ = 0, end_ = -1;
+    mutable std::vector<InlineShape> cache_;
+};
+
+// Wrapping of one shape or of every shape of a range; reading gives the first one's.
+class WrapFormat
+{
+public:
+    WrapFormat() = default;
+    WrapFormat(std::weak_ptr<DocImpl> d, std::vector<int> ids) : d_(std::move(d)), ids_(std::move(ids)) {}
+    int Type() const;
+    bool Type(int v);
+    int Side() const;
+    bool Side(int v);
+    int AllowOverlap() const; // True or False
+    bool AllowOverlap(int v);
+    double DistanceTop() const;
+    bool DistanceTop(double v);
+    double DistanceBottom() const;
+    bool DistanceBottom(double v);
+    double DistanceLeft() const;
+    bool DistanceLeft(double v);
+    double DistanceRight() const;
+    bool DistanceRight(double v);
+
+private:
+    bool change(const std::function<bool(ShapeData&)>& f);
+    ShapeData first() const;
+    std::weak_ptr<DocImpl> d_;
+    std::vector<int> ids_;
+};
+
+class Shape
+{
+public:
+    Shape() = default;
+    Shape(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    bool IsNull() const;
+    int Type() const; // msoPicture, msoEmbeddedOLEObject, ...
+    QString Name() const;
+    bool Name(const QString& v);
+    double Left() const; // points from the horizontal reference
+    bool Left(double v);
+    double Top() const;
+    bool Top(double v);
+    double Width() const;
+    bool Width(double v);
+    double Height() const;
+    bool Height(double v);
+    bool IncrementLeft(double v);
+    bool IncrementTop(double v);
+    int RelativeHorizontalPosition() const;
+    bool RelativeHorizontalPosition(int v);
+    int RelativeVerticalPosition() const;
+    bool RelativeVerticalPosition(int v);
+    int Visible() const; // True or False
+    bool Visible(int v);
+    QString AlternativeText() const;
+    bool AlternativeText(const QString& v);
+    ShapeHyperlink Hyperlink() const { return ShapeHyperlink(d_, id_); }
+    word::WrapFormat WrapFormat() const { return word::WrapFormat(d_, {id_}); }
+    // The paragraph mark's neighbour the shape hangs on.
+    word::Range Anchor() const;
+    bool Select();
+    bool Delete();
+    InlineShape ConvertToInlineShape();
+    int Id() const { return id_; }
+    ShapeData data() const;
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+class Shapes
+{
+public:
+    Shapes() = default;
+    explicit Shapes(std::weak_ptr<DocImpl> d) : d_(std::move(d)) {}
+    int Count() const;
+    Shape Item(int index) const; // 1-based
+    Shape Item(const QString& name) const;
+    std::vector<Shape> all() const;
+    auto begin() const { return (cache_ = all()).begin(); }
+    auto end() const { return cache_.end(); }
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    mutable std::vector<Shape> cache_;
+};
+
+// The floating shapes of a selection.
+class ShapeRange
+{
+public:
+    ShapeRange() = default;
+    ShapeRange(std::weak_ptr<DocImpl> d, std::vector<int> ids) : d_(std::move(d)), ids_(std::move(ids)) {}
+    int Count() const;
+    Shape Item(int index) const; // 1-based
+    auto begin() const { return (cache_ = shapes()).begin(); }
+    auto end() const { return cache_.end(); }
+    word::WrapFormat WrapFormat() const { return word::WrapFormat(d_, ids_); }
+    // The first shape's; setting applies to all.
+    QString Name() const;
+    double Left() const;
+    bool Left(double v);
+    double Top() const;
+    bool Top(double v);
+    bool Select();
+    bool Delete();
+    InlineShape ConvertToInlineShape(); // of a range of one shape
+
+private:
+    std::vector<Shape> shapes() const;
+    bool each(const std::function<bool(Shape&)>& f);
+    std::weak_ptr<DocImpl> d_;
+    std::vector<int> ids_;
+    mutable std::vector<Shape> cache_;
+};
+
+// For Selection: the floating shapes whose anchors it covers, and whether it is exactly one
+// inline shape (wdSelectionInlineShape) or one floating shape (wdSelectionShape); 0 otherwise.
+ShapeRange ShapesOfSelection(const std::shared_ptr<DocImpl>& d);
+int ObjectSelectionType(const std::shared_ptr<DocImpl>& d);
+
+} // namespace word

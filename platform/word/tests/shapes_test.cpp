@@ -1,0 +1,553 @@
+// Inline and floating shapes, page setup, headers and footers, and the view settings.
+#include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/pagesetup.h"
+#include "platform/word/pageview.h"
+#include "platform/word/shapes.h"
+#include "platform/word/tests/docx_maker.h"
+#include "platform/word/view.h"
+#include "platform/word/word.h"
+#include "tests/harness/harness.h"
+
+#include <QFile>
+#include <QStatusBar>
+#include <QToolBar>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace word;
+
+namespace {
+
+constexpr const char* kImageRel =
+    "<Relationship Id=\"rIdImg\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+    "Target=\"media/p.png\"/>";
+
+// An inline picture of w×h points, its docPr and an optional hyperlink.
+QString InlinePic(double w, double h, int id = 1, const QString& extra = {})
+{
+    return QStringLiteral(
+               "<w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"%3\" "
+               "name=\"图片 %3\" descr=\"原说明\">%4</wp:docPr><a:graphic><a:graphicData "
+               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+               "<a:blip r:embed=\"rIdImg\"/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx=\"%1\" "
+               "cy=\"%2\"/></a:xfrm></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline>"
+               "</w:drawing></w:r>")
+        .arg(qint64(w * 12700))
+        .arg(qint64(h * 12700))
+        .arg(id)
+        .arg(extra);
+}
+
+QString Para(const QString& runs)
+{
+    return "<w:p>" + runs + "</w:p>";
+}
+
+QString Text(const QString& t)
+{
+    return "<w:r><w:t>" + t + "</w:t></w:r>";
+}
+
+class ShapesTest : public qbtest::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        app = Application::Instance();
+    }
+    void TearDown() override
+    {
+        if (auto a = Application::GetObject())
+            a->Quit(wdDoNotSaveChanges);
+        ProgramFolderTest::TearDown();
+    }
+    Document Open(const QString& name, const QString& body, const QString& rels = kImageRel)
+    {
+        const QString p = dataPath() + "/" + name;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(wordtest::Docx(body, rels, {{"word/media/p.png", wordtest::Png(40, 30)}}));
+        f.close();
+        return app->Documents().Open(p);
+    }
+    // Saves and opens the document again.
+    Document Reopen(Document d)
+    {
+        const QString p = d.FullName().isEmpty() ? dataPath() + "/存.docx" : d.FullName() + ".docx";
+        EXPECT_TRUE(d.SaveAs(p));
+        d.Close();
+        return app->Documents().Open(p);
+    }
+    QString DocumentXml(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        DocModel m;
+        QString err;
+        EXPECT_TRUE(ReadDocx(f.readAll(), m, &err)) << err.toStdString();
+        return QString::fromUtf8(m.parts.value("word/document.xml"));
+    }
+    std::shared_ptr<Application> app;
+};
+
+TEST_F(ShapesTest, InlineShapesAreCountedAndTypedAsWordDoes)
+{
+    const QString ole =
+        "<w:r><w:object><v:shape id=\"o1\" style=\"width:30pt;height:20pt\"><v:imagedata "
+        "r:id=\"rIdImg\"/></v:shape><o:OLEObject Type=\"Embed\" ProgID=\"Equation.3\"/></w:object></w:r>";
+    const QString linked =
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"12700\" cy=\"12700\"/><wp:docPr id=\"9\" "
+        "name=\"l\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+        "<a:blip r:link=\"rIdImg\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>";
+    const QString chart =
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"254000\" cy=\"254000\"/><wp:docPr id=\"8\" "
+        "name=\"c\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/></a:graphic></wp:inline>"
+        "</w:drawing></w:r>";
+    Document d = Open("i.docx", Para(Text("甲") + InlinePic(40, 30)) + Para(ole + linked) + Para(chart));
+    ASSERT_FALSE(d.IsNull());
+    InlineShapes all = d.InlineShapes();
+    ASSERT_EQ(all.Count(), 4);
+    const struct
+    {
+        int type;
+        double w, h;
+    } want[] = {{wdInlineShapePicture, 40, 30},
+                {wdInlineShapeEmbeddedOLEObject, 30, 20},
+                {wdInlineShapeLinkedPicture, 1, 1},
+                {wdInlineShapeChart, 20, 20}};
+    int i = 0;
+    for (const InlineShape& s : all) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.Type(), want[i].type);
+        EXPECT_NEAR(s.Width(), want[i].w, 0.01);
+        EXPECT_NEAR(s.Height(), want[i].h, 0.01);
+        ++i;
+    }
+    EXPECT_EQ(i, 4);
+    // Collections of a range and of the selection see only what they cover.
+    EXPECT_EQ(d.Paragraphs().Item(2).Range().InlineShapes().Count(), 2);
+    ASSERT_TRUE(all.Item(2).Select());
+    EXPECT_EQ(app->Selection().Type(), wdSelectionInlineShape);
+    EXPECT_EQ(app->Selection().InlineShapes().Count(), 1);
+    EXPECT_EQ(app->Selection().InlineShapes().Item(1).Type(), wdInlineShapeEmbeddedOLEObject);
+    EXPECT_TRUE(all.Item(5).IsNull());
+    EXPECT_TRUE(all.Item(0).IsNull());
+}
+
+TEST_F(ShapesTest, InlinePictureSizeTextAndLinkChange)
+{
+    Document d = Open("i.docx", Para(InlinePic(40, 30, 1, "<a:hlinkClick r:id=\"rIdImg\"/>")));
+    InlineShape s = d.InlineShapes().Item(1);
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_EQ(s.AlternativeText(), "原说明");
+    EXPECT_TRUE(s.Hyperlink().Exists());
+    EXPECT_TRUE(s.Width(80)); // the picture keeps its proportions
+    EXPECT_NEAR(s.Height(), 60, 0.01);
+    EXPECT_TRUE(s.AlternativeText(""));
+    EXPECT_TRUE(s.Hyperlink().Delete());
+    d = Reopen(d);
+    s = d.InlineShapes().Item(1);
+    EXPECT_NEAR(s.Width(), 80, 0.01);
+    EXPECT_NEAR(s.Height(), 60, 0.01);
+    EXPECT_EQ(s.AlternativeText(), "");
+    EXPECT_FALSE(s.Hyperlink().Exists());
+}
+
+TEST_F(ShapesTest, ConvertedPictureFloatsWithSquareWrappingThroughASave)
+{
+    Document d = Open("f.docx", Para(Text("题目文字") + InlinePic(40, 30)) + Para(Text("下一段")));
+    const QString before = d.Content().Text();
+    // As the system lays pictures out: float, wrap square at the right edge.
+    for (const InlineShape& is : d.InlineShapes())
+        if (is.Type() == wdInlineShapePicture && is.Height() > 0) {
+            EXPECT_FALSE(InlineShape(is).ConvertToShape().IsNull());
+        }
+    EXPECT_EQ(d.InlineShapes().Count(), 0);
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    EXPECT_EQ(d.Content().Text(), before) << "the anchor keeps its one position";
+    for (const Shape& s : d.Shapes()) {
+        Shape sh = s;
+        ASSERT_TRUE(sh.Select());
+        EXPECT_EQ(app->Selection().Type(), wdSelectionShape);
+        WrapFormat w = app->Selection().ShapeRange().WrapFormat();
+        EXPECT_TRUE(w.AllowOverlap(True));
+        EXPECT_TRUE(w.Side(wdWrapBoth));
+        EXPECT_TRUE(w.DistanceTop(0));
+        EXPECT_TRUE(w.DistanceBottom(0));
+        EXPECT_TRUE(w.DistanceLeft(9.07));
+        EXPECT_TRUE(w.DistanceRight(9.07));
+        EXPECT_TRUE(w.Type(wdWrapSquare));
+        EXPECT_TRUE(sh.Left(d.PageSetup().TextColumns().Width() - sh.Width()));
+        EXPECT_TRUE(sh.Top(6));
+        EXPECT_TRUE(sh.IncrementTop(-2));
+        EXPECT_TRUE(sh.Name("题图"));
+    }
+    const double left = d.PageSetup().TextColumns().Width() - 40;
+    const QString path = dataPath() + "/浮动.docx";
+    ASSERT_TRUE(d.SaveAs(path));
+    const QString xml = DocumentXml(path);
+    EXPECT_TRUE(xml.contains("<wp:anchor")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<wp:wrapSquare wrapText=\"bothSides\"/>"));
+    EXPECT_TRUE(xml.contains("relativeFrom=\"column\""));
+    d.Close();
+    d = app->Documents().Open(path);
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    Shape s = d.Shapes().Item("题图");
+    ASSERT_FALSE(s.IsNull());
+    const struct
+    {
+        const char* what;
+        double got, want;
+    } values[] = {{"Left", s.Left(), left},
+                  {"Top", s.Top(), 4},
+                  {"Width", s.Width(), 40},
+                  {"Height", s.Height(), 30},
+                  {"Type", double(s.Type()), msoPicture},
+                  {"RelH", double(s.RelativeHorizontalPosition()), wdRelativeHorizontalPositionColumn},
+                  {"RelV", double(s.RelativeVerticalPosition()), wdRelativeVerticalPositionParagraph},
+                  {"Wrap", double(s.WrapFormat().Type()), wdWrapSquare},
+                  {"Side", double(s.WrapFormat().Side()), wdWrapBoth},
+                  {"Overlap", double(s.WrapFormat().AllowOverlap()), True},
+                  {"DistLeft", s.WrapFormat().DistanceLeft(), 9.07},
+                  {"DistRight", s.WrapFormat().DistanceRight(), 9.07},
+                  {"DistTop", s.WrapFormat().DistanceTop(), 0},
+                  {"Visible", double(s.Visible()), True}};
+    for (const auto& v : values)
+        EXPECT_NEAR(v.got, v.want, 0.01) << v.what;
+    EXPECT_EQ(d.Content().Text(), before);
+}
+
+TEST_F(ShapesTest, FloatingShapesComeBackInline)
+{
+    Document d = Open("f.docx", Para(Text("甲") + InlinePic(40, 30)));
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_TRUE(s.Width(50));
+    EXPECT_TRUE(s.RelativeHorizontalPosition(wdRelativeHorizontalPositionPage));
+    EXPECT_TRUE(s.RelativeVerticalPosition(wdRelativeVerticalPositionPage));
+    EXPECT_TRUE(s.Visible(False));
+    EXPECT_EQ(s.Visible(), False);
+    EXPECT_TRUE(s.Visible(True));
+    ASSERT_TRUE(s.Select());
+    ASSERT_EQ(app->Selection().Type(), wdSelectionShape);
+    InlineShape back = app->Selection().ShapeRange().ConvertToInlineShape();
+    ASSERT_FALSE(back.IsNull());
+    EXPECT_EQ(back.Type(), wdInlineShapePicture);
+    EXPECT_NEAR(back.Width(), 50, 0.01);
+    EXPECT_EQ(d.Shapes().Count(), 0);
+    d = Reopen(d);
+    ASSERT_EQ(d.InlineShapes().Count(), 1);
+    EXPECT_NEAR(d.InlineShapes().Item(1).Width(), 50, 0.01);
+    EXPECT_EQ(d.InlineShapes().Item(1).Type(), wdInlineShapePicture);
+}
+
+TEST_F(ShapesTest, FloatingObjectsRoundTripAsPositionedObjects)
+{
+    const QString ole =
+        "<w:r><w:object><v:shape id=\"o1\" style=\"width:30pt;height:20pt\"><v:imagedata "
+        "r:id=\"rIdImg\"/></v:shape><o:OLEObject Type=\"Embed\" ProgID=\"Equation.3\"/></w:object></w:r>";
+    Document d = Open("o.docx", Para(Text("式") + ole));
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_EQ(s.Type(), msoEmbeddedOLEObject);
+    EXPECT_TRUE(s.Left(100));
+    EXPECT_TRUE(s.WrapFormat().Type(wdWrapSquare));
+    d = Reopen(d);
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    s = d.Shapes().Item(1);
+    EXPECT_EQ(s.Type(), msoEmbeddedOLEObject);
+    EXPECT_NEAR(s.Left(), 100, 0.01);
+    EXPECT_NEAR(s.Width(), 30, 0.01);
+    EXPECT_EQ(s.WrapFormat().Type(), wdWrapSquare);
+    InlineShape in = s.ConvertToInlineShape();
+    ASSERT_FALSE(in.IsNull());
+    EXPECT_EQ(in.Type(), wdInlineShapeEmbeddedOLEObject);
+}
+
+TEST_F(ShapesTest, ValuesWordRefusesLeaveTheShapeAsItWas)
+{
+    Document d = Open("b.docx", Para(Text("甲") + InlinePic(40, 30)) + Para(InlinePic(10, 10, 2)));
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    InlineShape in = d.InlineShapes().Item(1);
+    ASSERT_FALSE(s.IsNull());
+    ASSERT_FALSE(in.IsNull());
+    const double huge = 1e9;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> call;
+    } bad[] = {{"Width", [&] { return s.Width(huge); }},
+               {"Height 0", [&] { return s.Height(0); }},
+               {"Left NaN", [&] { return s.Left(std::nan("")); }},
+               {"Top", [&] { return s.Top(-huge); }},
+               {"IncrementLeft", [&] { return s.IncrementLeft(huge); }},
+               {"IncrementTop", [&] { return s.IncrementTop(-huge); }},
+               {"Wrap type", [&] { return s.WrapFormat().Type(99); }},
+               {"Wrap side", [&] { return s.WrapFormat().Side(-1); }},
+               {"Distance", [&] { return s.WrapFormat().DistanceLeft(-1); }},
+               {"RelH", [&] { return s.RelativeHorizontalPosition(42); }},
+               {"Name", [&] { return s.Name(""); }},
+               {"Inline width", [&] { return in.Width(huge); }},
+               {"Inline height", [&] { return in.Height(-5); }}};
+    const double w = s.Width(), l = s.Left(), t = s.Top(), iw = in.Width();
+    for (const auto& b : bad) {
+        app->setError({});
+        EXPECT_FALSE(b.call()) << b.what;
+        EXPECT_FALSE(app->LastError().isEmpty()) << b.what;
+    }
+    EXPECT_EQ(s.Width(), w);
+    EXPECT_EQ(s.Left(), l);
+    EXPECT_EQ(s.Top(), t);
+    EXPECT_EQ(in.Width(), iw);
+    EXPECT_EQ(s.WrapFormat().Type(), wdWrapFront);
+}
+
+TEST_F(ShapesTest, HandlesFollowDeleteAndUndo)
+{
+    Document d = Open("h.docx", Para(Text("甲") + InlinePic(40, 30)));
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    ASSERT_TRUE(s.Delete());
+    EXPECT_TRUE(s.IsNull());
+    EXPECT_FALSE(s.Left(10));
+    EXPECT_EQ(d.Shapes().Count(), 0);
+    EXPECT_EQ(d.Content().Text(), "甲\r");
+    ASSERT_TRUE(d.Undo());
+    EXPECT_FALSE(s.IsNull());
+    EXPECT_TRUE(s.Left(10));
+    ASSERT_TRUE(d.Undo()); // the move is one step of its own
+    EXPECT_NE(s.Left(), 10);
+}
+
+TEST_F(ShapesTest, ObjectsOpenTheirRegisteredEditor)
+{
+    Document d = Open("e.docx", Para(Text("式：")));
+    d.Range(3, 3).Select();
+    EXPECT_TRUE(d.InlineShapes().AddOLEObject("Unknown.1").IsNull());
+    EXPECT_TRUE(app->LastError().contains("Unknown.1"));
+    int calls = 0, at = -1;
+    RegisterOleObjectHandler("Equation.3", [&](const Range& r, const QString& cls) {
+        ++calls;
+        at = r.Start();
+        EXPECT_EQ(cls, "Equation.3");
+        return InlineShape();
+    });
+    d.InlineShapes().AddOLEObject("Equation.3", {}, false, false, {}, 0, {}, app->Selection().Range());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(at, 2);
+    RegisterOleObjectHandler("Equation.3", nullptr);
+}
+
+// ---------------------------------------------------------------- page setup, headers, footers
+
+TEST_F(ShapesTest, PageSetupReadsWritesAndRefuses)
+{
+    Document d = app->Documents().Add();
+    PageSetup ps = d.PageSetup();
+    const double cm = 72 / 2.54;
+    EXPECT_TRUE(ps.LeftMargin(cm));
+    EXPECT_TRUE(ps.RightMargin(cm));
+    EXPECT_TRUE(ps.TopMargin(2 * cm));
+    EXPECT_TRUE(ps.BottomMargin(2 * cm));
+    EXPECT_TRUE(ps.PageWidth(9 * cm));
+    EXPECT_TRUE(ps.PageHeight(21 * cm));
+    EXPECT_TRUE(ps.DifferentFirstPageHeaderFooter(True));
+    EXPECT_EQ(qRound(ps.PageWidth() - ps.LeftMargin() - ps.RightMargin()), qRound(7 * cm));
+    EXPECT_NEAR(ps.TextColumns().Width(), 7 * cm, 0.01);
+    const struct
+    {
+        const char* what;
+        std::function<bool()> call;
+    } bad[] = {{"width 1e9", [&] { return ps.PageWidth(1e9); }},
+               {"negative width", [&] { return ps.PageWidth(-1 * cm); }},
+               {"margins past the page", [&] { return ps.LeftMargin(8.5 * cm); }},
+               {"NaN", [&] { return ps.TopMargin(std::nan("")); }},
+               {"negative side margin", [&] { return ps.RightMargin(-1); }}};
+    for (const auto& b : bad) {
+        app->setError({});
+        EXPECT_FALSE(b.call()) << b.what;
+        EXPECT_FALSE(app->LastError().isEmpty()) << b.what;
+    }
+    EXPECT_NEAR(ps.PageWidth(), 9 * cm, 0.01);
+    EXPECT_NEAR(ps.LeftMargin(), cm, 0.01);
+    d = Reopen(d);
+    ps = d.PageSetup();
+    // Twips on file: within a twentieth of a point.
+    EXPECT_NEAR(ps.PageWidth(), 9 * cm, 0.05);
+    EXPECT_NEAR(ps.PageHeight(), 21 * cm, 0.05);
+    EXPECT_NEAR(ps.TopMargin(), 2 * cm, 0.05);
+    EXPECT_NEAR(ps.LeftMargin(), cm, 0.05);
+    EXPECT_EQ(ps.DifferentFirstPageHeaderFooter(), True);
+    EXPECT_EQ(d.Sections().Count(), 1);
+    EXPECT_TRUE(d.Sections().Item(2).IsNull());
+}
+
+TEST_F(ShapesTest, HeaderTypedThroughSeekViewIsSavedAndCleared)
+{
+    Document d = app->Documents().Add();
+    d.Content().Text("正文");
+    View v = d.ActiveWindow().View();
+    ASSERT_TRUE(v.Type(wdNormalView));
+    EXPECT_FALSE(v.SeekView(wdSeekCurrentPageHeader)) << "headers are edited in print layout";
+    ASSERT_TRUE(d.ActiveWindow().ActivePane().View().Type(wdPrintView));
+    ASSERT_TRUE(v.SeekView(wdSeekCurrentPageHeader));
+    EXPECT_TRUE(app->Selection().HeaderFooter().Range().InsertBefore("试卷名称（教师用）"));
+    ASSERT_TRUE(v.SeekView(wdSeekCurrentPageFooter));
+    EXPECT_TRUE(app->Selection().HeaderFooter().Range().InsertBefore("第一页"));
+    ASSERT_TRUE(v.SeekView(wdSeekMainDocument));
+    EXPECT_TRUE(app->Selection().HeaderFooter().IsNull());
+    EXPECT_FALSE(v.SeekView(7));
+    EXPECT_TRUE(app->Selection().PageSetup().DifferentFirstPageHeaderFooter(True));
+    EXPECT_EQ(d.Content().Text(), "正文\r");
+
+    d = Reopen(d);
+    const Section s = d.Sections().Item(1);
+    EXPECT_EQ(s.Headers(wdHeaderFooterPrimary).Range().Text(), "试卷名称（教师用）\r");
+    EXPECT_EQ(s.Footers(wdHeaderFooterPrimary).Range().Text(), "第一页\r");
+    EXPECT_FALSE(s.Headers(wdHeaderFooterFirstPage).Exists());
+    EXPECT_EQ(s.Headers(wdHeaderFooterFirstPage).Range().Text(), "\r");
+    EXPECT_TRUE(s.Headers(4).IsNull());
+    // Clearing, as the system does before it saves a question document.
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(s.Headers(i).Range().Text(""));
+        EXPECT_TRUE(s.Headers(i).Range().Delete());
+        EXPECT_TRUE(s.Footers(i).Range().Delete());
+    }
+    d = Reopen(d);
+    EXPECT_EQ(d.Sections().Item(1).Headers(1).Range().Text(), "\r");
+    EXPECT_EQ(d.Sections().Item(1).Footers(1).Range().Text(), "\r");
+}
+
+TEST_F(ShapesTest, HeadersOfReadDocumentsAreFoundByTheirReference)
+{
+    const QString rels = "<Relationship Id=\"rIdH\" "
+                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                         "header\" Target=\"header2.xml\"/>"
+                         "<Relationship Id=\"rIdF\" "
+                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                         "header\" Target=\"header1.xml\"/>";
+    const QString hdr =
+        QStringLiteral("<?xml version=\"1.0\"?><w:hdr %1><w:p><w:r><w:t>%2</w:t></w:r></w:p></w:hdr>");
+    const QString path = dataPath() + "/h.docx";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(wordtest::Docx(Para(Text("正文")) +
+                               "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/>"
+                               "<w:headerReference w:type=\"first\" r:id=\"rIdF\"/><w:titlePg/></w:sectPr>",
+                           rels,
+                           {{"word/header2.xml", hdr.arg(wordtest::kNs, "每页").toUtf8()},
+                            {"word/header1.xml", hdr.arg(wordtest::kNs, "首页").toUtf8()}}));
+    f.close();
+    Document d = app->Documents().Open(path);
+    ASSERT_FALSE(d.IsNull());
+    EXPECT_EQ(d.Sections().Item(1).Headers(wdHeaderFooterPrimary).Range().Text(), "每页\r");
+    EXPECT_EQ(d.Sections().Item(1).Headers(wdHeaderFooterFirstPage).Range().Text(), "首页\r");
+    EXPECT_EQ(d.PageSetup().DifferentFirstPageHeaderFooter(), True);
+    EXPECT_EQ(d.Sections().Item(1).Footers(wdHeaderFooterPrimary).Range().Text(), "\r");
+}
+
+// ---------------------------------------------------------------- views
+
+TEST_F(ShapesTest, ViewSettingsKeepWordsMeaning)
+{
+    Document d = app->Documents().Add();
+    View v = d.ActiveWindow().View();
+    EXPECT_EQ(v.Type(), wdPrintView);
+    EXPECT_TRUE(v.Zoom().Percentage(75));
+    EXPECT_EQ(v.Zoom().Percentage(), 75);
+    EXPECT_FALSE(v.Zoom().Percentage(5000));
+    EXPECT_EQ(v.Zoom().Percentage(), 75);
+    // Each view type keeps its own zoom.
+    EXPECT_TRUE(d.ActiveWindow().ActivePane().Zooms(wdNormalView).Percentage(120));
+    EXPECT_EQ(v.Zoom().Percentage(), 75);
+    EXPECT_TRUE(v.Type(wdNormalView));
+    EXPECT_EQ(v.Zoom().Percentage(), 120);
+    EXPECT_TRUE(v.Type(wdPrintView));
+    EXPECT_EQ(v.Zoom().Percentage(), 75);
+    EXPECT_TRUE(d.ActiveWindow().ActivePane().Zooms(wdPrintView).Percentage(100));
+    EXPECT_EQ(v.Zoom().Percentage(), 100);
+    EXPECT_FALSE(v.Type(42));
+    EXPECT_TRUE(v.Zoom().PageFit(wdPageFitBestFit));
+    EXPECT_EQ(v.Zoom().PageFit(), wdPageFitBestFit);
+    EXPECT_FALSE(v.Zoom().PageFit(9));
+    v.ShowObjectAnchors(true);
+    EXPECT_TRUE(v.ShowObjectAnchors());
+    v.DisplayPageBoundaries(false);
+    EXPECT_FALSE(v.DisplayPageBoundaries());
+}
+
+TEST_F(ShapesTest, WindowShowsTheBarsAndScreenSettings)
+{
+    Document d = app->Documents().Add();
+    app->Visible(true);
+    auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(app->CommandBars("Standard").Visible());
+    EXPECT_FALSE(app->CommandBars("Full Screen").Visible());
+    EXPECT_TRUE(app->CommandBars("没有这个").IsNull());
+    EXPECT_FALSE(app->LastError().isEmpty());
+    EXPECT_TRUE(app->CommandBars("standard").Visible(false));
+    EXPECT_TRUE(w->findChild<QToolBar*>()->isHidden());
+    app->CommandBars("Standard").Visible(true);
+    EXPECT_FALSE(w->findChild<QToolBar*>()->isHidden());
+    app->DisplayStatusBar(false);
+    EXPECT_TRUE(w->statusBar()->isHidden());
+    app->DisplayStatusBar(true);
+    EXPECT_FALSE(w->statusBar()->isHidden());
+    d.ActiveWindow().View().FullScreen(true);
+    EXPECT_TRUE(w->isFullScreen() || (w->windowState() & Qt::WindowFullScreen));
+    d.ActiveWindow().View().FullScreen(false);
+    EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
+    app->ScreenUpdating(false);
+    EXPECT_FALSE(w->updatesEnabled());
+    app->ScreenRefresh();
+    app->ScreenUpdating(true);
+    EXPECT_TRUE(w->updatesEnabled());
+    d.ActiveWindow().WindowState(wdWindowStateMaximize);
+    EXPECT_EQ(d.ActiveWindow().WindowState(), wdWindowStateMaximize);
+    d.ActiveWindow().Visible(false);
+    EXPECT_FALSE(d.ActiveWindow().Visible());
+}
+
+TEST_F(ShapesTest, PagesBreakWhereTheTextFillsThem)
+{
+    Document d = app->Documents().Add();
+    QString text;
+    for (int i = 0; i < 120; ++i)
+        text += QStringLiteral("第%1段\r").arg(i + 1);
+    d.Content().Text(text);
+    PageLayoutCopy pages(d.impl());
+    EXPECT_GE(pages.pageCount(), 2);
+    EXPECT_EQ(PageOfPosition(d.impl(), 0), 1);
+    EXPECT_EQ(PageOfPosition(d.impl(), d.Content().End() - 1), pages.pageCount());
+    // A smaller page holds less.
+    EXPECT_TRUE(d.PageSetup().PageHeight(300));
+    EXPECT_GT(PageLayoutCopy(d.impl()).pageCount(), pages.pageCount());
+}
+
+TEST_F(ShapesTest, WrappedShapesMapPositionsBothWays)
+{
+    Document d = Open("m.docx", Para(Text("甲乙") + InlinePic(40, 30)) + Para(Text("丙丁")) +
+                                    Para(Text("戊") + InlinePic(20, 20, 2)));
+    for (const InlineShape& s : d.InlineShapes()) {
+        Shape f = InlineShape(s).ConvertToShape();
+        ASSERT_TRUE(f.WrapFormat().Type(wdWrapSquare));
+    }
+    PageLayoutCopy copy(d.impl());
+    const int end = d.Content().End();
+    for (int p = 0; p < end; ++p) {
+        EXPECT_EQ(copy.toBody(copy.toCopy(p)), p) << p;
+        // The copy holds the body's text at the mapped positions.
+        const QChar bc = d.impl()->body()->characterAt(p), cc = copy.doc()->characterAt(copy.toCopy(p));
+        EXPECT_EQ(bc, cc) << p;
+    }
+    ASSERT_EQ(copy.shapes().size(), 2u);
+    EXPECT_EQ(copy.shapes()[0].page, 0);
+}
+
+} // namespace
