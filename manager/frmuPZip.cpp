@@ -8,8 +8,10 @@
 #include "platform/win/vb.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -60,8 +62,9 @@ void frmuPZip::Close()
 frmuPZip::frmuPZip()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    resize(forms::ToPixels(6000), forms::ToPixels(2490));
+    // A tool window with a title bar: no taskbar button, but it can be moved off what it covers.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(forms::ToPixels(6000), forms::ToPixels(2490));
     Shape1 = new forms::Shape(this);
     Shape1->Move(15, 15, 5940, 2475);
     Shape1->BorderColor(QColor(0xFF, 0x00, 0xFF));
@@ -75,9 +78,10 @@ frmuPZip::frmuPZip()
     LabZip->Move(120, 100, 5700, 255);
     LVZip = new forms::ListView(this);
     LVZip->Move(80, 360, 4050, 2055);
-    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("数据库名"), 1800);
-    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("大小"), 800);
-    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("日期"), 1600);
+    // The three columns fit the list's width: a whole date and a size in KB or MB stay readable.
+    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("数据库名"), 1350);
+    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("大小"), 900);
+    LVZip->ColumnHeaders().Add(0, {}, QStringLiteral("日期"), 1700);
     const char* captions[] = {"", "路径(&P)", "退出(&E)"};
     for (int i = 0; i < 3; ++i) {
         auto* b = new controls::XPButton(this);
@@ -117,7 +121,51 @@ void frmuPZip::Form_Load()
         LabZip->Caption(QStringLiteral("请选择备份数据库的路径！"));
     else
         setFolderLabel();
+    centreOverMainWindow();
     show();
+}
+
+void frmuPZip::centreOverMainWindow()
+{
+    frmMain* w = frmMain::loaded();
+    if (!w || !w->isVisible()) {
+        forms::CenterOnScreen(this);
+        return;
+    }
+    QRect r = frameGeometry();
+    r.moveCenter(w->frameGeometry().center());
+    move(r.topLeft());
+}
+
+void frmuPZip::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        CommZip_Click(2);
+        return;
+    }
+    forms::Form::keyPressEvent(e);
+}
+
+QString frmuPZip::SizeText(qint64 bytes)
+{
+    if (bytes < 1000000)
+        return QString::number(bytes > 0 && bytes < 1000 ? 1 : bytes / 1000) + QStringLiteral("KB");
+    return QString::number(bytes / 1000000) + QStringLiteral("MB");
+}
+
+void frmuPZip::setBusy(const QString& what)
+{
+    busy_ = !what.isEmpty();
+    for (int i = 0; i < 3; ++i)
+        CommZip(i)->setEnabled(!busy_);
+    if (busy_) {
+        idleLabel_ = LabZip->Caption();
+        LabZip->Caption(what);
+    } else {
+        LabZip->Caption(idleLabel_);
+    }
+    // The wait shows before the work begins.
+    LabZip->repaint();
 }
 
 void frmuPZip::setFolderLabel()
@@ -147,10 +195,14 @@ void frmuPZip::BackList(const QString& extension)
         }
         const QFileInfo info(dir.filePath(f));
         if (forms::ListItem* row = LVZip->ListItems().Add(0, {}, name, banks ? 7 : 8)) {
-            row->SubItems(1, QString::number(info.size() / 1000000) + QStringLiteral("MB"));
+            row->SubItems(1, SizeText(info.size()));
             row->SubItems(2, vb::FormatYMD(info.lastModified().date()));
         }
     }
+    // The action button shows the picture of what it works on.
+    if (frmMain* w = frmMain::loaded())
+        if (forms::ListImage* picture = w->imImageList[0]->ListImages().Item(banks ? 7 : 8))
+            CommZip(0)->Image(picture->Picture());
 }
 
 void frmuPZip::CommZip_Click(int Index)
@@ -158,10 +210,22 @@ void frmuPZip::CommZip_Click(int Index)
     auto& e = Engine();
     if (Index == 0) {
         forms::ListItem* row = LVZip->SelectedItem();
-        if (!e || !row || !waitBank_.isEmpty())
+        if (!e || !row || !waitBank_.isEmpty() || busy_)
             return;
         const QString name = row->Text();
         const QString bankFile = win::AppPath() + "\\data\\" + name + ".QBD";
+        const QString& mode = basCON::ZipMode;
+        const QString archive = ZipFolder + name + "." + kArchive;
+        if (mode == QStringLiteral("5")) {
+            // The bank's content is replaced: the teacher sees which backup, of when, first.
+            const QDateTime when = QFileInfo(archive).lastModified();
+            if (!e->msGBoxXP(
+                    QStringLiteral("确实要用备份文件《") + name + "." + kArchive + QStringLiteral("》（") +
+                        when.toString(QStringLiteral("yyyy年M月d日 hh:mm")) + QStringLiteral("）恢复题库《") +
+                        name + QStringLiteral("》吗？题库现在的内容将被备份中的内容替换！"),
+                    2, true, QStringLiteral("恢复题库")))
+                return;
+        }
         if (name == e->FileMdb()) {
             // The name is kept: the reopening must not depend on the list.
             waitBank_ = name;
@@ -170,12 +234,16 @@ void frmuPZip::CommZip_Click(int Index)
                 w->hide();
             Timer1->Enabled(true);
         }
-        const QString& mode = basCON::ZipMode;
         if (mode == QStringLiteral("5")) {
-            e->DeComPress(win::AppPath() + "\\data\\", ZipFolder + name + "." + kArchive, true);
+            setBusy(QStringLiteral("正在从《") + name + "." + kArchive +
+                    QStringLiteral("》恢复题库，请稍候……"));
+            e->DeComPress(win::AppPath() + "\\data\\", archive, true);
+            setBusy(QString());
         } else if (mode == QStringLiteral("4")) {
-            const QString archive = ZipFolder + name + "." + kArchive;
+            setBusy(QStringLiteral("正在备份题库《") + name + QStringLiteral("》，请稍候……"));
             e->CoMpress(QFileInfo::exists(archive), bankFile, archive, true);
+            // The timer reads the archiver's end, whichever bank it packs.
+            Timer1->Enabled(true);
         } else if (mode == QStringLiteral("6")) {
             if (!e->JRODBP(bankFile)) {
                 lastNotice = QStringLiteral("打开的数据库，不能进行整理！");
@@ -203,7 +271,7 @@ void frmuPZip::CommZip_Click(int Index)
         return;
     }
     if (Index == 2) {
-        if (!waitBank_.isEmpty())
+        if (!waitBank_.isEmpty() || busy_)
             hide(); // the wait goes on; the main window comes back with the bank
         else
             unloadSelf();
@@ -213,12 +281,17 @@ void frmuPZip::CommZip_Click(int Index)
 void frmuPZip::Timer1_Timer()
 {
     auto& e = Engine();
-    if (waitBank_.isEmpty()) {
-        Timer1->Enabled(false);
-        return;
-    }
     if (e && e->CloseExe(QStringLiteral("7z")))
         return;
+    // The archiver has ended and the engine has said how it went.
+    if (busy_)
+        setBusy(QString());
+    if (waitBank_.isEmpty()) {
+        Timer1->Enabled(false);
+        if (isHidden())
+            unloadSelf();
+        return;
+    }
     Timer1->Enabled(false);
     frmMain* w = frmMain::loaded();
     if (e && e->OpenMdbConn(win::AppPath() + "\\data\\" + waitBank_ + ".QBD")) {

@@ -31,15 +31,26 @@ public:
 
     // The bank being waited for ("" when none) and the last notice of the platform's box.
     QString waitingFor() const { return waitBank_; }
+    // An archiver of the dialog's is at work: the buttons wait for it.
+    bool busy() const { return busy_; }
     QString lastNotice;
+
+    // A file size as the list shows it: KB below one MB (1,000,000 bytes), MB from there on.
+    static QString SizeText(qint64 bytes);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     frmuPZip();
     void Form_Load();
     void setFolderLabel();
+    void centreOverMainWindow();
+    // Shows `what` as the wait and holds the buttons; "" ends the wait.
+    void setBusy(const QString& what);
     void unloadSelf();
     QString waitBank_;
+    bool busy_ = false;
+    QString idleLabel_;
 };

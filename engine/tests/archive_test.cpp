@@ -18,17 +18,6 @@ namespace {
 
 const QString kAppPaths = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\winrar.EXE";
 
-// The real archiver, found before any stub is put on PATH.
-QString realArchiver()
-{
-    for (const char* name : {"7z", "7zz", "7za"}) {
-        const QString p = win::FindProgram(name);
-        if (!p.isEmpty())
-            return p;
-    }
-    return QString();
-}
-
 class ArchiveTest : public OpenBankTest
 {
 protected:
@@ -80,6 +69,35 @@ TEST_F(ArchiveTest, BackupRunsTheArchiverWithOneArgumentPerPath)
                                 << want.join("|").toStdString();
 }
 
+TEST_F(ArchiveTest, TheArchiversExitStatusDecidesWhatTheTeacherIsTold)
+{
+    const struct
+    {
+        const char* what;
+        int exitCode;
+        bool watched;     // the dialog's run, whose success is said too
+        const char* said; // "" when nothing is said
+    } cases[] = {
+        {"success, watched", 0, true, "已备份到《物理.7z》！"},
+        {"success, in the background", 0, false, ""},
+        {"failure, watched", 2, true, "备份《物理.7z》失败：7z以代码2结束（ERROR: 不能写入）！"},
+        {"failure, in the background", 7, false, "备份《物理.7z》失败：7z以代码7结束（ERROR: 不能写入）！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qbtest::StubPrograms stubs;
+        ASSERT_TRUE(stubs.add("7z", c.exitCode, c.exitCode ? "echo 'ERROR: 不能写入' >&2" : ""));
+        forms::script::Reset();
+        engine->CoMpress(false, backslashed(bank), backslashed(dataPath() + "/物理.7z"), c.watched);
+        ASSERT_TRUE(waitForArchiver());
+        QStringList said;
+        for (const auto& shown : forms::script::History())
+            said << shown.prompt;
+        EXPECT_EQ(said, *c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
+        EXPECT_FALSE(engine->CloseExe("7z")); // told once
+    }
+}
+
 TEST_F(ArchiveTest, WithoutArchiverTheUserIsToldAndNothingStarts)
 {
     const QByteArray oldPath = qgetenv("PATH");
@@ -108,7 +126,7 @@ TEST_F(ArchiveTest, ArchiverIsFoundThroughTheRegistryFirst)
 
 TEST_F(ArchiveTest, BackupRestoresToTheSameBank)
 {
-    const QString archiver = realArchiver();
+    const QString archiver = qbtest::RealArchiver();
     if (archiver.isEmpty())
         GTEST_SKIP() << "no 7-Zip program installed";
     ASSERT_TRUE(

@@ -5,12 +5,19 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/win/paths.h"
+#include "platform/win/process.h"
+#include "tests/harness/harness.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 
 using mgrtest::ManagerTest;
 
@@ -106,7 +113,8 @@ TEST_F(MaintenanceTest, ListsOnlyWhatTheModeWorksOn)
     frmuPZip* d = dialog("4");
     ASSERT_TRUE(row(d, "大文件库"));
     EXPECT_EQ(row(d, "大文件库")->SubItems(1), "2MB");
-    EXPECT_EQ(row(d, "初中物理")->SubItems(1), "0MB");
+    EXPECT_EQ(row(d, "初中物理")->SubItems(1),
+              QString::number(QFileInfo(bank).size() / 1000) + "KB"); // below 1 MB in KB
     EXPECT_FALSE(row(d, "初中物理")->SubItems(2).isEmpty());
     // No archive yet in restore mode: the label asks for the folder.
     for (const char* name : {"高一2班.7z", "abcd.7z"})
@@ -159,6 +167,7 @@ TEST_F(MaintenanceTest, BackupCompactAndRestoreOfTheOpenBankReopenIt)
     d = dialog("5");
     ASSERT_TRUE(row(d, "初中物理"));
     d->LVZip->SelectedItem(row(d, "初中物理"));
+    engine->answers = {true};
     d->CommZip_Click(0);
     d->Timer1_Timer();
     EXPECT_TRUE(w->isVisible());
@@ -194,7 +203,9 @@ TEST_F(MaintenanceTest, OtherBanksLeaveTheWindowAndABankThatCannotReopenEndsIt)
     d->LVZip->SelectedItem(row(d, "高一数学"));
     d->CommZip_Click(0);
     waitForArchiver();
+    d->Timer1_Timer();
     EXPECT_TRUE(QFile::exists(appPath() + "/高一数学.7z"));
+    EXPECT_FALSE(d->busy());
     EXPECT_EQ(one("select count(*) from 文件表"), "30");
     // The open bank gone while waiting: the program ends.
     d->LVZip->SelectedItem(row(d, "初中物理"));
@@ -235,4 +246,206 @@ TEST_F(MaintenanceTest, ChosenFolderHoldsTheArchives)
     d->CommZip_Click(1);
     EXPECT_EQ(d->ZipFolder, appPath() + "/");
     EXPECT_TRUE(listed(d).isEmpty());
+}
+
+namespace {
+
+QString lastSaid()
+{
+    const auto h = forms::script::History();
+    return h.isEmpty() ? QString() : h.last().prompt;
+}
+
+} // namespace
+
+TEST_F(MaintenanceTest, RestoreAsksFirstAndBackupAndRestoreSayTheyWorked)
+{
+    if (qbtest::RealArchiver().isEmpty())
+        GTEST_SKIP() << "no 7-Zip program installed";
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    forms::script::Reset();
+    frmuPZip* d = dialog("4");
+    d->LVZip->SelectedItem(row(d, "初中物理"));
+    d->CommZip_Click(0);
+    EXPECT_TRUE(d->busy());
+    EXPECT_FALSE(d->CommZip(0)->isEnabled());
+    waitForArchiver();
+    d->Timer1_Timer();
+    EXPECT_EQ(lastSaid(), "已备份到《初中物理.7z》！");
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_TRUE(sql("delete from 文件表 where 编号 > 20"));
+
+    // The teacher is asked, with the archive's name and date; 退出 changes nothing.
+    d = dialog("5");
+    d->LVZip->SelectedItem(row(d, "初中物理"));
+    const QString date = QFileInfo(appPath() + "/初中物理.7z").lastModified().toString("yyyy年M月d日 hh:mm");
+    engine->shown.clear();
+    engine->answers = {false};
+    d->CommZip_Click(0);
+    ASSERT_EQ(engine->shown.size(), 1);
+    EXPECT_EQ(engine->shown[0].text, "确实要用备份文件《初中物理.7z》（" + date +
+                                         "）恢复题库《初中物理》吗？题库现在的内容将被备份中的内容替换！");
+    EXPECT_TRUE(d->waitingFor().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(one("select count(*) from 文件表"), "20");
+
+    engine->answers = {true};
+    d->CommZip_Click(0);
+    EXPECT_EQ(lastSaid(), "已从备份文件《初中物理.7z》恢复题库《初中物理》！");
+    d->Timer1_Timer();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(one("select count(*) from 文件表"), "30");
+}
+
+TEST_F(MaintenanceTest, RestoreFailuresSayWhyAndLeaveTheBank)
+{
+    const QString archiver = qbtest::RealArchiver();
+    if (archiver.isEmpty())
+        GTEST_SKIP() << "no 7-Zip program installed";
+    fillSampleBank();
+    ASSERT_TRUE(sql("delete from 文件表 where 编号 > 20"));
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    const QString scratch = appPath() + "/scratch";
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    writeFile(scratch + "/初中物理.QBD", 300); // not a bank
+    ASSERT_TRUE(QFile::copy(bank, scratch + "/化学.QBD"));
+    const QString archive = appPath() + "/初中物理.7z";
+    const auto pack = [&](const QString& member) {
+        int code = -1;
+        QFile::remove(archive);
+        win::Shell(archiver, {"a", "-t7z", "-y", archive, "--", member}, true, &code, scratch);
+        return code == 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<bool()> make;
+        const char* said;
+    } cases[] = {
+        {"another bank's name", [&] { return pack("化学.QBD"); },
+         "恢复失败：备份文件《初中物理.7z》中没有题库《初中物理.QBD》（其中是《化学.QBD》），题库没有改变。"},
+        {"not a bank", [&] { return pack("初中物理.QBD"); },
+         "恢复失败：备份文件《初中物理.7z》中的《初中物理.QBD》不是有效的题库，题库没有改变。"},
+        {"damaged archive",
+         [&] {
+             QFile::remove(archive);
+             writeFile(archive, 4000);
+             return true;
+         },
+         "恢复失败：解压《初中物理.7z》出错：7z以代码2结束"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        frmuPZip* d = dialog("5");
+        ASSERT_TRUE(row(d, "初中物理"));
+        d->LVZip->SelectedItem(row(d, "初中物理"));
+        forms::script::Reset();
+        engine->answers = {true};
+        d->CommZip_Click(0);
+        EXPECT_TRUE(lastSaid().startsWith(QString::fromUtf8(c.said))) << lastSaid().toStdString();
+        d->Timer1_Timer();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Engine()->FileMdb(), "初中物理");
+        EXPECT_EQ(one("select count(*) from 文件表"), "20");
+        EXPECT_EQ(QDir(dataPath()).entryList({".restore*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
+    }
+}
+
+TEST_F(MaintenanceTest, ArchiverFailureIsReportedAndTheWindowWaitsWithoutFreezing)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    qbtest::StubPrograms stubs;
+    ASSERT_TRUE(stubs.add("7z", 2, "echo 'ERROR: 磁盘已满' >&2; sleep 1"));
+    // A backup whose archiver fails: said, and the bank is back as it was.
+    forms::script::Reset();
+    frmuPZip* d = dialog("4");
+    d->LVZip->SelectedItem(row(d, "初中物理"));
+    d->CommZip_Click(0);
+    waitForArchiver();
+    d->Timer1_Timer();
+    EXPECT_EQ(lastSaid(), "备份《初中物理.7z》失败：7z以代码2结束（ERROR: 磁盘已满）！");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(one("select count(*) from 文件表"), "30");
+
+    // A restore that takes a while: the dialog shows its wait and keeps handling events.
+    writeFile(appPath() + "/初中物理.7z", 100);
+    d = dialog("5");
+    d->LVZip->SelectedItem(row(d, "初中物理"));
+    const QString idle = d->LabZip->Caption();
+    QStringList during;
+    int ticks = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            during << d->LabZip->Caption() << (d->CommZip(0)->isEnabled() ? "enabled" : "held");
+    });
+    probe.start(100);
+    engine->answers = {true};
+    d->CommZip_Click(0);
+    probe.stop();
+    EXPECT_GE(ticks, 5); // timers ran while the archiver worked
+    EXPECT_EQ(during, QStringList({"正在从《初中物理.7z》恢复题库，请稍候……", "held"}));
+    EXPECT_EQ(d->LabZip->Caption(), idle);
+    EXPECT_TRUE(d->CommZip(0)->isEnabled());
+    EXPECT_TRUE(lastSaid().startsWith("恢复失败：解压《初中物理.7z》出错：7z以代码2结束"))
+        << lastSaid().toStdString();
+    d->Timer1_Timer();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(one("select count(*) from 文件表"), "30");
+}
+
+TEST_F(MaintenanceTest, DialogOpensOverTheMainWindowMovableWithReadableColumns)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    w->setGeometry(60, 40, 1100, 720);
+    for (const char* mode : {"4", "5", "6"}) {
+        SCOPED_TRACE(mode);
+        if (QString(mode) == "5")
+            writeFile(appPath() + "/初中物理.7z", 300);
+        frmuPZip* d = dialog(mode);
+        EXPECT_LE((d->frameGeometry().center() - w->frameGeometry().center()).manhattanLength(), 4);
+        EXPECT_FALSE(d->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(d->windowFlags() & Qt::WindowTitleHint);
+        // The action shows what it works on.
+        EXPECT_FALSE(d->CommZip(0)->Image().isNull());
+        // Every column fits the list, and its texts fit their columns.
+        ASSERT_GE(d->LVZip->ListItems().Count(), 1);
+        const QFontMetrics fm(d->LVZip->font());
+        int total = 0;
+        for (int col = 0; col < 3; ++col) {
+            const int width = d->LVZip->columnWidth(col);
+            total += width;
+            for (int i = 1; i <= d->LVZip->ListItems().Count(); ++i) {
+                forms::ListItem* r = d->LVZip->ListItems().Item(i);
+                const QString text = col == 0 ? r->Text() : r->SubItems(col);
+                EXPECT_LE(fm.horizontalAdvance(text) + 16, width) << text.toStdString();
+            }
+        }
+        EXPECT_LE(total, d->LVZip->viewport()->width());
+    }
+    // Escape closes it, as its exit button does.
+    frmuPZip* d = dialog("4");
+    d->activateWindow();
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_FALSE(frmuPZip::loaded());
+}
+
+TEST(MaintenanceSizes, BelowOneMegabyteInKilobytes)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {{0, "0KB"},        {1, "1KB"},       {266123, "266KB"},
+                 {999999, "999KB"}, {1000000, "1MB"}, {2500000, "2MB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frmuPZip::SizeText(c.bytes), c.text) << c.bytes;
 }

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qbtest {
 
@@ -12,6 +13,16 @@ QString SourceDir()
 {
     const QByteArray env = qgetenv("QB_SOURCE_DIR");
     return env.isEmpty() ? QString(QB_DEFAULT_SOURCE_DIR) : QString::fromLocal8Bit(env);
+}
+
+QString RealArchiver()
+{
+    for (const char* name : {"7z", "7zz", "7za"}) {
+        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!p.isEmpty())
+            return p;
+    }
+    return QString();
 }
 
 QString ShippedDir()

@@ -12,6 +12,8 @@ namespace qbtest {
 QString SourceDir();
 QString DistDir();
 QString ShippedDir(); // the build's pristine copy of the data it ships
+// The installed 7-Zip program (7z, 7zz or 7za) on PATH; "" when there is none.
+QString RealArchiver();
 
 // A file's bytes (empty when it cannot be read); writing replaces the file.
 QByteArray FileBytes(const QString& path);
