@@ -237,8 +237,16 @@ void frmuPZip::CommZip_Click(int Index)
         if (mode == QStringLiteral("5")) {
             setBusy(QStringLiteral("正在从《") + name + "." + kArchive +
                     QStringLiteral("》恢复题库，请稍候……"));
+            // The dialog's timer keeps ticking during the wait; it must not reopen the bank or
+            // unload the dialog under this call.
+            inRestore_ = true;
             e->DeComPress(win::AppPath() + "\\data\\", archive, true);
+            inRestore_ = false;
             setBusy(QString());
+            if (unloadPending_) {
+                unloadSelf();
+                return;
+            }
         } else if (mode == QStringLiteral("4")) {
             setBusy(QStringLiteral("正在备份题库《") + name + QStringLiteral("》，请稍候……"));
             e->CoMpress(QFileInfo::exists(archive), bankFile, archive, true);
@@ -280,6 +288,8 @@ void frmuPZip::CommZip_Click(int Index)
 
 void frmuPZip::Timer1_Timer()
 {
+    if (inRestore_)
+        return;
     auto& e = Engine();
     if (e && e->CloseExe(QStringLiteral("7z")))
         return;
@@ -318,6 +328,12 @@ void frmuPZip::closeEvent(QCloseEvent* e)
 
 void frmuPZip::unloadSelf()
 {
+    if (inRestore_) {
+        // Unloaded (with the main window, say) while the restore runs: once it has returned.
+        unloadPending_ = true;
+        hide();
+        return;
+    }
     if (theDialog() == this)
         theDialog() = nullptr;
     Timer1->Enabled(false);

@@ -52,5 +52,6 @@ private:
     void unloadSelf();
     QString waitBank_;
     bool busy_ = false;
+    bool inRestore_ = false, unloadPending_ = false;
     QString idleLabel_;
 };
