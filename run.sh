@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lays out build/dist and starts the teacher's program.
+# Installs what is missing, builds, lays out build/dist and starts the teacher's program, or the
+# program named first (./run.sh QuilmoZY starts the resource-library program).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 "$ROOT/scripts/setup.sh" -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF
@@ -13,7 +14,20 @@ for f in "$DIST"/*.so "$DIST"/*.so.[0-9]*; do
     rm -f "$SYSTEM/$c"
   fi
 done
-for prog in QuilmoTK QuilmoXK QuilmoZY Upload; do
+PROGRAMS=(QuilmoTK QuilmoXK QuilmoZY Upload)
+case "${1:-}" in
+  QuilmoTK | QuilmoXK | QuilmoZY | Upload)
+    if [ ! -x "$DIST/$1" ]; then
+      echo "程序 $1 尚未建成。"
+      exit 1
+    fi
+    prog=$1
+    shift
+    cd "$DIST"
+    exec "./$prog" "$@"
+    ;;
+esac
+for prog in "${PROGRAMS[@]}"; do
   if [ -x "$DIST/$prog" ]; then
     if [ "$prog" != QuilmoTK ]; then
       echo "教师程序 QuilmoTK 尚未建成，现在启动 $prog。"

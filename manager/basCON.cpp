@@ -1,10 +1,11 @@
 #include "manager/basCON.h"
 
 #include "engine/Engine.h"
+#include "engine/Startup.h"
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
 #include "platform/com/com.h"
-#include "platform/forms/script.h"
+#include "platform/forms/listheader.h"
 #include "platform/forms/twips.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <memory>
@@ -46,80 +46,36 @@ QString lockPath()
     return win::JoinPath(win::PlatformRoot(), QString::fromLatin1(kProgramName) + ".lock");
 }
 
-// Without the engine its boxes are not there: the platform's box says it.
-void ReportWithoutEngine(const QString& text)
-{
-    forms::script::Shown shown;
-    shown.kind = QStringLiteral("box");
-    shown.prompt = text;
-    if (forms::script::Scripted())
-        forms::script::Take(shown);
-    else
-        QMessageBox::warning(nullptr, QStringLiteral("Quilmo"), text);
-}
-
 } // namespace
 
 QStringList ComponentFiles()
 {
-    return {"QlmTbar.so", "QBDProBar.so", "QbCore.so", "XPmenu.so"};
+    return startup::ComponentFiles();
 }
 
 QString GetSystemFolder()
 {
-    QString sys = win::SystemFolder();
-    if (sys.isEmpty())
-        return {};
-    while (sys.endsWith('/'))
-        sys.chop(1);
-    return sys + "/";
+    return startup::GetSystemFolder();
 }
 
 QStringList InstallComponents()
 {
-    QStringList installed;
-    const QString sys = GetSystemFolder();
-    if (sys.isEmpty())
-        return installed;
-    const QString app = win::AppPath();
-    const QString regsvr32 = win::JoinPath(app, "regsvr32");
-    // The libraries the components load from beside themselves go first, so that they are
-    // there when registration loads the components.
+    // The engine object exists from the last component on, as the later steps expect; a newly
+    // registered engine starts the teacher's export interval.
     QStringList failed;
-    for (const QString& lib : com::PlatformLibraries())
-        if (win::Dir(sys + lib, win::vbHidden | win::vbSystem | 1).isEmpty() &&
-            !win::FileCopy(win::JoinPath(app, lib), sys + lib))
-            failed << lib;
-    const QStringList files = ComponentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        if (i == 3)
-            Engine(); // the engine object exists from here on, as the later steps expect
-        const QString& file = files[i];
-        if (!win::Dir(sys + file, win::vbHidden | win::vbSystem | 1).isEmpty())
-            continue;
-        if (!win::FileCopy(win::JoinPath(app, file), sys + file)) {
-            failed << file;
-            continue;
-        }
-        // Waited for: the engine and the pictures are used right after.
-        int code = 0;
-        win::Shell(regsvr32, {"/s", sys + file}, true, &code);
-        installed << file;
-        if (i == 3) {
-            if (auto& e = Engine())
-                e->SaveString("Software\\QuilmoTk", "m_DATA", "30");
-        }
-    }
-    if (!failed.isEmpty()) {
-        const QString text =
-            QStringLiteral("组件") + failed.join(QStringLiteral("、")) +
-            QStringLiteral("未能安装到系统文件夹《") + sys +
-            QStringLiteral("》：程序文件夹中缺少它或系统文件夹不能写入，程序的部分功能将无法使用！");
-        if (auto& e = Engine())
-            e->msGBoxXP(text, 5, false, QString());
-        else
-            ReportWithoutEngine(text);
-    }
+    const QStringList installed = startup::InstallComponents(
+        [](int i) {
+            if (i == 3)
+                Engine();
+        },
+        [](int i) {
+            if (i == 3) {
+                if (auto& e = Engine())
+                    e->SaveString("Software\\QuilmoTk", "m_DATA", "30");
+            }
+        },
+        &failed);
+    startup::ReportFailedComponents(failed);
     return installed;
 }
 
@@ -233,10 +189,7 @@ void SetSolidBackground(forms::Toolbar* toolbar, int32_t colour)
 
 void FlattenListHeader(forms::ListView* list)
 {
-    if (!list)
-        return;
-    list->header()->setStyleSheet("QHeaderView::section { border: none; border-right: 1px solid palette(mid);"
-                                  " border-bottom: 1px solid palette(mid); padding: 2px 4px; }");
+    forms::FlattenListHeader(list);
 }
 
 void ShowProgress(bool hide, int max)

@@ -95,9 +95,9 @@ TEST_F(MaintenanceTest, ListsOnlyWhatTheModeWorksOn)
          "选择要备份的数据库",
          "备份(&B)",
          "备份文件的路径是《%1/》",
-         {"初中物理", "大文件库", "高一数学"}},
+         {"初中物理", "初中物理资源", "大文件库", "高一数学"}},
         {"5", "选择要解压的数据库", "解压(&H)", "备份文件的路径是《%1/》", {"abcd", "高一2班"}},
-        {"6", "选择要整理的数据库", "整理(&Z)", "请选择整理的文件名！", {"初中物理", "大文件库", "高一数学"}},
+        {"6", "选择要整理的数据库", "整理(&Z)", "请选择整理的文件名！", {"初中物理", "初中物理资源", "大文件库", "高一数学"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -230,7 +230,7 @@ TEST_F(MaintenanceTest, ChosenFolderHoldsTheArchives)
     d->CommZip_Click(1);
     EXPECT_EQ(d->ZipFolder, folder + "/");
     EXPECT_EQ(d->LabZip->Caption(), "备份文件的路径是《" + folder + "/》");
-    EXPECT_EQ(listed(d), QStringList{"初中物理"}); // the banks stay listed for the backup
+    EXPECT_EQ(listed(d), QStringList({"初中物理", "初中物理资源"})); // the banks stay listed for the backup
     d->LVZip->SelectedItem(row(d, "初中物理"));
     engine->answers.clear();
     d->CommZip_Click(0);

@@ -1,0 +1,240 @@
+#include "resources/frmRegHB.h"
+
+#include "engine/Engine.h"
+#include "platform/forms/vbtypes.h"
+#include "platform/win/paths.h"
+#include "platform/word/word.h"
+#include "pnglib/LoadPNG.h"
+#include "resources/basCONHB.h"
+#include "resources/frmWgs.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmRegHB>& theChooser()
+{
+    static QPointer<frmRegHB> c;
+    return c;
+}
+
+const QString kSuffix = QStringLiteral("资源.QBD");
+
+} // namespace
+
+frmRegHB::frmRegHB()
+{
+    theChooser() = this;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Caption(QStringLiteral("Quilmo题库资源"));
+    ClientSize(8700, 4680);
+    forms::FixedDialogBorder(this);
+    BackColor(forms::FromRGBValue(0x00400000));
+    auto* model = new controls::XPButton(this);
+    model->Move(120, 3960, 1575, 615);
+    model->setFont(QFont(QStringLiteral("宋体"), 9));
+    model->ToolTipText(QStringLiteral("点击它打开"));
+    model->Visible(false);
+    StrEMDB.Add(0, model);
+    StrEncry = new controls::XPButton(this);
+    StrEncry->Move(7080, 2520, 1575, 615);
+    StrEncry->Caption(QStringLiteral("退出(&E)"));
+    const char* options[] = {"文档管理", "理科画板"};
+    for (int i = 0; i < 2; ++i) {
+        auto* o = new forms::OptionButton(this);
+        o->Caption(QString::fromUtf8(options[i]));
+        o->Move(2640 + i * 1500, 3000, 1400, 300);
+        o->setStyleSheet(QStringLiteral("color: white;"));
+        Option1.Add(i, o);
+    }
+    Option1(0)->Value(true);
+    Label2 = new forms::Label(this);
+    Label2->Caption(QStringLiteral("资源库"));
+    Label2->ForeColor(forms::FromRGBValue(0x00FFFFFF));
+    Label2->BackStyle(0);
+    Label2->Move(120, 3600, 1500, 300);
+    StrEMDB.OnEach([this](controls::XPButton* b, int i) {
+        connect(b, &controls::XPButton::Click, this, [this, i] { StrEMDB_Click(i); });
+    });
+    connect(StrEncry, &controls::XPButton::Click, this, [this] { StrEncry_Click(); });
+    Option1.OnEach([this](forms::OptionButton* o, int i) {
+        connect(o, &forms::OptionButton::Click, this, [this, i] { Option1_Click(i); });
+    });
+    Form_Load();
+    forms::CenterOnScreen(this);
+}
+
+frmRegHB* frmRegHB::loaded()
+{
+    return theChooser();
+}
+
+void frmRegHB::Form_Load()
+{
+    if (auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId)) {
+        png->PicBox(this);
+        png->SetToBkgrnd(true, 10, 10);
+        png->BackgroundPicture(this);
+        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
+    }
+    if (auto& e = Engine())
+        basCONHB::DocKzm = e->FileKzm();
+    ShowLibraries();
+    Option1_Click(0);
+}
+
+QStringList frmRegHB::LibraryFiles()
+{
+    QStringList libs;
+    for (const QString& name :
+         win::Dir(win::JoinPath(win::AppPath(), "data") + "/*" + kSuffix, win::vbHidden | 1))
+        if (name.endsWith(kSuffix) && name.size() > kSuffix.size())
+            libs << name;
+    return libs;
+}
+
+void frmRegHB::ShowLibraries()
+{
+    for (int i : StrEMDB.Indexes())
+        if (i > 0)
+            StrEMDB.Unload(i);
+    const QStringList libs = LibraryFiles();
+    for (int k = 0; k < libs.size(); ++k) {
+        controls::XPButton* b = k == 0 ? StrEMDB(0) : StrEMDB.Load(k);
+        if (!b)
+            continue;
+        if (k > 0)
+            b->Image(StrEMDB(0)->Image());
+        b->Caption(libs[k].left(libs[k].size() - kSuffix.size()));
+        b->Visible(true);
+    }
+    const int n = libs.size();
+    const double W = forms::ToTwips(frameGeometry().width()), w = StrEMDB(0)->Width();
+    if (n == 1) {
+        StrEMDB(0)->Left((W - w) * 0.5);
+    } else if (n == 2) {
+        StrEMDB(0)->Left((W - w) * 0.25);
+        StrEMDB(1)->Left((W - w) * 0.75);
+    } else {
+        for (int i = 1; i < n; ++i)
+            StrEMDB(i)->Left(StrEMDB(i - 1)->Left() + 1.2 * w);
+    }
+}
+
+void frmRegHB::Option1_Click(int)
+{
+    basCONHB::LibMode = Option1(0)->Value() ? -1 : 0;
+}
+
+void frmRegHB::StrEMDB_Click(int Index)
+{
+    controls::XPButton* button = StrEMDB(Index);
+    if (!button || button->Caption().isEmpty()) {
+        finish();
+        return;
+    }
+    // The window of the other mode goes first, releasing the engine object of its library.
+    if (basCONHB::LibMode == 0)
+        frmWgs::UnloadWindow();
+    const QString name = button->Caption();
+    const QString file = name + kSuffix;
+    auto& e = Engine();
+    const bool ok = e && e->OpenMdbConn(win::AppPath() + "\\data\\" + file);
+    if (!ok) {
+        const QString why = e ? e->LastDbError() : QString();
+        if (auto& box = Engine())
+            box->msGBoxXP(QStringLiteral("资源库《") + name + QStringLiteral("》不能打开！") +
+                              (why.isEmpty() ? QString() : "\n" + why),
+                          4, false, QString());
+        DropEngine();
+        finish();
+        return;
+    }
+    if (basCONHB::LibMode == 0) {
+        e->strSQL(QStringLiteral("select Count(内容) from 作图表"));
+        auto rs = e->TkRecord();
+        if (!rs) {
+            e->msGBoxXP(QStringLiteral("资源库《") + name +
+                            QStringLiteral("》没有作图表，不能打开理科画板！"),
+                        4, false, QString());
+            finish();
+            return;
+        }
+        const qint64 count = rs->EOF() ? 0 : rs->Fields(0).Value().toLongLong();
+        rs->Close();
+        if (count > 0) {
+            QString why;
+            if (!OpenWorkDoc(&why)) {
+                e->msGBoxXP(QStringLiteral("理科画板的工作文档不能建立：") + why, 4, false, QString());
+                finish();
+                return;
+            }
+            // The drawing-board panel is not built yet: the working document stays open in Word.
+            e->msGBoxXP(QStringLiteral("理科画板尚未建成，已打开工作文档《") + basCONHB::WorkDocName +
+                            basCONHB::DocKzm + QStringLiteral("》。"),
+                        1, false, QString());
+            finish();
+            return;
+        }
+        basCONHB::LibMode = -1;
+    }
+    frmWgs* w = frmWgs::instance();
+    QString why;
+    if (basCONHB::LoadDocumentChapters(w->TreeView1, &why)) {
+        w->show();
+    } else {
+        e->msGBoxXP(QStringLiteral("资源库《") + name + QStringLiteral("》的文档目录不能读取！") +
+                        (why.isEmpty() ? QString() : "\n" + why),
+                    4, false, QString());
+        frmWgs::UnloadWindow();
+    }
+    finish();
+}
+
+bool frmRegHB::OpenWorkDoc(QString* error)
+{
+    basCONHB::WorkDocName = QStringLiteral("Quilmo题库");
+    auto& e = Engine();
+    basCONHB::WordObj = e ? e->GETWord() : nullptr;
+    word::Application* app = basCONHB::WordObj;
+    if (!app) {
+        *error = QStringLiteral("文字处理程序不能启动");
+        return false;
+    }
+    // The add-in template of the .doc Word versions has no counterpart here: documents are .docx.
+    const QString path = basCONHB::TempDir + basCONHB::WorkDocName + basCONHB::DocKzm;
+    word::Document doc = app->Documents().Item(path);
+    if (doc.IsNull() || !doc.Activate()) {
+        doc = app->Documents().Add();
+        if (doc.IsNull() || !doc.SaveAs(path)) {
+            *error = path;
+            return false;
+        }
+    }
+    app->Visible(true);
+    return true;
+}
+
+void frmRegHB::StrEncry_Click()
+{
+    finish();
+}
+
+void frmRegHB::finish()
+{
+    if (done_)
+        return;
+    done_ = true;
+    if (theChooser() == this)
+        theChooser() = nullptr;
+    Unload();
+    deleteLater();
+    basCONHB::QuitWhenNoWindow();
+}
+
+void frmRegHB::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    finish();
+}
