@@ -173,7 +173,6 @@ public:
     int simpleField = 0;
     QString simpleCode;
     bool simpleAny = false;
-    bool trackBookmarks = true;
 
     void readCharFormat(pugi::xml_node rPr, QTextCharFormat& f)
     {
@@ -583,9 +582,8 @@ public:
                     insertFieldPlaceholder(c, simpleField, simpleCode, true, QTextCharFormat());
                 simpleField = 0;
             } else if (n == "w:bookmarkStart") {
-                if (trackBookmarks)
-                    openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
-                                         {QString::fromUtf8(k.attribute("w:name").value()), c.position()});
+                openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
+                                     {QString::fromUtf8(k.attribute("w:name").value()), c.position()});
             } else if (n == "w:bookmarkEnd") {
                 closeBookmark(k, c);
             } else if (n == "w:ins" || n == "w:smartTag" || n == "w:customXml" || n == "w:dir" ||
@@ -606,13 +604,24 @@ public:
         }
     }
 
-    void closeBookmark(pugi::xml_node k, QTextCursor& c)
+    void closeBookmark(pugi::xml_node k, QTextCursor& c) { closeBookmarkAt(k, c.position()); }
+    // The closed bookmarks as ranges that follow edits.
+    void keepBookmarks(QTextDocument* doc, std::vector<Bookmark>& out) const
+    {
+        for (const Closed& b : closedBookmarks) {
+            QTextCursor r(doc);
+            r.setPosition(std::clamp(b.start, 0, doc->characterCount() - 1));
+            r.setPosition(std::clamp(b.end, 0, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+            out.push_back({b.name, r});
+        }
+    }
+    void closeBookmarkAt(pugi::xml_node k, int pos)
     {
         const QString id = QString::fromUtf8(k.attribute("w:id").value());
         auto it = openBookmarks.find(id);
         if (it == openBookmarks.end())
             return;
-        closedBookmarks.push_back({it->first, it->second, c.position()});
+        closedBookmarks.push_back({it->first, it->second, pos});
         openBookmarks.erase(it);
     }
 
@@ -653,47 +662,164 @@ public:
         }
     }
 
-    struct CellInfo
+    // A row or a cell with what stands around it: wrappers' openings and closings and other
+    // elements as XML, bookmark starts and ends to be placed once the text stands.
+    struct Item
     {
-        int row, col, colSpan = 1, rowSpan = 1;
-        pugi::xml_node tc;
+        pugi::xml_node node;
+        QString lead, tail;
+        std::vector<pugi::xml_node> leadMarks, tailMarks;
+    };
+    struct CellInfo : Item
+    {
+        int row = 0, col = 0, colSpan = 1, rowSpan = 1;
         bool continuation = false;
     };
+    struct RowInfo : Item
+    {
+        QString inner;
+        std::vector<pugi::xml_node> innerMarks;
+        int before = 0, after = 0;
+        int firstCol = -1, lastCol = -1; // grid columns of its first and last cell
+    };
+
+    static bool IsBookmarkMark(pugi::xml_node k)
+    {
+        const QString n = LocalName(k);
+        return n == "bookmarkStart" || n == "bookmarkEnd";
+    }
+
+    // The opening of a wrapper (w:sdt or w:customXml) up to its content, and its closing.
+    static std::pair<QString, QString> WrapperTags(pugi::xml_node k)
+    {
+        const QString name = QString::fromUtf8(k.name());
+        QString open = '<' + name;
+        for (pugi::xml_attribute a : k.attributes())
+            open +=
+                ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
+        open += '>';
+        if (LocalName(k) == "sdt") {
+            open += NodeXml(k.child("w:sdtPr")) + NodeXml(k.child("w:sdtEndPr")) + "<w:sdtContent>";
+            return {open, "</w:sdtContent></" + name + '>'};
+        }
+        open += NodeXml(k.child("w:customXmlPr"));
+        return {open, "</" + name + '>'};
+    }
+
+    static bool HasChild(pugi::xml_node k, const QString& local, int depth = 0)
+    {
+        for (pugi::xml_node x : k.children()) {
+            const QString n = LocalName(x);
+            if (n == local)
+                return true;
+            if ((n == "sdt" || n == "sdtContent" || n == "customXml") && depth < 8 &&
+                HasChild(x, local, depth + 1))
+                return true;
+        }
+        return false;
+    }
+
+    // The rows of a table or the cells of a row (`item` "tr" or "tc"), through the wrappers
+    // around them; `own` are the parent's own property elements, skipped.
+    template <class T>
+    void collect(pugi::xml_node parent, const QString& item, const QStringList& own, std::vector<T>& out,
+                 Item& pending, int depth)
+    {
+        for (pugi::xml_node k : parent.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            const QString n = LocalName(k);
+            if (n == item) {
+                if (out.size() >= 100000)
+                    continue;
+                T x;
+                x.node = k;
+                x.lead = std::move(pending.lead);
+                x.leadMarks = std::move(pending.leadMarks);
+                pending = Item();
+                out.push_back(std::move(x));
+            } else if (own.contains(n)) {
+                continue;
+            } else if ((n == "sdt" || n == "customXml") && depth < 8 && HasChild(k, item)) {
+                const auto [open, close] = WrapperTags(k);
+                pending.lead += open;
+                const size_t first = out.size();
+                collect(n == "sdt" ? k.child("w:sdtContent") : k, item, own, out, pending, depth + 1);
+                if (out.size() > first) {
+                    // Elements after the wrapper's last item stay inside it.
+                    out.back().tail += pending.lead + close;
+                    for (pugi::xml_node m : pending.leadMarks)
+                        out.back().tailMarks.push_back(m);
+                    pending = Item();
+                } else {
+                    pending.lead += close;
+                }
+            } else if (IsBookmarkMark(k)) {
+                pending.leadMarks.push_back(k);
+            } else {
+                pending.lead += NodeXml(k);
+            }
+        }
+    }
+
+    void readMark(pugi::xml_node k, int pos)
+    {
+        if (LocalName(k) == "bookmarkStart")
+            openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
+                                 {QString::fromUtf8(k.attribute("w:name").value()), pos});
+        else
+            closeBookmarkAt(k, pos);
+    }
 
     void readTable(pugi::xml_node tbl, QTextCursor& c, bool& first, QStringList& blockLead, int depth)
     {
         QList<int> grid;
         for (pugi::xml_node g : tbl.child("w:tblGrid").children("w:gridCol"))
             grid << int(Num(g, "w:w", 0));
-        // Lay the cells out on the grid, following horizontal and vertical merges.
+        std::vector<RowInfo> rowInfo;
+        Item after; // what follows the last row
+        collect(tbl, "tr", {"tblPr", "tblGrid"}, rowInfo, after, 0);
+        const QString tableTail = after.lead;
+        const std::vector<pugi::xml_node> tailMarks = after.leadMarks;
+        // Lay the cells out on the grid, following horizontal and vertical merges and the
+        // grid columns a row leaves out before and after its cells.
         std::vector<CellInfo> cells;
         QStringList rowXml;
         int row = 0, cols = int(grid.size());
         QMap<int, int> openVMerge; // grid column → index in cells
-        for (pugi::xml_node tr : tbl.children("w:tr")) {
+        std::vector<int> rowEnds;
+        for (RowInfo& ri : rowInfo) {
+            pugi::xml_node tr = ri.node;
             QString trXml;
             for (pugi::xml_node k : tr.children())
                 if (k.type() == pugi::node_element && (LocalName(k) == "trPr" || LocalName(k) == "tblPrEx"))
                     trXml += NodeXml(k);
             rowXml << trXml;
-            int col = 0;
-            for (pugi::xml_node tc : tr.children()) {
-                if (tc.type() != pugi::node_element)
-                    continue;
-                pugi::xml_node cell = tc;
-                if (LocalName(tc) == "sdt")
-                    cell = tc.child("w:sdtContent").child("w:tc");
-                if (LocalName(cell) != "tc")
-                    continue;
+            ri.before = std::clamp(int(Num(tr.child("w:trPr").child("w:gridBefore"), "w:val", 0)), 0, 63);
+            int col = ri.before;
+            std::vector<CellInfo> found;
+            Item inner;
+            collect(tr, "tc", {"trPr", "tblPrEx"}, found, inner, 0);
+            ri.inner = inner.lead;
+            ri.innerMarks = std::move(inner.leadMarks);
+            for (CellInfo& info : found) {
+                pugi::xml_node cell = info.node;
                 pugi::xml_node tcPr = cell.child("w:tcPr");
                 const int span = std::clamp(int(Num(tcPr.child("w:gridSpan"), "w:val", 1)), 1, 63);
                 pugi::xml_node vm = tcPr.child("w:vMerge");
                 const bool cont = vm && QByteArray(vm.attribute("w:val").value()) != "restart";
+                info.row = row;
+                info.col = col;
+                if (ri.firstCol < 0)
+                    ri.firstCol = col;
+                ri.lastCol = col;
+                info.colSpan = span;
                 if (cont && openVMerge.contains(col) && cells[size_t(openVMerge[col])].colSpan == span) {
                     cells[size_t(openVMerge[col])].rowSpan++;
-                    cells.push_back({row, col, span, 1, cell, true});
+                    info.continuation = true;
+                    cells.push_back(std::move(info));
                 } else {
-                    cells.push_back({row, col, span, 1, cell, false});
+                    cells.push_back(std::move(info));
                     if (vm)
                         openVMerge[col] = int(cells.size() - 1);
                     else
@@ -703,10 +829,10 @@ public:
                 if (col > 4096)
                     break;
             }
-            cols = std::max(cols, col);
+            rowEnds.push_back(col);
+            cols = std::max(
+                cols, col + std::clamp(int(Num(tr.child("w:trPr").child("w:gridAfter"), "w:val", 0)), 0, 63));
             ++row;
-            if (row > 100000)
-                break;
         }
         if (row == 0 || cols == 0 || qint64(row) * std::min(cols, 4096) > 500000) {
             blockLead << NodeXml(tbl);
@@ -732,6 +858,7 @@ public:
                            tbl.find_node([](pugi::xml_node x) { return LocalName(x) == "tcBorders"; });
         tf.setBorderStyle(ruled ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_Dotted);
         tf.setBorderBrush(ruled ? QColor(Qt::black) : QColor(0xb0, 0xb0, 0xb0));
+        // Empty when the table came without properties: it is written back without them.
         tf.setProperty(P_TblPrXml, NodeXml(tbl.child("w:tblPr")));
         QVariantList gl;
         QList<QTextLength> widths;
@@ -741,6 +868,27 @@ public:
         }
         tf.setProperty(P_TblGrid, gl);
         tf.setProperty(P_TrPrXml, rowXml);
+        QVariantList rowGrid, leads, inners, tails;
+        bool anyGrid = false, anyXml = false;
+        for (size_t r = 0; r < rowInfo.size(); ++r) {
+            RowInfo& ri = rowInfo[r];
+            ri.after = std::max(0, cols - rowEnds[r]);
+            anyGrid |= ri.before > 0 || ri.after > 0;
+            anyXml |= !ri.lead.isEmpty() || !ri.inner.isEmpty() || !ri.tail.isEmpty();
+            rowGrid << QPoint(ri.before, ri.after);
+            leads << ri.lead;
+            inners << ri.inner;
+            tails << ri.tail;
+        }
+        if (anyGrid)
+            tf.setProperty(P_RowGrid, rowGrid);
+        if (anyXml) {
+            tf.setProperty(P_RowLead, leads);
+            tf.setProperty(P_RowInner, inners);
+            tf.setProperty(P_RowTail, tails);
+        }
+        if (!tableTail.isEmpty())
+            tf.setProperty(P_TableTail, tableTail);
         if (int(widths.size()) == cols)
             tf.setColumnWidthConstraints(widths);
         if (!blockLead.isEmpty()) {
@@ -748,12 +896,38 @@ public:
             blockLead.clear();
         }
         QTextTable* t = c.insertTable(row, cols, tf);
+        int doneRow = -1;
+        // Marks between rows go to the first or last cell the row has (merges come later).
+        const auto rowStart = [&](int r) {
+            return t->cellAt(r, std::clamp(rowInfo[size_t(r)].firstCol, 0, cols - 1)).firstPosition();
+        };
+        const auto rowEnd = [&](int r) {
+            return t->cellAt(r, std::clamp(rowInfo[size_t(r)].lastCol, 0, cols - 1)).lastPosition();
+        };
+        const auto finishRows = [&](int upTo) {
+            for (; doneRow < upTo; ++doneRow) {
+                if (doneRow >= 0) {
+                    for (pugi::xml_node m : rowInfo[size_t(doneRow)].innerMarks)
+                        readMark(m, rowEnd(doneRow));
+                    for (pugi::xml_node m : rowInfo[size_t(doneRow)].tailMarks)
+                        readMark(m, rowEnd(doneRow));
+                }
+                if (doneRow + 1 < row)
+                    for (pugi::xml_node m : rowInfo[size_t(doneRow + 1)].leadMarks)
+                        readMark(m, rowStart(doneRow + 1));
+            }
+        };
         for (const CellInfo& ci : cells) {
-            if (ci.continuation || ci.col >= cols)
+            if (ci.col >= cols)
+                continue;
+            finishRows(ci.row);
+            for (pugi::xml_node m : ci.leadMarks)
+                readMark(m, t->cellAt(ci.row, ci.col).firstPosition());
+            if (ci.continuation)
                 continue;
             QTextTableCell cell = t->cellAt(ci.row, ci.col);
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            pugi::xml_node tcPr = ci.tc.child("w:tcPr");
+            pugi::xml_node tcPr = ci.node.child("w:tcPr");
             QStringList extra;
             for (pugi::xml_node k : tcPr.children()) {
                 if (k.type() != pugi::node_element)
@@ -777,14 +951,23 @@ public:
             }
             if (!extra.isEmpty())
                 cf.setProperty(P_TcPrXml, extra);
+            if (!ci.lead.isEmpty())
+                cf.setProperty(P_CellLead, ci.lead);
+            if (!ci.tail.isEmpty())
+                cf.setProperty(P_CellTail, ci.tail);
             QTextCursor cc = cell.firstCursorPosition();
             bool cellFirst = true;
-            readBlocks(ci.tc, cc, cellFirst, depth + 1);
+            readBlocks(ci.node, cc, cellFirst, depth + 1);
+            for (pugi::xml_node m : ci.tailMarks)
+                readMark(m, t->cellAt(ci.row, ci.col).lastPosition());
             // The cell's format shares its character with the first paragraph's mark.
             QTextCharFormat merged = t->cellAt(ci.row, ci.col).format();
             merged.merge(cf);
             t->cellAt(ci.row, ci.col).setFormat(merged);
         }
+        finishRows(row);
+        for (pugi::xml_node m : tailMarks)
+            readMark(m, rowEnd(row - 1));
         for (const CellInfo& ci : cells)
             if (!ci.continuation && ci.col < cols && (ci.rowSpan > 1 || ci.colSpan > 1))
                 t->mergeCells(ci.row, ci.col, ci.rowSpan, std::min(ci.colSpan, cols - ci.col));
@@ -809,10 +992,10 @@ public:
                     lead << NodeXml(k);
             } else if (n == "w:sectPr" || n == "w:tcPr") {
                 continue;
-            } else if (n == "w:bookmarkStart" && trackBookmarks) {
+            } else if (n == "w:bookmarkStart") {
                 openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
                                      {QString::fromUtf8(k.attribute("w:name").value()), c.position()});
-            } else if (n == "w:bookmarkEnd" && trackBookmarks) {
+            } else if (n == "w:bookmarkEnd") {
                 closeBookmark(k, c);
             } else if (n == "w:sdt" && depth < 16) {
                 readBlocks(k.child("w:sdtContent"), c, first, depth + 1);
@@ -958,12 +1141,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         rd.readBlocks(body, c, first, 0);
         c.endEditBlock();
     }
-    for (const Reader::Closed& b : rd.closedBookmarks) {
-        QTextCursor r(bd);
-        r.setPosition(std::clamp(b.start, 0, bd->characterCount() - 1));
-        r.setPosition(std::clamp(b.end, 0, bd->characterCount() - 1), QTextCursor::KeepAnchor);
-        m.bookmarks.push_back({b.name, r});
-    }
+    rd.keepBookmarks(bd, m.bookmarks);
     bd->setUndoRedoEnabled(true);
     QString tail;
     for (pugi::xml_node k = body.last_child(); k; k = k.previous_sibling())
@@ -999,10 +1177,10 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         hf.doc->setDefaultFont(bd->defaultFont());
         Reader hr(m);
         hr.rels = ReadRels(m.parts.value(RelsPartOf(p)), p.left(p.lastIndexOf('/')));
-        hr.trackBookmarks = false;
         QTextCursor c(hf.doc.get());
         bool first = true;
         hr.readBlocks(hd.document_element(), c, first, 0);
+        hr.keepBookmarks(hf.doc.get(), hf.bookmarks);
         hf.doc->setUndoRedoEnabled(true);
         m.headersFooters.push_back(std::move(hf));
     }

@@ -337,11 +337,12 @@ public:
 
     QString out;
 
-    void prepareBookmarks(QTextDocument* doc)
+    // Ids are unique across the parts: each part's bookmarks start at `firstId`.
+    void prepareBookmarks(QTextDocument* doc, const std::vector<Bookmark>& marks, int firstId = 0)
     {
         markers_.clear();
-        int id = 0;
-        for (const Bookmark& b : m_.bookmarks) {
+        int id = firstId;
+        for (const Bookmark& b : marks) {
             if (b.range.document() != doc || b.name.isEmpty())
                 continue;
             const int s = b.range.selectionStart(), e = b.range.selectionEnd();
@@ -405,17 +406,17 @@ public:
         for (const QString& x : tf.property(P_BlockLead).toStringList())
             out += x;
         out += QStringLiteral("<w:tbl>");
-        const QString tblPr = tf.property(P_TblPrXml).toString();
-        out += tblPr.isEmpty()
-                   ? QStringLiteral("<w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>"
+        // A table read without properties is written back without them.
+        out += tf.hasProperty(P_TblPrXml)
+                   ? tf.property(P_TblPrXml).toString()
+                   : QStringLiteral("<w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>"
                                     "<w:top w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
                                     "<w:left w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
                                     "<w:bottom w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
                                     "<w:right w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
                                     "<w:insideH w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
                                     "<w:insideV w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>"
-                                    "</w:tblBorders><w:tblLook w:val=\"04A0\"/></w:tblPr>")
-                   : tblPr;
+                                    "</w:tblBorders><w:tblLook w:val=\"04A0\"/></w:tblPr>");
         const int cols = t->columns(), rows = t->rows();
         QList<int> grid;
         for (const QVariant& v : tf.property(P_TblGrid).toList())
@@ -431,13 +432,22 @@ public:
             out += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
         out += QStringLiteral("</w:tblGrid>");
         const QStringList rowXml = tf.property(P_TrPrXml).toStringList();
+        const QVariantList rowGrid = tf.property(P_RowGrid).toList();
+        const QStringList leads = tf.property(P_RowLead).toStringList(),
+                          inners = tf.property(P_RowInner).toStringList(),
+                          tails = tf.property(P_RowTail).toStringList();
         for (int r = 0; r < rows; ++r) {
+            if (r < leads.size())
+                out += leads[r];
             out += QStringLiteral("<w:tr>");
             if (r < rowXml.size())
                 out += rowXml[r];
-            for (int c = 0; c < cols;) {
+            // Grid columns the row leaves out (w:gridBefore, w:gridAfter) get no cells.
+            const QPoint off = r < rowGrid.size() ? rowGrid[r].toPoint() : QPoint();
+            const int first = std::clamp(off.x(), 0, cols), end = std::clamp(cols - off.y(), first, cols);
+            for (int c = first; c < end;) {
                 const QTextTableCell cell = t->cellAt(r, c);
-                const int span = std::max(1, cell.columnSpan());
+                const int span = std::max(1, std::min(cell.columnSpan(), end - cell.column()));
                 const QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 QStringList items = cf.property(P_TcPrXml).toStringList();
                 if (cf.hasProperty(P_TcWidth)) {
@@ -456,6 +466,8 @@ public:
                                            : QStringLiteral("<w:vMerge w:val=\"restart\"/>"));
                 if (cf.hasProperty(P_VAlign))
                     items << "<w:vAlign w:val=\"" + EscapeAttr(cf.property(P_VAlign).toString()) + "\"/>";
+                if (!continuation)
+                    out += cf.property(P_CellLead).toString();
                 out += QStringLiteral("<w:tc><w:tcPr>") + Ordered(kTcPrOrder, items) +
                        QStringLiteral("</w:tcPr>");
                 if (continuation)
@@ -463,10 +475,17 @@ public:
                 else
                     writeCellFrameContent(cell);
                 out += QStringLiteral("</w:tc>");
-                c += span;
+                if (!continuation)
+                    out += cf.property(P_CellTail).toString();
+                c = cell.column() + span;
             }
+            if (r < inners.size())
+                out += inners[r];
             out += QStringLiteral("</w:tr>");
+            if (r < tails.size())
+                out += tails[r];
         }
+        out += tf.property(P_TableTail).toString();
         out += QStringLiteral("</w:tbl>");
     }
 
@@ -757,7 +776,7 @@ QByteArray WriteDocx(DocModel& m)
         w.out.reserve(m.body()->characterCount() * 3 + 4096);
         const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;
         w.out += root + QStringLiteral("<w:body>");
-        w.prepareBookmarks(m.body());
+        w.prepareBookmarks(m.body(), m.bookmarks);
         w.writeFrame(m.body()->rootFrame());
         w.finish(m.body());
         w.out += WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
@@ -765,10 +784,12 @@ QByteArray WriteDocx(DocModel& m)
         xml += w.out.toUtf8();
     }
     m.parts[m.documentPart] = xml;
+    int firstId = int(m.bookmarks.size());
     for (HeaderFooterPart& hf : m.headersFooters) {
         Writer w(m);
         w.out = hf.rootXml;
-        w.prepareBookmarks(nullptr);
+        w.prepareBookmarks(hf.doc.get(), hf.bookmarks, firstId);
+        firstId += int(hf.bookmarks.size());
         w.writeFrame(hf.doc->rootFrame());
         w.finish(hf.doc.get());
         w.out += CloseTagOf(hf.rootXml);

@@ -187,6 +187,7 @@ struct HeaderFooterPart
     QString rid;            // the relationship the section names it by
     bool referenced = true; // false until the section properties name it
     std::unique_ptr<BodyDocument> doc;
+    std::vector<Bookmark> bookmarks; // ranges in `doc`
 };
 
 class DocModel

@@ -142,41 +142,39 @@ void EditRowProps(QTextTable* t, const std::function<void(QVariantList&)>& chang
     t->setFormat(tf);
 }
 
-void RemoveRows(QTextTable* t, int row, int n)
+// With `keepAround`, what stood around the removed rows (wrappers' openings and closings,
+// comment ranges) stays where they were, between the rows left on either side.
+void RemoveRows(QTextTable* t, int row, int n, bool keepAround = true)
 {
     if (n <= 0)
         return;
-    // What stood around the removed rows (bookmarks aside) goes with them; the openings and
-    // closings of wrappers stay balanced because they are moved to the neighbours.
     QTextTableFormat tf = t->format();
-    QStringList lead = tf.property(P_RowLead).toStringList(), tail = tf.property(P_RowTail).toStringList();
-    QString keptLead, keptTail;
-    for (int r = row; r < row + n; ++r) {
-        keptLead += r < lead.size() ? lead[r] : QString();
-        keptTail += r < tail.size() ? tail[r] : QString();
-    }
+    const QStringList lead = tf.property(P_RowLead).toStringList(),
+                      tail = tf.property(P_RowTail).toStringList();
+    QString around;
+    for (int r = row; r < row + n; ++r)
+        around += (r < lead.size() ? lead[r] : QString()) + (r < tail.size() ? tail[r] : QString());
     t->removeRows(row, n);
     EditRowProps(t, [&](QVariantList& l) {
         for (int k = 0; k < n && row < l.size(); ++k)
             l.removeAt(row);
     });
-    if (keptLead.isEmpty() && keptTail.isEmpty())
+    if (!keepAround || around.isEmpty() || t->rows() == 0)
         return;
     tf = t->format();
-    lead = tf.property(P_RowLead).toStringList();
-    tail = tf.property(P_RowTail).toStringList();
-    while (lead.size() < t->rows())
-        lead << QString();
-    while (tail.size() < t->rows())
-        tail << QString();
-    if (t->rows() > 0) {
-        const int next = std::min(row, t->rows() - 1);
-        lead[next] = keptLead + lead[next];
-        const int prev = std::max(0, row - 1);
-        tail[prev] += keptTail;
-    }
-    tf.setProperty(P_RowLead, lead);
-    tf.setProperty(P_RowTail, tail);
+    QVariantList l = tf.property(P_RowLead).toList(), tl = tf.property(P_RowTail).toList();
+    while (l.size() < t->rows())
+        l << QString();
+    while (tl.size() < t->rows())
+        tl << QString();
+    if (row < t->rows())
+        l[row] = around + l[row].toString();
+    else
+        tl[row - 1] = tl[row - 1].toString() + around;
+    tf.setProperty(P_RowLead, l);
+    tf.setProperty(P_RowTail, tl);
+    if (!tf.hasProperty(P_RowInner))
+        tf.setProperty(P_RowInner, QVariantList());
     t->setFormat(tf);
 }
 
@@ -374,7 +372,9 @@ std::pair<int, int> Convert(QTextDocument* doc, QTextTable* t, int r0, int r1, i
     std::optional<RowsCopy> rest;
     if (r1 < rows - 1)
         rest = CopyRows(t, r1 + 1, rows - 1);
-    RemoveRows(t, r0, rows - r0);
+    if (rest)
+        RemoveRows(t, r1 + 1, rows - r1 - 1, false); // they go to the new table
+    RemoveRows(t, r0, r1 - r0 + 1);
     c.setPosition(t->lastPosition() + 1);
     start = c.position();
     WritePieces(c, pieces);
