@@ -29,3 +29,18 @@ public:
         return it == perIteration.end() ? 0 : it->second;
     }
 };
+
+// Runs the registered benchmarks repeated and interleaved, so that load on the machine falls on
+// every side alike; flags given on the command line come later and win.
+inline void RunRepeatedInterleaved(int argc, char** argv, RatioReporter& reporter, int repetitions = 5)
+{
+    std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::vector<char*> args{argv[0], reps.data(),
+                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
+                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

@@ -144,6 +144,14 @@ void XPButton::paintEvent(QPaintEvent*)
         g.drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
         return;
     }
+    // A caption wider than the button is drawn smaller rather than cut at both ends.
+    QFont f = font();
+    const QString plain = QString(text()).remove('&');
+    const qreal size = f.pointSizeF();
+    while (size > 0 && f.pointSizeF() > size * 0.6 &&
+           QFontMetrics(f).horizontalAdvance(plain) > content.width())
+        f.setPointSizeF(f.pointSizeF() * 0.94);
+    g.setFont(f);
     g.setPen(isEnabled() ? QColor(20, 40, 70) : QColor(150, 150, 150));
     g.drawText(content, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }

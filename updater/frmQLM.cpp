@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 
 namespace {
 
@@ -25,6 +26,7 @@ void MsgBox(QWidget* owner, const QString& prompt, const QString& title)
         return;
     }
     QMessageBox box(QMessageBox::Question, title, prompt, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

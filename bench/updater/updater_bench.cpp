@@ -109,15 +109,8 @@ int main(int argc, char** argv)
         kSize, kSize);
     benchmark::RegisterBenchmark("Updater", Updater)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Curl", Curl)->Unit(benchmark::kMillisecond)->UseRealTime();
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                            const_cast<char*>("--benchmark_enable_random_interleaving=true"),
-                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunRepeatedInterleaved(argc, argv, reporter);
     const double curl = reporter.time("Curl"), ours = reporter.time("Updater");
     if (curl <= 0 || ours <= 0)
         return 1;
