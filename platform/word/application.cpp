@@ -1,6 +1,10 @@
 #include "platform/word/docimpl.h"
+#include "platform/word/find.h"
 #include "platform/word/rangeimpl.h"
 #include "platform/word/view.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace word {
 
@@ -92,6 +96,33 @@ bool Application::Quit(int SaveChanges)
         TheApp().reset();
     }
     return ok;
+}
+
+namespace {
+double Dpi(bool vertical)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return vertical ? screen->logicalDotsPerInchY() : screen->logicalDotsPerInchX();
+    return 96;
+}
+} // namespace
+
+double Application::PixelsToPoints(double px, bool vertical)
+{
+    return px * 72 / Dpi(vertical);
+}
+
+double Application::PointsToPixels(double pt, bool vertical)
+{
+    return pt * Dpi(vertical) / 72;
+}
+
+std::shared_ptr<FindState> Application::findState()
+{
+    if (!find_)
+        find_ = std::make_shared<FindState>();
+    return find_;
 }
 
 } // namespace word

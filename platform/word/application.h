@@ -23,6 +23,20 @@ private:
     QString name_;
 };
 
+struct FindState;
+
+// Application.Options: the editing options the system sets.
+class Options
+{
+public:
+    // Typing and pasting replace the selection (on by default).
+    bool ReplaceSelection() const { return replaceSelection_; }
+    void ReplaceSelection(bool v) { replaceSelection_ = v; }
+
+private:
+    bool replaceSelection_ = true;
+};
+
 // One application per program: the first Instance() creates it, later calls return it until
 // Quit ends it.
 class Application : public std::enable_shared_from_this<Application>
@@ -37,9 +51,20 @@ public:
     bool Visible() const { return visible_; }
     void Visible(bool v);
     QString Version() const { return QStringLiteral("16.0"); }
-    QString Name() const { return QStringLiteral("Microsoft Word"); }
+    QString Name() const { return QStringLiteral("文字处理"); }
     int WindowState() const { return windowState_; }
     void WindowState(int v);
+    word::Options& Options() { return options_; }
+    // Unit conversions, with Word's factors; pixels at the screen's resolution (96 dpi headless).
+    static double CentimetersToPoints(double cm) { return cm * 72 / 2.54; }
+    static double MillimetersToPoints(double mm) { return mm * 72 / 25.4; }
+    static double InchesToPoints(double in) { return in * 72; }
+    static double LinesToPoints(double lines) { return lines * 12; }
+    static double PointsToCentimeters(double pt) { return pt * 2.54 / 72; }
+    static double PixelsToPoints(double px, bool fVertical = false);
+    static double PointsToPixels(double pt, bool fVertical = false);
+    // The settings Find keeps from one search to the next.
+    std::shared_ptr<FindState> findState();
     bool ScreenUpdating() const { return screenUpdating_; }
     void ScreenUpdating(bool v);
     void ScreenRefresh();
@@ -71,6 +96,8 @@ private:
     int windowState_ = wdWindowStateNormal;
     int untitled_ = 0;
     QString lastError_;
+    word::Options options_;
+    std::shared_ptr<FindState> find_;
 };
 
 } // namespace word

@@ -53,6 +53,9 @@ public:
     bool closed = false;
     QTextCursor selection;
     int seekPage = 1; // the page the insertion point was on when the view moved into a header
+    bool extendMode = false; // the selection's extend mode
+    int extendStep = 0;      // how often Extend was called in it
+    bool showHiddenBookmarks = false;
     QPointer<QWidget> window;
     QObject ctx; // receiver for the body's signals
 

@@ -1,5 +1,7 @@
+#include "platform/word/bookmarks.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/numbering.h"
 #include "platform/word/rangeimpl.h"
 #include "platform/word/view.h"
 
@@ -125,6 +127,20 @@ word::Fields Document::Fields() const
 {
     auto d = Live(d_);
     return d ? word::Fields(d, 0, -1) : word::Fields();
+}
+
+word::Bookmarks Document::Bookmarks() const
+{
+    return word::Bookmarks(d_);
+}
+
+bool Document::ConvertNumbersToText()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    word::ConvertNumbersToText(*d);
+    return true;
 }
 
 bool Document::Undo(int Times)

@@ -32,6 +32,9 @@ public:
     word::Shapes Shapes() const;             // shapes.h
     word::PageSetup PageSetup() const;       // pagesetup.h
     word::Sections Sections() const;         // pagesetup.h
+    word::Bookmarks Bookmarks() const;
+    // List numbers and LISTNUM fields become literal text.
+    bool ConvertNumbersToText();
     bool Undo(int Times = 1);
     bool Redo(int Times = 1);
     word::Window ActiveWindow() const;

@@ -606,7 +606,7 @@ public:
 
     void closeBookmark(pugi::xml_node k, QTextCursor& c) { closeBookmarkAt(k, c.position()); }
     // The closed bookmarks as ranges that follow edits.
-    void keepBookmarks(QTextDocument* doc, std::vector<Bookmark>& out) const
+    void keepBookmarks(QTextDocument* doc, std::vector<BookmarkData>& out) const
     {
         for (const Closed& b : closedBookmarks) {
             QTextCursor r(doc);

@@ -338,11 +338,11 @@ public:
     QString out;
 
     // Ids are unique across the parts: each part's bookmarks start at `firstId`.
-    void prepareBookmarks(QTextDocument* doc, const std::vector<Bookmark>& marks, int firstId = 0)
+    void prepareBookmarks(QTextDocument* doc, const std::vector<BookmarkData>& marks, int firstId = 0)
     {
         markers_.clear();
         int id = firstId;
-        for (const Bookmark& b : marks) {
+        for (const BookmarkData& b : marks) {
             if (b.range.document() != doc || b.name.isEmpty())
                 continue;
             const int s = b.range.selectionStart(), e = b.range.selectionEnd();
@@ -860,10 +860,10 @@ bool LoadDocumentFile(const QString& path, DocModel& m, QString* error)
         *error = QStringLiteral("文件过大：%1").arg(path);
         return false;
     }
-    const QByteArray data = f.readAll();
-    switch (SniffContent(data.left(8))) {
+    // Sniffed before reading, so that a large file of something else is not read whole.
+    switch (SniffContent(f.peek(8))) {
     case FileKind::Zip:
-        return ReadDocx(data, m, error);
+        return ReadDocx(f.readAll(), m, error);
     case FileKind::LegacyDoc: {
         QTemporaryDir dir;
         const QString copy = dir.filePath("legacy.doc");

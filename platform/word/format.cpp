@@ -184,6 +184,18 @@ void ParagraphFormat::Alignment(int v)
     });
 }
 
+namespace {
+// A hanging indent in characters: the first line stays at the margin and the lines after it
+// are indented by as much, so the left indent grows to the hanging amount, as Word does.
+void SetHanging(QTextBlockFormat& f, int hundredths)
+{
+    f.setProperty(P_HangingChars, hundredths);
+    f.clearProperty(P_FirstLineChars);
+    if (f.property(P_LeftChars).toInt() < hundredths)
+        f.setProperty(P_LeftChars, hundredths);
+}
+} // namespace
+
 #define PARA_DOUBLE(Name, getExpr, setStmt)                                                                  \
     double ParagraphFormat::Name() const                                                                     \
     {                                                                                                        \
@@ -204,10 +216,31 @@ PARA_DOUBLE(SpaceAfter, f.bottomMargin(), (f.setBottomMargin(v), f.clearProperty
 PARA_DOUBLE(CharacterUnitFirstLineIndent,
             f.hasProperty(P_HangingChars) ? -f.property(P_HangingChars).toInt() / 100.0
                                           : f.property(P_FirstLineChars).toInt() / 100.0,
-            (v < 0 ? (f.setProperty(P_HangingChars, qRound(-v * 100)), f.clearProperty(P_FirstLineChars))
+            (v < 0 ? SetHanging(f, qRound(-v * 100))
                    : (f.setProperty(P_FirstLineChars, qRound(v * 100)), f.clearProperty(P_HangingChars)),
              ApplyCharIndents(f)))
+PARA_DOUBLE(CharacterUnitLeftIndent, f.property(P_LeftChars).toInt() / 100.0,
+            (f.setProperty(P_LeftChars, qRound(v * 100)), ApplyCharIndents(f)))
+PARA_DOUBLE(CharacterUnitRightIndent, f.property(P_RightChars).toInt() / 100.0,
+            (f.setProperty(P_RightChars, qRound(v * 100)), ApplyCharIndents(f)))
+// Lines of 12 points, as Word counts them for spacing in line units.
+PARA_DOUBLE(LineUnitBefore, f.property(P_BeforeLines).toInt() / 100.0,
+            (f.setProperty(P_BeforeLines, qRound(v * 100)), f.setTopMargin(v * 12)))
+PARA_DOUBLE(LineUnitAfter, f.property(P_AfterLines).toInt() / 100.0,
+            (f.setProperty(P_AfterLines, qRound(v * 100)), f.setBottomMargin(v * 12)))
 #undef PARA_DOUBLE
+
+// Automatic spacing (HTML's) is never on in documents made here; setting it off keeps it so.
+bool ParagraphFormat::SpaceBeforeAuto() const
+{
+    return false;
+}
+void ParagraphFormat::SpaceBeforeAuto(bool) {}
+bool ParagraphFormat::SpaceAfterAuto() const
+{
+    return false;
+}
+void ParagraphFormat::SpaceAfterAuto(bool) {}
 
 int ParagraphFormat::LineSpacingRule() const
 {

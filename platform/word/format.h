@@ -54,8 +54,21 @@ public:
     void RightIndent(double v);
     double FirstLineIndent() const;
     void FirstLineIndent(double v);
+    // Indents in characters override the ones in points; a negative first-line indent hangs.
     double CharacterUnitFirstLineIndent() const;
     void CharacterUnitFirstLineIndent(double v);
+    double CharacterUnitLeftIndent() const;
+    void CharacterUnitLeftIndent(double v);
+    double CharacterUnitRightIndent() const;
+    void CharacterUnitRightIndent(double v);
+    double LineUnitBefore() const;
+    void LineUnitBefore(double v);
+    double LineUnitAfter() const;
+    void LineUnitAfter(double v);
+    bool SpaceBeforeAuto() const;
+    void SpaceBeforeAuto(bool v);
+    bool SpaceAfterAuto() const;
+    void SpaceAfterAuto(bool v);
     double SpaceBefore() const;
     void SpaceBefore(double v);
     double SpaceAfter() const;

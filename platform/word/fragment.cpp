@@ -4,10 +4,14 @@
 #include "platform/word/xmlutil.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QtMath>
 #include <functional>
 #include <pugixml.hpp>
 
@@ -225,18 +229,104 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
     frag.pageSetup = d->model.pageSetup;
     QTextCursor(frag.body()).insertFragment(sel.selection());
     mime->setData(kFragmentMime, WriteDocx(frag));
-    // A lone picture also goes as a picture.
+    // A lone picture goes as itself; anything else as a picture of how it looks.
+    QImage img;
     if (sel.selectionEnd() - sel.selectionStart() == 1) {
         QTextCursor at(d->body());
         at.setPosition(sel.selectionEnd());
         const QTextCharFormat f = at.charFormat();
-        if (f.property(P_ObjKind).toInt() != Obj_None) {
-            const QImage img = d->model.objectImage(f.property(P_ObjId).toInt());
-            if (!img.isNull())
-                mime->setImageData(img);
-        }
+        if (f.property(P_ObjKind).toInt() != Obj_None)
+            img = d->model.objectImage(f.property(P_ObjId).toInt());
     }
+    if (img.isNull())
+        img = SelectionPicture(d, sel.selectionStart(), sel.selectionEnd());
+    if (!img.isNull())
+        mime->setImageData(img);
     return mime;
+}
+
+QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e)
+{
+    if (!d || s >= e || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return {};
+    BodyDocument copy(&d->model);
+    copy.setDefaultFont(d->body()->defaultFont());
+    copy.setUndoRedoEnabled(false);
+    QTextCursor sel(d->body());
+    sel.setPosition(s);
+    sel.setPosition(std::min(e, d->storyEnd() - 1), QTextCursor::KeepAnchor);
+    QTextCursor(&copy).insertFragment(sel.selection());
+    std::vector<std::pair<int, int>> drop;
+    for (QTextBlock b = copy.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if ((f.property(P_Hidden).toBool() && !d->showHidden()) || f.property(P_FieldEmpty).toBool())
+                drop.push_back({fr.position(), fr.position() + fr.length()});
+        }
+    for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
+        QTextCursor c(&copy);
+        c.setPosition(it->first);
+        c.setPosition(it->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    const PageSetup& ps = d->model.pageSetup;
+    copy.setDocumentMargin(2);
+    copy.setTextWidth(std::max(50.0, (ps.pageWidth - ps.left - ps.right) * 96 / 72));
+    // A long selection is pictured by its beginning; the clipboard's picture is a preview.
+    constexpr int kMaxHeight = 8000;
+    const QSizeF size = copy.size();
+    const QSize px(qCeil(size.width()), std::min(kMaxHeight, qCeil(size.height())));
+    if (px.isEmpty())
+        return {};
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    copy.drawContents(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    p.end();
+    return img;
+}
+
+bool CopyToClipboard(const std::shared_ptr<DocImpl>& d, int s, int e, bool pictureOnly, QString* error)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        *error = QStringLiteral("没有可用的剪贴板");
+        return false;
+    }
+    if (s >= e) {
+        *error = QStringLiteral("没有选定内容，无法复制");
+        return false;
+    }
+    QMimeData* mime = nullptr;
+    if (pictureOnly) {
+        const QImage img = SelectionPicture(d, s, e);
+        if (img.isNull()) {
+            *error = QStringLiteral("无法生成选定内容的图片");
+            return false;
+        }
+        mime = new QMimeData;
+        mime->setImageData(img);
+    } else {
+        QTextCursor sel(d->body());
+        sel.setPosition(s);
+        sel.setPosition(std::min(e, d->storyEnd() - 1), QTextCursor::KeepAnchor);
+        mime = FragmentMime(d, sel);
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+    return true;
+}
+
+bool PasteFromClipboard(const std::shared_ptr<DocImpl>& d, QTextCursor& at, QString* error)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        *error = QStringLiteral("没有可用的剪贴板");
+        return false;
+    }
+    if (!InsertMime(d, at, QGuiApplication::clipboard()->mimeData())) {
+        *error = QStringLiteral("剪贴板上没有可以粘贴的内容");
+        return false;
+    }
+    return true;
 }
 
 bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime)

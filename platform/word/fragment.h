@@ -21,6 +21,12 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
 bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime);
 // Inserts a picture as an inline picture with its own media part.
 bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image);
+// A picture of [s, e) as the window shows it (hidden text only while it is shown).
+QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e);
+// Puts [s, e) on the system clipboard: as fragment, text and picture, or as a picture only.
+bool CopyToClipboard(const std::shared_ptr<DocImpl>& d, int s, int e, bool pictureOnly, QString* error);
+// Inserts what the clipboard holds: our fragment, else a picture, else text.
+bool PasteFromClipboard(const std::shared_ptr<DocImpl>& d, QTextCursor& at, QString* error);
 // Inserts the body of `src` at `at`, carrying its media, fields and links over.
 bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at);
 

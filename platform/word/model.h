@@ -142,7 +142,7 @@ struct ViewSettings
     int seekView = 0; // wdSeekMainDocument
 };
 
-struct Bookmark
+struct BookmarkData
 {
     QString name;
     QTextCursor range; // anchor = start, position = end; follows edits
@@ -187,7 +187,7 @@ struct HeaderFooterPart
     QString rid;            // the relationship the section names it by
     bool referenced = true; // false until the section properties name it
     std::unique_ptr<BodyDocument> doc;
-    std::vector<Bookmark> bookmarks; // ranges in `doc`
+    std::vector<BookmarkData> bookmarks; // ranges in `doc`
 };
 
 class DocModel
@@ -212,7 +212,7 @@ public:
     std::vector<HeaderFooterPart> headersFooters;
     PageLayout pageSetup;
     ViewSettings view;
-    std::vector<Bookmark> bookmarks;
+    std::vector<BookmarkData> bookmarks;
     QMap<int, ObjectData> objects;
 
     int newFieldId() { return ++lastFieldId_; }

@@ -1,4 +1,12 @@
+#include "platform/word/range.h"
+#include "platform/word/application.h"
+#include "platform/word/bookmarks.h"
 #include "platform/word/docimpl.h"
+#include "platform/word/document.h"
+#include "platform/word/fields.h"
+#include "platform/word/find.h"
+#include "platform/word/format.h"
+#include "platform/word/fragment.h"
 #include "platform/word/rangeimpl.h"
 
 #include <QTextBlock>
@@ -222,6 +230,86 @@ bool Range::Select()
     return true;
 }
 
+int Range::Information(int type) const
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return wdUndefined;
+    if (type == wdWithInTable) {
+        QTextCursor c(d->body());
+        c.setPosition(SpanStart(*r_));
+        return Bool(c.currentTable() != nullptr);
+    }
+    return wdUndefined;
+}
+
+namespace {
+
+bool ReportFailure(const std::shared_ptr<DocImpl>& d, const QString& err)
+{
+    if (auto a = d->app.lock())
+        a->setError(err);
+    return false;
+}
+
+} // namespace
+
+bool Range::Copy()
+{
+    auto d = LiveOf(r_);
+    QString err;
+    if (!d)
+        return false;
+    return CopyToClipboard(d, SpanStart(*r_), SpanEnd(d, *r_), false, &err) || ReportFailure(d, err);
+}
+
+bool Range::CopyAsPicture()
+{
+    auto d = LiveOf(r_);
+    QString err;
+    if (!d)
+        return false;
+    return CopyToClipboard(d, SpanStart(*r_), SpanEnd(d, *r_), true, &err) || ReportFailure(d, err);
+}
+
+bool Range::Cut()
+{
+    return Copy() && Delete();
+}
+
+bool Range::Paste()
+{
+    // The clipboard's content replaces the range, which then covers it.
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    QString err;
+    const bool ok = d->edit([&] {
+        const int s = SpanStart(*r_), e = std::min(SpanEnd(d, *r_), d->storyEnd() - 1);
+        QTextCursor c(d->body());
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        if (!PasteFromClipboard(d, c, &err))
+            return false;
+        SetSpan(d, *r_, s, c.position());
+        return true;
+    });
+    return ok || ReportFailure(d, err);
+}
+
+word::Find Range::Find() const
+{
+    auto d = LiveOf(r_);
+    return d ? word::Find(d, r_) : word::Find();
+}
+
+word::Bookmarks Range::Bookmarks() const
+{
+    auto d = LiveOf(r_);
+    return d ? word::Bookmarks(d, SpanStart(*r_), SpanEnd(d, *r_)) : word::Bookmarks();
+}
+
 word::Font Range::Font() const
 {
     return word::Font(r_);
@@ -334,6 +422,69 @@ word::Range Paragraph::Range() const
 word::ParagraphFormat Paragraph::Format() const
 {
     return Range().ParagraphFormat();
+}
+
+Paragraph Paragraph::Next(int count) const
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return {};
+    QTextBlock b = d->body()->findBlock(SpanStart(*r_));
+    while (b.isValid() && count > 0) {
+        b = b.next();
+        if (b.isValid() && !(b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1))
+            --count;
+    }
+    return b.isValid() ? Paragraph(d->range(b.position(), b.position() + b.length())) : Paragraph();
+}
+
+Paragraph Paragraph::Previous(int count) const
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return {};
+    QTextBlock b = d->body()->findBlock(SpanStart(*r_));
+    while (b.isValid() && count > 0) {
+        b = b.previous();
+        if (b.isValid() && !(b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1))
+            --count;
+    }
+    return b.isValid() ? Paragraph(d->range(b.position(), b.position() + b.length())) : Paragraph();
+}
+
+bool Paragraph::Reset()
+{
+    auto d = LiveOf(r_);
+    if (!d)
+        return false;
+    return d->edit([&] {
+        QTextBlock b = d->body()->findBlock(SpanStart(*r_));
+        QTextBlockFormat f = b.blockFormat();
+        for (int p : {int(QTextFormat::BlockAlignment),
+                      int(QTextFormat::BlockLeftMargin),
+                      int(QTextFormat::BlockRightMargin),
+                      int(QTextFormat::TextIndent),
+                      int(QTextFormat::BlockTopMargin),
+                      int(QTextFormat::BlockBottomMargin),
+                      int(QTextFormat::LineHeight),
+                      int(QTextFormat::LineHeightType),
+                      int(P_Jc),
+                      int(P_LeftChars),
+                      int(P_RightChars),
+                      int(P_FirstLineChars),
+                      int(P_HangingChars),
+                      int(P_BeforeLines),
+                      int(P_AfterLines),
+                      int(P_Line),
+                      int(P_LineRule),
+                      int(P_SpacingXtra),
+                      int(P_IndXtra),
+                      int(P_IndOrig),
+                      int(P_SpacingOrig)})
+            f.clearProperty(p);
+        QTextCursor(b).setBlockFormat(f);
+        return true;
+    });
 }
 
 } // namespace word

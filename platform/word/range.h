@@ -28,12 +28,21 @@ public:
     bool Delete();
     bool Collapse(int Direction = wdCollapseStart);
     bool Select();
+    // wdWithInTable gives True or False; other types give wdUndefined.
+    int Information(int Type) const;
+    // The clipboard, as the selection's methods of the same names.
+    bool Cut();
+    bool Copy();
+    bool CopyAsPicture();
+    bool Paste();
     word::Font Font() const;
     word::ParagraphFormat ParagraphFormat() const;
     word::Fields Fields() const;
     word::Paragraphs Paragraphs() const;
     word::Tables Tables() const;             // tables.h
     word::InlineShapes InlineShapes() const; // shapes.h
+    word::Find Find() const;
+    word::Bookmarks Bookmarks() const;
     word::Document Document() const;
     std::shared_ptr<RangeData> data() const { return r_; }
 
@@ -49,6 +58,12 @@ public:
     word::Range Range() const;
     word::ParagraphFormat Format() const;
     bool IsNull() const;
+    // The paragraph after (before) this one; null at the end (start) of the story.
+    Paragraph Next(int Count = 1) const;
+    Paragraph Previous(int Count = 1) const;
+    // Removes the paragraph's own formatting: alignment, indents, spacing and line spacing go
+    // back to those of its style.
+    bool Reset();
 
 private:
     std::shared_ptr<RangeData> r_;

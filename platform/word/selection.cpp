@@ -1,12 +1,114 @@
+#include "platform/word/selection.h"
+#include "platform/word/application.h"
+#include "platform/word/bookmarks.h"
 #include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/find.h"
+#include "platform/word/fragment.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/units.h"
+#include "platform/word/word.h"
 
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextTable>
+#include <climits>
+#include <functional>
 
 namespace word {
 
-// ---------------------------------------------------------------- Selection
+namespace {
+
+void Fail(const std::shared_ptr<DocImpl>& d, const QString& message)
+{
+    if (auto a = d->app.lock())
+        a->setError(message);
+}
+
+bool Extending(const DocImpl& d, int extend)
+{
+    return extend == wdExtend || d.extendMode;
+}
+
+// Puts the selection's anchor and active end; the cursor cannot pass the final paragraph mark.
+void Place(const std::shared_ptr<DocImpl>& d, int anchor, int pos)
+{
+    const int last = units::Last(*d);
+    d->selection.setPosition(std::clamp(anchor, 0, last));
+    d->selection.setPosition(std::clamp(pos, 0, last), QTextCursor::KeepAnchor);
+    d->syncWindow();
+}
+
+bool ReplacesSelection(const std::shared_ptr<DocImpl>& d)
+{
+    auto a = d->app.lock();
+    return !a || a->Options().ReplaceSelection();
+}
+
+// Runs an edit at the selection: with `replace` the selected text goes first; otherwise the
+// edit goes in before the selection, which stays selected.
+template <class F> bool EditAtSelection(const std::shared_ptr<DocImpl>& d, bool replace, F&& f)
+{
+    d->extendMode = false;
+    return d->edit([&] {
+        QTextCursor& c = d->selection;
+        if (replace || !c.hasSelection()) {
+            if (c.hasSelection())
+                c.removeSelectedText();
+            const bool ok = f(c);
+            d->syncWindow();
+            return ok;
+        }
+        const int s = c.selectionStart(), e = c.selectionEnd();
+        QTextCursor at(d->body());
+        at.setPosition(s);
+        const int before = d->storyEnd();
+        const bool ok = f(at);
+        const int grown = d->storyEnd() - before;
+        Place(d, s + grown, e + grown);
+        return ok;
+    });
+}
+
+// One step down (up) by lines: a line is a paragraph, and in a table the cell below (above).
+int LineDown(DocImpl& d, int pos)
+{
+    QTextCursor c(d.body());
+    c.setPosition(pos);
+    const QTextBlock b = c.block();
+    if (QTextTable* t = c.currentTable()) {
+        const QTextTableCell cell = t->cellAt(pos);
+        if (cell.lastCursorPosition().block() == b) {
+            const int below = cell.row() + cell.rowSpan();
+            if (below < t->rows())
+                return t->cellAt(below, cell.column()).firstCursorPosition().position();
+            return std::min(t->lastPosition() + 1, units::Last(d));
+        }
+    }
+    return units::Next(d, pos, wdParagraph);
+}
+
+int LineUp(DocImpl& d, int pos)
+{
+    QTextCursor c(d.body());
+    c.setPosition(pos);
+    const QTextBlock b = c.block();
+    if (QTextTable* t = c.currentTable()) {
+        const QTextTableCell cell = t->cellAt(pos);
+        if (cell.firstCursorPosition().block() == b) {
+            if (cell.row() > 0)
+                return t->cellAt(cell.row() - 1, cell.column()).lastCursorPosition().block().position();
+            const int before = t->firstPosition() - 1;
+            return before > 0 ? d.body()->findBlock(before - 1).position() : pos;
+        }
+    }
+    const QTextBlock p = b.previous();
+    return p.isValid() ? p.position() : pos;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- position and text
 
 bool Selection::IsNull() const
 {
@@ -21,6 +123,14 @@ int Selection::End() const
 {
     auto d = Live(d_);
     return d ? d->selection.selectionEnd() : 0;
+}
+void Selection::Start(int v)
+{
+    SetRange(v, std::max(v, End()));
+}
+void Selection::End(int v)
+{
+    SetRange(std::min(Start(), v), v);
 }
 
 word::Range Selection::Range() const
@@ -42,25 +152,279 @@ bool Selection::Text(const QString& v)
     return SetRange(r.Start(), r.End());
 }
 
-bool Selection::TypeText(const QString& text)
+int Selection::Type() const
+{
+    auto d = Live(d_);
+    if (!d)
+        return wdNoSelection;
+    const QTextCursor& c = d->selection;
+    if (!c.hasSelection())
+        return wdSelectionIP;
+    if (c.selectionEnd() - c.selectionStart() == 1) {
+        const int kind = d->formatAt(c.selectionEnd()).property(P_ObjKind).toInt();
+        if (kind == Obj_Picture || kind == Obj_Ole || kind == Obj_Math)
+            return wdSelectionInlineShape;
+    }
+    return wdSelectionNormal;
+}
+
+int Selection::Information(int type) const
+{
+    auto d = Live(d_);
+    if (!d)
+        return wdUndefined;
+    if (type == wdWithInTable) {
+        QTextCursor c(d->body());
+        c.setPosition(d->selection.selectionStart());
+        return Bool(c.currentTable() != nullptr);
+    }
+    return wdUndefined;
+}
+
+// ---------------------------------------------------------------- movement
+
+namespace {
+
+// Steps pos up to `count` times; gives the number of steps taken before the story's edge.
+int Walk(int& pos, long long count, const std::function<int(int)>& step)
+{
+    int moved = 0;
+    for (; count > 0; --count, ++moved) {
+        const int n = step(pos);
+        if (n == pos)
+            break;
+        pos = n;
+    }
+    return moved;
+}
+
+long long Magnitude(int count)
+{
+    return count < 0 ? -static_cast<long long>(count) : count;
+}
+
+// MoveRight and MoveLeft, MoveDown and MoveUp. Without extension a selection collapses towards
+// the move; sideways that counts as the first unit.
+int MoveSelection(const std::shared_ptr<DocImpl>& d, int unit, int count, int extend, bool forward,
+                  bool collapseCounts, const std::function<int(int)>& step)
+{
+    QTextCursor& c = d->selection;
+    const bool ext = Extending(*d, extend);
+    int pos = ext ? c.position() : forward ? c.selectionEnd() : c.selectionStart();
+    int moved = 0;
+    long long left = Magnitude(count);
+    if (!ext && c.hasSelection() && collapseCounts && unit != wdCell) {
+        ++moved;
+        --left;
+    }
+    moved += Walk(pos, left, step);
+    if (unit == wdCell && !ext && moved > 0) {
+        // Moving by cells selects the contents of the cell reached.
+        const auto [s, e] = units::Around(*d, pos, wdCell);
+        Place(d, s, e - 1);
+        return moved;
+    }
+    Place(d, ext ? c.anchor() : pos, pos);
+    return moved;
+}
+
+} // namespace
+
+int Selection::MoveRight(int unit, int count, int extend)
+{
+    auto d = Live(d_);
+    if (!d || count == 0)
+        return 0;
+    const bool right = count > 0;
+    return MoveSelection(d, unit, count, extend, right, true,
+                         [&](int p) { return right ? units::Next(*d, p, unit) : units::Prev(*d, p, unit); });
+}
+
+int Selection::MoveLeft(int unit, int count, int extend)
+{
+    return count == INT_MIN ? MoveRight(unit, INT_MAX, extend) : MoveRight(unit, -count, extend);
+}
+
+int Selection::MoveDown(int unit, int count, int extend)
+{
+    auto d = Live(d_);
+    if (!d || count == 0 || (unit != wdLine && unit != wdParagraph))
+        return 0;
+    const bool down = count > 0;
+    return MoveSelection(d, unit, count, extend, down, false, [&](int p) {
+        if (unit == wdLine)
+            return down ? LineDown(*d, p) : LineUp(*d, p);
+        return down ? units::Next(*d, p, wdParagraph) : units::Prev(*d, p, wdParagraph);
+    });
+}
+
+int Selection::MoveUp(int unit, int count, int extend)
+{
+    return count == INT_MIN ? MoveDown(unit, INT_MAX, extend) : MoveDown(unit, -count, extend);
+}
+
+int Selection::Move(int unit, int count)
+{
+    auto d = Live(d_);
+    if (!d)
+        return 0;
+    QTextCursor& c = d->selection;
+    d->extendMode = false;
+    if (count == 0) {
+        Place(d, c.selectionStart(), c.selectionStart());
+        return 0;
+    }
+    const bool forward = count > 0;
+    int pos = forward ? c.selectionEnd() : c.selectionStart();
+    long long left = Magnitude(count);
+    int moved = 0;
+    // A selection collapses first, and that counts as one unit.
+    if (c.hasSelection()) {
+        ++moved;
+        --left;
+    }
+    moved +=
+        Walk(pos, left, [&](int p) { return forward ? units::Next(*d, p, unit) : units::Prev(*d, p, unit); });
+    Place(d, pos, pos);
+    return forward ? moved : -moved;
+}
+
+int Selection::MoveEnd(int unit, int count)
+{
+    auto d = Live(d_);
+    if (!d || count == 0)
+        return 0;
+    const int s = Start();
+    int e = End();
+    const int moved = Walk(e, Magnitude(count), [&](int p) {
+        return count > 0 ? units::Next(*d, p, unit) : units::Prev(*d, p, unit);
+    });
+    Place(d, std::min(s, e), e);
+    return count > 0 ? moved : -moved;
+}
+
+int Selection::MoveStart(int unit, int count)
+{
+    auto d = Live(d_);
+    if (!d || count == 0)
+        return 0;
+    int s = Start();
+    const int e = End();
+    const int moved = Walk(s, Magnitude(count), [&](int p) {
+        return count > 0 ? units::Next(*d, p, unit) : units::Prev(*d, p, unit);
+    });
+    Place(d, std::max(s, e), s);
+    return count > 0 ? moved : -moved;
+}
+
+int Selection::HomeKey(int unit, int extend)
+{
+    auto d = Live(d_);
+    if (!d || (unit != wdLine && unit != wdStory && unit != wdParagraph))
+        return 0;
+    QTextCursor& c = d->selection;
+    const int target = unit == wdStory ? 0 : c.block().position();
+    const int moved = c.position() != target || c.hasSelection();
+    const bool ext = Extending(*d, extend);
+    Place(d, ext ? c.anchor() : target, target);
+    return moved;
+}
+
+int Selection::EndKey(int unit, int extend)
+{
+    auto d = Live(d_);
+    if (!d || (unit != wdLine && unit != wdStory && unit != wdParagraph))
+        return 0;
+    QTextCursor& c = d->selection;
+    const int target = unit == wdStory ? units::Last(*d) : c.block().position() + c.block().length() - 1;
+    const int moved = c.position() != target || c.hasSelection();
+    const bool ext = Extending(*d, extend);
+    Place(d, ext ? c.anchor() : target, target);
+    return moved;
+}
+
+int Selection::EndOf(int unit, int extend)
+{
+    auto d = Live(d_);
+    if (!d)
+        return 0;
+    const int s = Start(), e = End();
+    const int target = std::min(units::Around(*d, e > s ? e - 1 : e, unit).second, units::Last(*d));
+    Place(d, Extending(*d, extend) ? s : target, target);
+    return target - e;
+}
+
+int Selection::StartOf(int unit, int extend)
+{
+    auto d = Live(d_);
+    if (!d)
+        return 0;
+    const int s = Start(), e = End();
+    const int target = units::Around(*d, s, unit).first;
+    Place(d, Extending(*d, extend) ? e : target, target);
+    return target - s;
+}
+
+word::Range Selection::Next(int unit, int count) const
+{
+    auto d = Live(d_);
+    if (!d || count < 1)
+        return {};
+    const int s = Start(), e = End();
+    auto r = units::Around(*d, e > s ? e - 1 : e, unit);
+    for (; count > 0; --count) {
+        if (r.second >= d->storyEnd() || r.second > units::Last(*d))
+            return {};
+        r = units::Around(*d, r.second, unit);
+    }
+    return word::Range(d->range(r.first, r.second));
+}
+
+word::Range Selection::Previous(int unit, int count) const
+{
+    auto d = Live(d_);
+    if (!d || count < 1)
+        return {};
+    auto r = units::Around(*d, Start(), unit);
+    for (; count > 0; --count) {
+        if (r.first <= 0)
+            return {};
+        r = units::Around(*d, r.first - 1, unit);
+    }
+    return word::Range(d->range(r.first, r.second));
+}
+
+bool Selection::Extend()
 {
     auto d = Live(d_);
     if (!d)
         return false;
-    return d->edit([&] {
-        QTextCursor& c = d->selection;
-        const QTextCharFormat f = DocImpl::PlainFormat(c.charFormat());
-        if (c.hasSelection())
-            c.removeSelectedText();
-        DocImpl::InsertWordText(c, text, f);
-        d->syncWindow();
+    if (!d->extendMode) {
+        d->extendMode = true;
+        d->extendStep = 0;
         return true;
-    });
+    }
+    static const int steps[] = {wdWord, wdSentence, wdParagraph, wdStory};
+    const int unit = steps[std::min(d->extendStep++, 3)];
+    const int s = Start(), e = End();
+    const int from = units::Around(*d, s, unit).first;
+    const int to = units::Around(*d, e > s ? e - 1 : e, unit).second;
+    Place(d, from, to);
+    return true;
 }
 
-bool Selection::TypeParagraph()
+bool Selection::ExtendMode() const
 {
-    return TypeText(QStringLiteral("\r"));
+    auto d = Live(d_);
+    return d && d->extendMode;
+}
+
+void Selection::ExtendMode(bool v)
+{
+    if (auto d = Live(d_)) {
+        d->extendMode = v;
+        d->extendStep = 0;
+    }
 }
 
 bool Selection::SetRange(int s, int e)
@@ -68,15 +432,16 @@ bool Selection::SetRange(int s, int e)
     auto d = Live(d_);
     if (!d)
         return false;
-    const int last = d->storyEnd() - 1;
-    d->selection.setPosition(std::clamp(std::min(s, e), 0, last));
-    d->selection.setPosition(std::clamp(std::max(s, e), 0, last), QTextCursor::KeepAnchor);
-    d->syncWindow();
+    Place(d, std::min(s, e), std::max(s, e));
     return true;
 }
 
 bool Selection::Collapse(int dir)
 {
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    d->extendMode = false;
     const int p = dir == wdCollapseStart ? Start() : End();
     return SetRange(p, p);
 }
@@ -87,146 +452,160 @@ bool Selection::WholeStory()
     return d && SetRange(0, d->storyEnd());
 }
 
-namespace {
+// ---------------------------------------------------------------- editing
 
-// Word's word classes: Han characters, letters and digits, spaces, each other mark alone.
-int CharClass(QChar c)
-{
-    if (c.isSpace() && c != QChar::ParagraphSeparator)
-        return 0;
-    const uint u = c.unicode();
-    if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || (u >= 0xF900 && u <= 0xFAFF))
-        return 1;
-    if (c.isLetterOrNumber())
-        return 2;
-    return 3;
-}
-
-// The end of the word that begins at pos (with the spaces that follow it).
-int NextWordEnd(QTextDocument* doc, int pos, int last)
-{
-    if (pos >= last)
-        return last;
-    const QChar first = doc->characterAt(pos);
-    if (first == QChar::ParagraphSeparator)
-        return pos + 1;
-    const int cls = CharClass(first);
-    int p = pos + 1;
-    if (cls == 1 || cls == 2)
-        while (p < last && CharClass(doc->characterAt(p)) == cls)
-            ++p;
-    while (p < last && CharClass(doc->characterAt(p)) == 0)
-        ++p;
-    return p;
-}
-
-int PrevWordStart(QTextDocument* doc, int pos)
-{
-    if (pos <= 0)
-        return 0;
-    int p = pos - 1;
-    while (p > 0 && CharClass(doc->characterAt(p)) == 0 && doc->characterAt(p) != QChar::ParagraphSeparator)
-        --p;
-    const QChar c = doc->characterAt(p);
-    if (c == QChar::ParagraphSeparator)
-        return p;
-    const int cls = CharClass(c);
-    if (cls == 1 || cls == 2)
-        while (p > 0 && CharClass(doc->characterAt(p - 1)) == cls)
-            --p;
-    return p;
-}
-
-} // namespace
-
-int Selection::MoveRight(int unit, int count, int extend)
-{
-    auto d = Live(d_);
-    if (!d || count <= 0)
-        return 0;
-    QTextCursor& c = d->selection;
-    const int last = d->storyEnd() - 1;
-    int pos = extend == wdExtend ? c.position() : (c.hasSelection() ? c.selectionEnd() : c.position());
-    int moved = 0;
-    // Without extension, a selection collapses to its end and that counts as the first move.
-    if (extend != wdExtend && c.hasSelection()) {
-        ++moved;
-        --count;
-    }
-    for (; count > 0 && pos < last; --count, ++moved)
-        pos = unit == wdWord ? NextWordEnd(d->body(), pos, last) : pos + 1;
-    if (extend == wdExtend)
-        c.setPosition(pos, QTextCursor::KeepAnchor);
-    else
-        c.setPosition(pos);
-    d->syncWindow();
-    return moved;
-}
-
-int Selection::MoveLeft(int unit, int count, int extend)
-{
-    auto d = Live(d_);
-    if (!d || count <= 0)
-        return 0;
-    QTextCursor& c = d->selection;
-    int pos = extend == wdExtend ? c.position() : (c.hasSelection() ? c.selectionStart() : c.position());
-    int moved = 0;
-    if (extend != wdExtend && c.hasSelection()) {
-        ++moved;
-        --count;
-    }
-    for (; count > 0 && pos > 0; --count, ++moved)
-        pos = unit == wdWord ? PrevWordStart(d->body(), pos) : pos - 1;
-    if (extend == wdExtend)
-        c.setPosition(pos, QTextCursor::KeepAnchor);
-    else
-        c.setPosition(pos);
-    d->syncWindow();
-    return moved;
-}
-
-int Selection::HomeKey(int unit, int extend)
-{
-    auto d = Live(d_);
-    if (!d)
-        return 0;
-    QTextCursor& c = d->selection;
-    const int target = unit == wdStory ? 0 : c.block().position();
-    const int moved = c.position() != target;
-    c.setPosition(target, extend == wdExtend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    d->syncWindow();
-    return moved;
-}
-
-int Selection::EndKey(int unit, int extend)
-{
-    auto d = Live(d_);
-    if (!d)
-        return 0;
-    QTextCursor& c = d->selection;
-    const int target = unit == wdStory ? d->storyEnd() - 1 : c.block().position() + c.block().length() - 1;
-    const int moved = c.position() != target;
-    c.setPosition(target, extend == wdExtend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    d->syncWindow();
-    return moved;
-}
-
-bool Selection::Delete()
+bool Selection::TypeText(const QString& text)
 {
     auto d = Live(d_);
     if (!d)
         return false;
-    return d->edit([&] {
-        QTextCursor& c = d->selection;
-        if (!c.hasSelection())
-            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        if (!c.hasSelection())
-            return false;
-        c.removeSelectedText();
-        d->syncWindow();
+    const QTextCharFormat f = DocImpl::PlainFormat(d->selection.charFormat());
+    return EditAtSelection(d, ReplacesSelection(d), [&](QTextCursor& c) {
+        DocImpl::InsertWordText(c, text, f);
         return true;
     });
 }
+
+bool Selection::TypeParagraph()
+{
+    return TypeText(QStringLiteral("\r"));
+}
+
+bool Selection::InsertAfter(const QString& text)
+{
+    // The selection grows over what was inserted.
+    word::Range r = Range();
+    return r.InsertAfter(text) && r.Select();
+}
+
+bool Selection::InsertBefore(const QString& text)
+{
+    word::Range r = Range();
+    return r.InsertBefore(text) && r.Select();
+}
+
+bool Selection::InsertParagraphAfter()
+{
+    return InsertAfter(QStringLiteral("\r"));
+}
+
+bool Selection::InsertParagraphBefore()
+{
+    return InsertBefore(QStringLiteral("\r"));
+}
+
+bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, bool)
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        Fail(d, QStringLiteral("找不到要插入的文件：%1").arg(fileName));
+        return false;
+    }
+    DocModel src;
+    QString err;
+    if (!LoadDocumentFile(fileName, src, &err)) {
+        Fail(d, QStringLiteral("无法插入文件：%1").arg(err));
+        return false;
+    }
+    return EditAtSelection(d, true, [&](QTextCursor& c) {
+        if (!ImportModel(d, src, c))
+            return false;
+        // The file's last paragraph mark comes with it: what follows starts a new paragraph.
+        DocImpl::InsertWordText(c, QStringLiteral("\r"), DocImpl::PlainFormat(c.charFormat()));
+        return true;
+    });
+}
+
+int Selection::Delete(int unit, int count)
+{
+    auto d = Live(d_);
+    if (!d || count == 0)
+        return 0;
+    int deleted = 0;
+    d->extendMode = false;
+    d->edit([&] {
+        QTextCursor& c = d->selection;
+        if (c.hasSelection()) {
+            c.removeSelectedText();
+            deleted = 1;
+        } else {
+            const int from = c.position();
+            int to = from;
+            deleted = Walk(to, Magnitude(count), [&](int p) {
+                return count > 0 ? units::Next(*d, p, unit) : units::Prev(*d, p, unit);
+            });
+            if (deleted > 0) {
+                QTextCursor x(d->body());
+                x.setPosition(std::min(from, to));
+                x.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
+                x.removeSelectedText();
+            }
+        }
+        d->syncWindow();
+        return deleted > 0;
+    });
+    return deleted;
+}
+
+bool Selection::Cut()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    if (!d->selection.hasSelection()) {
+        Fail(d, QStringLiteral("没有选定内容，无法剪切"));
+        return false;
+    }
+    QString err;
+    if (!CopyToClipboard(d, d->selection.selectionStart(), d->selection.selectionEnd(), false, &err)) {
+        Fail(d, err);
+        return false;
+    }
+    return Delete() > 0;
+}
+
+bool Selection::Copy()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    QString err;
+    if (!CopyToClipboard(d, d->selection.selectionStart(), d->selection.selectionEnd(), false, &err)) {
+        Fail(d, err);
+        return false;
+    }
+    return true;
+}
+
+bool Selection::CopyAsPicture()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    QString err;
+    if (!CopyToClipboard(d, d->selection.selectionStart(), d->selection.selectionEnd(), true, &err)) {
+        Fail(d, err);
+        return false;
+    }
+    return true;
+}
+
+bool Selection::Paste()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    QString err;
+    const bool ok = EditAtSelection(d, ReplacesSelection(d),
+                                    [&](QTextCursor& c) { return PasteFromClipboard(d, c, &err); });
+    if (!ok)
+        Fail(d, err);
+    return ok;
+}
+
+// ---------------------------------------------------------------- related objects
 
 word::Font Selection::Font() const
 {
@@ -245,13 +624,31 @@ word::ParagraphFormat Selection::ParagraphFormat() const
 {
     return Range().ParagraphFormat();
 }
+word::Paragraphs Selection::Paragraphs() const
+{
+    return Range().Paragraphs();
+}
 word::Fields Selection::Fields() const
 {
     return Range().Fields();
 }
+word::Find Selection::Find() const
+{
+    return word::Find(d_, nullptr);
+}
+word::Bookmarks Selection::Bookmarks() const
+{
+    auto d = Live(d_);
+    return d ? word::Bookmarks(d, Start(), End()) : word::Bookmarks();
+}
 word::Document Selection::Document() const
 {
     return word::Document(d_);
+}
+std::shared_ptr<word::Application> Selection::Application() const
+{
+    auto d = Live(d_);
+    return d ? d->app.lock() : nullptr;
 }
 
 } // namespace word

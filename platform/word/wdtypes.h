@@ -34,6 +34,17 @@ enum WdLineSpacing {
     wdLineSpaceMultiple = 5
 };
 enum WdViewType { wdNormalView = 1, wdOutlineView = 2, wdPrintView = 3, wdWebView = 6 };
+enum WdSelectionType {
+    wdNoSelection = 0,
+    wdSelectionIP = 1,
+    wdSelectionNormal = 2,
+    wdSelectionInlineShape = 7,
+    wdSelectionShape = 8
+};
+enum WdInformation { wdWithInTable = 12 };
+enum WdFindWrap { wdFindStop = 0, wdFindContinue = 1, wdFindAsk = 2 };
+enum WdReplace { wdReplaceNone = 0, wdReplaceOne = 1, wdReplaceAll = 2 };
+enum WdColor { wdColorAutomatic = -16777216, wdColorRed = 255, wdColorBlue = 0xFF0000 };
 constexpr int wdUndefined = 9999999;
 constexpr int wdToggle = 9999998;
 // Word's True and False.
@@ -47,6 +58,11 @@ class Selection;
 class Paragraphs;
 class Paragraph;
 class Fields;
+class Find;
+class Replacement;
+class Bookmarks;
+class Bookmark;
+class Options;
 class Field;
 class Font;
 class ParagraphFormat;

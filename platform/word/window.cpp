@@ -26,7 +26,7 @@ void Window::Visible(bool v)
 QString Window::Caption() const
 {
     auto d = Live(d_);
-    return d ? d->name() + QStringLiteral(" - Microsoft Word") : QString();
+    return d ? d->name() + QStringLiteral(" - 文字处理") : QString();
 }
 
 bool Window::Activate()

@@ -2,8 +2,10 @@
 // Word's object model over our own document model. Objects are cheap handles; a handle to a
 // closed document or a deleted field reports failure instead of crashing. One header per family.
 #include "platform/word/application.h"
+#include "platform/word/bookmarks.h"
 #include "platform/word/document.h"
 #include "platform/word/fields.h"
+#include "platform/word/find.h"
 #include "platform/word/format.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"

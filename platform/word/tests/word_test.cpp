@@ -2,6 +2,7 @@
 #include "platform/word/docx.h"
 #include "platform/word/tests/app_fixture.h"
 #include "platform/word/tests/docx_maker.h"
+#include "platform/word/tests/word_fixture.h"
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
@@ -9,36 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace word;
+using wordtest::WordTest;
 
 namespace {
-
-class WordTest : public wordtest::AppTest
-{
-protected:
-    // A new document holding `text` (paragraphs ended by \r).
-    Document NewDoc(const QString& text = {})
-    {
-        Document d = app->Documents().Add();
-        if (!text.isEmpty())
-            d.Content().Text(text);
-        return d;
-    }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString p = dataPath() + "/" + name;
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return p;
-    }
-    QStringList ParaTexts(const Document& d)
-    {
-        QStringList out;
-        for (const Paragraph& p : d.Paragraphs().all())
-            out << p.Range().Text();
-        return out;
-    }
-};
 
 TEST_F(WordTest, OneApplicationPerProgramUntilQuit)
 {
