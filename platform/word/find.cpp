@@ -406,16 +406,21 @@ bool Find::Execute(const FindArgs& a)
     }
 
     Match m;
-    if (inside) {
+    if (inside)
         m = search.find(lo, hi, s.forward);
+    // A selection that is itself the found text (the last search's result) is searched past,
+    // so that searching again finds the next occurrence; a replacement takes it.
+    const bool isResult = m.from == lo && m.to == hi && replace == wdReplaceNone;
+    if (inside && !isResult) {
         if (m.from < 0 && wrap)
             m = s.forward ? search.find(hi, n, true) : search.find(0, lo, false);
         if (m.from < 0 && wrap)
             m = s.forward ? search.find(0, lo, true) : search.find(hi, n, false);
     } else {
-        m = s.forward ? search.find(lo, n, true) : search.find(0, lo, false);
+        const int at = inside ? (s.forward ? hi : lo) : lo;
+        m = s.forward ? search.find(at, n, true) : search.find(0, at, false);
         if (m.from < 0 && wrap)
-            m = s.forward ? search.find(0, lo, true) : search.find(lo, n, false);
+            m = s.forward ? search.find(0, at, true) : search.find(at, n, false);
     }
     if (m.from < 0)
         return false;
