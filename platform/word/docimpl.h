@@ -52,7 +52,7 @@ public:
     bool embedded = false; // held by a document pane
     bool closed = false;
     QTextCursor selection;
-    int seekPage = 1; // the page the insertion point was on when the view moved into a header
+    int seekPage = 1;        // the page the insertion point was on when the view moved into a header
     bool extendMode = false; // the selection's extend mode
     int extendStep = 0;      // how often Extend was called in it
     bool showHiddenBookmarks = false;

@@ -270,7 +270,7 @@ QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e)
         c.setPosition(it->second, QTextCursor::KeepAnchor);
         c.removeSelectedText();
     }
-    const PageSetup& ps = d->model.pageSetup;
+    const PageLayout& ps = d->model.pageSetup;
     copy.setDocumentMargin(2);
     copy.setTextWidth(std::max(50.0, (ps.pageWidth - ps.left - ps.right) * 96 / 72));
     // A long selection is pictured by its beginning; the clipboard's picture is a preview.

@@ -152,22 +152,6 @@ bool Selection::Text(const QString& v)
     return SetRange(r.Start(), r.End());
 }
 
-int Selection::Type() const
-{
-    auto d = Live(d_);
-    if (!d)
-        return wdNoSelection;
-    const QTextCursor& c = d->selection;
-    if (!c.hasSelection())
-        return wdSelectionIP;
-    if (c.selectionEnd() - c.selectionStart() == 1) {
-        const int kind = d->formatAt(c.selectionEnd()).property(P_ObjKind).toInt();
-        if (kind == Obj_Picture || kind == Obj_Ole || kind == Obj_Math)
-            return wdSelectionInlineShape;
-    }
-    return wdSelectionNormal;
-}
-
 int Selection::Information(int type) const
 {
     auto d = Live(d_);

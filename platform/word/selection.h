@@ -22,8 +22,6 @@ public:
     void End(int v);
     QString Text() const;
     bool Text(const QString& v);
-    // wdSelectionIP, wdSelectionNormal or wdSelectionInlineShape.
-    int Type() const;
     // wdWithInTable gives True or False; other types give wdUndefined.
     int Information(int Type) const;
 

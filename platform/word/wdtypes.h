@@ -34,13 +34,6 @@ enum WdLineSpacing {
     wdLineSpaceMultiple = 5
 };
 enum WdViewType { wdNormalView = 1, wdOutlineView = 2, wdPrintView = 3, wdWebView = 6 };
-enum WdSelectionType {
-    wdNoSelection = 0,
-    wdSelectionIP = 1,
-    wdSelectionNormal = 2,
-    wdSelectionInlineShape = 7,
-    wdSelectionShape = 8
-};
 enum WdInformation { wdWithInTable = 12 };
 enum WdFindWrap { wdFindStop = 0, wdFindContinue = 1, wdFindAsk = 2 };
 enum WdReplace { wdReplaceNone = 0, wdReplaceOne = 1, wdReplaceAll = 2 };
