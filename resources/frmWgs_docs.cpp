@@ -401,30 +401,19 @@ void frmWgs::backup()
     if (e->WinPath().isEmpty())
         return;
     const QString name = e->FileMdb();
-    const QString library = win::AppPath() + "\\data\\" + name + ".QBD";
     const QString archive = win::AppPath() + "/" + name + ".7z";
-    const QDateTime before = QFileInfo(archive).exists() ? QFileInfo(archive).lastModified() : QDateTime();
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     e->CloseMdbConn();
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    e->CoMpress(QFileInfo::exists(archive), library, archive, false);
-    // The library file is read by the archiver: the window waits for it to end.
+    // The engine says how the run went, success included, once the archiver has ended; the
+    // library file is read meanwhile, so the window waits for it.
+    e->CoMpress(QFileInfo::exists(archive), win::AppPath() + "\\data\\" + name + ".QBD", archive, true);
     while (e->CloseExe(QStringLiteral("7z"))) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
         QThread::msleep(20);
     }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
-    const QFileInfo made(archive);
-    const bool ok = made.exists() && made.size() > 0 && made.lastModified() >= started &&
-                    (!before.isValid() || made.lastModified() != before);
-    if (ok)
-        box(QStringLiteral("资源库《") + name + QStringLiteral("》已备份到《") + made.absoluteFilePath() +
-                QStringLiteral("》。"),
-            1);
-    else
-        report(QStringLiteral("资源库《") + name + QStringLiteral("》没有备份成功！"));
     Form_Unload();
 }
 

@@ -280,8 +280,8 @@ TEST_F(DocumentsTest, BackupWaitsForTheArchiverAndReportsItsResult)
         const char* script;
         const char* message;
     } cases[] = {
-        {"sleep 0.5; printf 7z > \"$4\"", "已备份到"},
-        {"exit 2", "没有备份成功"},
+        {"sleep 0.5; printf 7z > \"$4\"", "已备份到《测试资源.7z》！"},
+        {"exit 2", "备份《测试资源.7z》失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -293,9 +293,15 @@ TEST_F(DocumentsTest, BackupWaitsForTheArchiverAndReportsItsResult)
         BoxEngine* boxes = engine;
         frmWgs* w = openManager("测试");
         ASSERT_TRUE(w);
-        boxes->answers = {true, true};
+        boxes->answers = {true};
+        forms::script::Reset();
         command(w, w->munWenG, "备份");
-        EXPECT_TRUE(boxes->lastText().contains(c.message)) << boxes->lastText().toStdString();
+        // Said once the archiver has ended, before the window closes.
+        QStringList said;
+        for (const auto& shown : forms::script::History())
+            said << shown.prompt + shown.text;
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(c.message)) << said[0].toStdString();
         // The log separates runs by "--", which the archiver's arguments hold too: one run.
         const auto runs = stubs.runs("7z");
         ASSERT_EQ(runs.size(), 2);
