@@ -1,6 +1,7 @@
 // AddTvwc and SearchFile into real controls, ReadToFile and SaveToMdb of one question, on a bank
 // of 10,000 questions in 500 sections; each against the same work done with the bare SQLite API
-// (the same control calls, file writes, document saves and similarity query) in the same run.
+// (the same control calls, atomic file writes and package check, document saves and similarity
+// query) in the same run.
 // Prints the ratios.
 #include "controls/TestAn.h"
 #include "engine/clsRegEx_impl.h"
@@ -9,12 +10,14 @@
 #include "platform/forms/script.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/treeview.h"
+#include "platform/word/docx.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
 #include "bench/ratio.h"
 #include <QApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -228,15 +231,39 @@ void writeBytes(const QString& path, const void* data, int size)
     f.write(static_cast<const char*>(data), size);
 }
 
+// What ReadToFile does, with the bare API: the row, both documents written atomically (a
+// temporary file renamed into place), the question's package read back and checked, the answer
+// box and the status bar's panels filled.
 void LoadReference(benchmark::State& state)
 {
     sqlite3* db = openBare();
+    QWidget window;
+    controls::TestAn box(&window);
+    forms::StatusBar bar;
+    for (int i = 0; i < 5; ++i)
+        bar.Panels().Add();
+    auto atomicWrite = [](const QString& path, const void* data, int size) {
+        QSaveFile f(path);
+        f.setDirectWriteFallback(false);
+        return f.open(QIODevice::WriteOnly) && f.write(static_cast<const char*>(data), size) == size &&
+               f.commit();
+    };
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "select * from 文件表 where 编号=5000", -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW) {
-            writeBytes(g_folder + "/ref1.doc", sqlite3_column_blob(st, 6), sqlite3_column_bytes(st, 6));
-            writeBytes(g_folder + "/ref2.doc", sqlite3_column_blob(st, 7), sqlite3_column_bytes(st, 7));
+            atomicWrite(g_folder + "/ref1.doc", sqlite3_column_blob(st, 6), sqlite3_column_bytes(st, 6));
+            QFile back(g_folder + "/ref1.doc");
+            word::DocModel model;
+            if (!back.open(QIODevice::ReadOnly) || !word::ReadDocx(back.readAll(), model, nullptr)) {
+                state.SkipWithError("the stored question is not a package");
+                sqlite3_finalize(st);
+                break;
+            }
+            atomicWrite(g_folder + "/ref2.doc", sqlite3_column_blob(st, 7), sqlite3_column_bytes(st, 7));
+            box.Value(column(st, 8));
+            bar.Panels().Item(3)->Text(column(st, 4) + "@" + column(st, 5));
+            bar.Panels().Item(1)->Text("章节名是：" + column(st, 1));
         }
         sqlite3_finalize(st);
     }

@@ -1,15 +1,19 @@
 // Opening and saving a 300-page paper and reading every paragraph's text, against
-// LibreOffice's headless conversion of the same file to .docx.
+// LibreOffice's headless conversion of the same file to .docx (its start-up floor measured apart).
 #include "platform/word/docx.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/word.h"
 
+#include "bench/ratio.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
-#include <map>
+#include <cstdio>
 
 namespace {
 
@@ -100,16 +104,65 @@ void BM_OpenSaveAndReadParagraphs(benchmark::State& state)
     benchmark::DoNotOptimize(chars);
 }
 
-void BM_LibreOfficeConvert(benchmark::State& state)
+// LibreOffice as the reference: one user profile for every run, made and warmed before any run
+// is timed, so that no run pays for creating it. The start-up floor is a one-paragraph document;
+// the paper's own time is what it takes beyond that floor.
+QString g_onePara;
+QTemporaryDir* g_profile;
+
+bool SofficeConvert(const QString& input, QString* error)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.setProgram(word::FindSoffice());
+    p.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(g_profile->path()).toString(),
+                    "--headless", "--norestore", "--convert-to", "docx:MS Word 2007 XML", "--outdir",
+                    out.path(), input});
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        *error = "LibreOffice did not finish";
+        return false;
+    }
+    if (p.exitCode() != 0 || !QFileInfo::exists(QDir(out.path()).filePath(QFileInfo(input).fileName()))) {
+        *error = "LibreOffice did not convert " + QFileInfo(input).fileName();
+        return false;
+    }
+    return true;
+}
+
+// Makes the one-paragraph document and the profile, and converts once to warm the profile.
+bool PrepareLibreOffice(QString* error)
 {
     if (word::FindSoffice().isEmpty()) {
-        state.SkipWithError("LibreOffice is not installed");
+        *error = "LibreOffice is not installed";
+        return false;
+    }
+    g_onePara = g_dir->filePath("one.docx");
+    QFile f(g_onePara);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(wordtest::Docx("<w:p><w:r><w:t>一段文字。</w:t></w:r></w:p>")) <= 0) {
+        *error = "could not write the one-paragraph document";
+        return false;
+    }
+    f.close();
+    g_profile = new QTemporaryDir;
+    return SofficeConvert(g_onePara, error);
+}
+
+void LibreOffice(benchmark::State& state, const QString* file)
+{
+    static QString prepareError;
+    static const bool ready = PrepareLibreOffice(&prepareError);
+    if (!ready) {
+        state.SkipWithError(prepareError.toStdString().c_str());
         return;
     }
     for (auto _ : state) {
-        QTemporaryDir out;
-        QString result, err;
-        if (!word::ConvertWithSoffice(g_file, out.path(), "docx:MS Word 2007 XML", &result, &err)) {
+        QString err;
+        if (!SofficeConvert(*file, &err)) {
             state.SkipWithError(err.toStdString().c_str());
             return;
         }
@@ -117,20 +170,23 @@ void BM_LibreOfficeConvert(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenSaveAndReadParagraphs)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LibreOfficeConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(LibreOffice, StartupFloor, &g_onePara)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(LibreOffice, Paper, &g_file)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintLibreOfficeRatios(const RatioReporter& r)
 {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+    const double ours = r.time("BM_OpenSaveAndReadParagraphs"), floor = r.time("LibreOffice/StartupFloor"),
+                 paper = r.time("LibreOffice/Paper");
+    std::printf("\nours: open the 300-page paper, read every paragraph's text and save it, in-process\n"
+                "LibreOffice: headless conversion of the same file to .docx with one warmed profile\n");
+    if (ours <= 0 || floor <= 0 || paper <= 0)
+        return;
+    std::printf("LibreOffice start-up floor (a one-paragraph document): %.0f ms\n", floor);
+    std::printf("LibreOffice paper: %.0f ms in all, %.0f ms beyond the floor\n", paper, paper - floor);
+    std::printf("ours: %.0f ms\n", ours);
+    std::printf("LibreOffice / ours: %.1fx in all, %.1fx beyond the floor (target: at least 10x)\n",
+                paper / ours, (paper - floor) / ours);
+}
 
 } // namespace
 
@@ -144,10 +200,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_OpenSaveAndReadParagraphs/iterations:5");
-    const auto lo = reporter.times.find("BM_LibreOfficeConvert/iterations:3");
-    if (ours != reporter.times.end() && lo != reporter.times.end() && ours->second > 0)
-        std::printf("LibreOffice / ours: %.1fx faster (target: at least 10x)\n", lo->second / ours->second);
+    PrintLibreOfficeRatios(reporter);
+    delete g_profile;
     if (auto a = word::Application::GetObject())
         a->Quit();
     benchmark::Shutdown();
