@@ -10,6 +10,7 @@ PACKAGES=(
   libdeflate-dev libspng-dev libstb-dev
   fonts-noto-cjk xvfb xauth
   libreoffice-writer-nogui
+  libreoffice-math-nogui
 )
 
 as_root() {

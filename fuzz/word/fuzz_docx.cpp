@@ -1,5 +1,6 @@
 // Feeds the .docx reader packages, or main parts that it wraps into a package itself, so that
-// both the zip layer and the XML layer are exercised.
+// both the zip layer and the XML layer are exercised. A main part followed by a w:hdr element
+// gives the header part its own text.
 #include "platform/word/docx.h"
 
 #include <QGuiApplication>
@@ -7,8 +8,11 @@
 
 namespace {
 
-QByteArray Wrap(const QByteArray& documentXml)
+QByteArray Wrap(const QByteArray& input)
 {
+    const qsizetype split = input.indexOf("<w:hdr");
+    const QByteArray documentXml = split < 0 ? input : input.left(split);
+    const QByteArray headerXml = split < 0 ? input : input.mid(split);
     static const QByteArray rels =
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
         "relationships\"><Relationship Id=\"rId1\" "
@@ -36,7 +40,7 @@ QByteArray Wrap(const QByteArray& documentXml)
     add("_rels/.rels", rels);
     add("word/_rels/document.xml.rels", docRels);
     add("word/document.xml", documentXml);
-    add("word/header1.xml", documentXml);
+    add("word/header1.xml", headerXml);
     add("word/media/image1.png", png);
     zip_close(za);
     zip_source_open(src);

@@ -55,6 +55,15 @@ QTextCharFormat DocImpl::formatAt(int pos)
     return c.charFormat();
 }
 
+QTextCharFormat DocImpl::formatOfCharAt(int pos)
+{
+    QTextCursor c(body());
+    c.setPosition(std::clamp(pos, 0, storyEnd() - 1));
+    if (!c.atBlockEnd())
+        c.movePosition(QTextCursor::NextCharacter);
+    return c.charFormat();
+}
+
 void DocImpl::InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f)
 {
     QString t = text;

@@ -94,6 +94,9 @@ public:
     static void InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f);
     static QTextCharFormat PlainFormat(QTextCharFormat f);
     QTextCharFormat formatAt(int pos);
+    // The format of the character at `pos`; at a paragraph mark (an empty cell's too), the
+    // format typing there gets, never the next paragraph's.
+    QTextCharFormat formatOfCharAt(int pos);
     void syncWindow(); // the window shows the selection and the view settings
     // Whether Qt holds blocks before tables that Word does not count as paragraphs.
     bool hasPhantoms();

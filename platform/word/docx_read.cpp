@@ -1,5 +1,6 @@
 // Reading a .docx package into the model.
 #include "platform/word/docx.h"
+#include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
 #include "platform/word/xmlutil.h"
@@ -355,6 +356,7 @@ public:
             // The view draws equations as their linear text.
             m_.objects[id].size = QSizeF();
             m_.objects[id].linear = linear.isEmpty() ? QStringLiteral("?") : linear;
+            m_.objects[id].eqCode = MathToEqCode(OmmlToMath(NodeXml(n)));
         }
         if (size.width() > 0 && size.height() > 0 && size.width() < 20000 && size.height() < 20000) {
             img.setWidth(size.width() * 96 / 72);

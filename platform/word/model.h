@@ -223,6 +223,7 @@ public:
 
     // Decoded preview of an object (cached); null when it cannot be decoded safely.
     QImage objectImage(int objId);
+    void dropImage(int objId) { imageCache_.remove(objId); }
     // Resolves a relationship target against word/.
     static QString partFromTarget(const QString& target);
 

@@ -139,7 +139,7 @@ bool Range::Text(const QString& v)
         int e = SpanEnd(d, *r_);
         // The last paragraph mark stays.
         e = std::min(e, d->storyEnd() - 1);
-        const QTextCharFormat f = DocImpl::PlainFormat(d->formatAt(s + (e > s ? 1 : 0)));
+        const QTextCharFormat f = DocImpl::PlainFormat((e > s ? d->formatOfCharAt(s) : d->formatAt(s)));
         QTextCursor c(d->body());
         c.setPosition(s);
         c.setPosition(e, QTextCursor::KeepAnchor);
@@ -160,7 +160,8 @@ bool Range::InsertBefore(const QString& text)
         const int before = d->storyEnd();
         QTextCursor c(d->body());
         c.setPosition(s);
-        DocImpl::InsertWordText(c, text, DocImpl::PlainFormat(d->formatAt(s + (e > s ? 1 : 0))));
+        DocImpl::InsertWordText(c, text,
+                                DocImpl::PlainFormat((e > s ? d->formatOfCharAt(s) : d->formatAt(s))));
         SetSpan(d, *r_, s, e + d->storyEnd() - before);
         return true;
     });

@@ -1,6 +1,7 @@
 #include "platform/word/view.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/xmlutil.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -690,6 +692,38 @@ static int ShiftOf(Qt::KeyboardModifiers m)
            (m & Qt::AltModifier ? 4 : 0);
 }
 
+bool DocumentView::openEquationAt(const QPoint& viewportPos)
+{
+    auto d = doc();
+    if (!d)
+        return false;
+    // A click on the right half of an object puts the cursor after it.
+    const int pos = cursorForPosition(viewportPos).position();
+    for (int p : {pos, pos - 1}) {
+        const int id = EquationAt(d, p);
+        if (!id)
+            continue;
+        QTextCursor c(document());
+        c.setPosition(p);
+        const QRect from = cursorRect(c);
+        c.setPosition(p + 1);
+        const QRect to = cursorRect(c);
+        if (viewportPos.x() >= from.left() && viewportPos.x() <= to.left() && viewportPos.y() >= from.top() &&
+            viewportPos.y() <= from.bottom())
+            return EditEquation(d, id) != nullptr;
+    }
+    return false;
+}
+
+void DocumentView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && openEquationAt(e->position().toPoint())) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(e);
+}
+
 bool DocumentPane::eventFilter(QObject* o, QEvent* e)
 {
     if (view_ && o == view_->viewport()) {
@@ -724,8 +758,12 @@ bool DocumentPane::eventFilter(QObject* o, QEvent* e)
         }
         case QEvent::MouseButtonDblClick:
             emit DblClick();
-            if (replaced() || !editing_)
+            if (replaced())
                 return true;
+            if (!editing_) {
+                view_->openEquationAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+                return true;
+            }
             break;
         default:
             break;

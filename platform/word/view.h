@@ -40,12 +40,15 @@ public:
     // Prints or exports without hidden text and without field shading.
     bool printTo(class QPagedPaintDevice* device);
     bool exportPdf(const QString& file);
+    // Opens the equation editor when an equation stands at the point; false when none does.
+    bool openEquationAt(const QPoint& viewportPos);
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     std::weak_ptr<DocImpl> d_;

@@ -1,6 +1,8 @@
 // Builds a question document and saves pictures of the word-processor window and a pane
 // (run under xvfb-run to look at what users see): preview <folder>
 #include "platform/word/docimpl.h"
+#include "platform/word/eqeditor.h"
+#include "platform/word/tables.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/view.h"
 
@@ -8,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTimer>
@@ -87,6 +90,13 @@ int main(int argc, char** argv)
         QTextCursor c(impl->body()->findBlockByNumber(3));
         return InsertPicture(impl, c, pic);
     });
+    // An equation and a table made through the object model.
+    const int eq = InsertEquation(impl, 1, 1, "x=(-b±√(b^2-4ac))/(2a)");
+    Table t = d.Tables().Add(d.Range(0, 0), 2, 3, wdWord9TableBehavior, wdAutoFitWindow);
+    for (int c = 1; c <= 3; ++c) {
+        t.Cell(1, c).Range().InsertBefore(QStringLiteral("第%1题").arg(c));
+        t.Cell(2, c).Range().InsertBefore(QString(QChar('A' + c - 1)));
+    }
     d.SaveAs(out + "/preview_ours.docx");
     if (argc > 2)
         d.ActiveWindow().View().ShowHiddenText(true);
@@ -102,6 +112,10 @@ int main(int argc, char** argv)
     host.show();
     QTimer::singleShot(300, [&] {
         w->grab().save(out + "/window.png");
+        if (EquationEditor* ed = EditEquation(impl, eq)) {
+            ed->input()->setText("x_1^2+\\alpha/\\sqrt(3&y)+[a,b]×|c|");
+            ed->grab().save(out + "/eqeditor.png");
+        }
         host.grab().save(out + "/pane.png");
         // What printing lays out.
         auto copy = PrintCopy(impl);

@@ -56,7 +56,12 @@ TEST_F(TablesTest, AddLeavesTheInsertionPointInTheFirstCellWithWordsBorders)
     EXPECT_EQ(app->Selection().Start(), t.Cell(1, 1).Range().Start());
     EXPECT_EQ(app->Selection().Tables().Count(), 1);
     app->Selection().TypeText("题号");
+    // Text put into the last cell does not take the look of the paragraph after the table.
+    d.Range(t.Range().End(), t.Range().End()).InsertBefore("粗");
+    d.Range(t.Range().End(), t.Range().End() + 1).Font().Bold(True);
     t.Cell(2, 1).Range().InsertBefore("答案");
+    EXPECT_EQ(t.Cell(2, 1).Range().Font().Bold(), False);
+    d.Range(t.Range().End(), t.Range().End() + 1).Delete();
     EXPECT_EQ(Paras(d), (QStringList{"前\r", "题号\r\a\r\a", "答案\r\a\r\a", "\r", "后\r"}));
     EXPECT_EQ(t.Rows().Count(), 2);
     EXPECT_EQ(t.Columns().Count(), 1);
