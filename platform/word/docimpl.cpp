@@ -307,6 +307,9 @@ bool DocImpl::undo(int times)
         any = true;
     }
     undoing_ = false;
+    // A step that only brings formats back (a field's properties) changes no content.
+    spansValid_ = false;
+    phantomsValid_ = false;
     syncWindow();
     return any;
 }
@@ -320,6 +323,9 @@ bool DocImpl::redo(int times)
         any = true;
     }
     undoing_ = false;
+    // A step that only brings formats back (a field's properties) changes no content.
+    spansValid_ = false;
+    phantomsValid_ = false;
     syncWindow();
     return any;
 }

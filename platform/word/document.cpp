@@ -1,6 +1,7 @@
 #include "platform/word/bookmarks.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/hyperlinks.h"
 #include "platform/word/numbering.h"
 #include "platform/word/rangeimpl.h"
 #include "platform/word/view.h"
@@ -132,6 +133,11 @@ word::Fields Document::Fields() const
 word::Bookmarks Document::Bookmarks() const
 {
     return word::Bookmarks(d_);
+}
+
+word::Hyperlinks Document::Hyperlinks() const
+{
+    return word::Hyperlinks(d_);
 }
 
 bool Document::ConvertNumbersToText()

@@ -33,6 +33,7 @@ public:
     word::PageSetup PageSetup() const;       // pagesetup.h
     word::Sections Sections() const;         // pagesetup.h
     word::Bookmarks Bookmarks() const;
+    word::Hyperlinks Hyperlinks() const;
     // List numbers and LISTNUM fields become literal text.
     bool ConvertNumbersToText();
     bool Undo(int Times = 1);

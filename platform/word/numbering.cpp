@@ -136,9 +136,9 @@ QString FormatListNumber(int n, const QString& f)
 int ConvertNumbersToText(DocImpl& d)
 {
     int converted = 0;
+    d.ensureRendered();
     d.edit([&] {
         // LISTNUM fields keep their rendered numbers as plain text.
-        d.ensureRendered();
         for (const FieldSpan& f : std::vector<FieldSpan>(d.fieldSpans())) {
             if (FieldTypeOfCode(f.code) != wdFieldListNum)
                 continue;

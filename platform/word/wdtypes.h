@@ -55,6 +55,8 @@ class Find;
 class Replacement;
 class Bookmarks;
 class Bookmark;
+class Hyperlinks;
+class Hyperlink;
 class Options;
 class Field;
 class Font;

@@ -7,6 +7,7 @@
 #include "platform/word/fields.h"
 #include "platform/word/find.h"
 #include "platform/word/format.h"
+#include "platform/word/hyperlinks.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
