@@ -137,6 +137,13 @@ double Num(pugi::xml_node n, const char* attr, double dflt = 0)
     return ok ? v : dflt;
 }
 
+// A whole number from an attribute, held to [lo, hi]: a huge value must not overflow.
+int Int(pugi::xml_node n, const char* attr, int dflt, int lo = -1'000'000'000, int hi = 1'000'000'000)
+{
+    const double v = Num(n, attr, dflt);
+    return v == v ? int(std::clamp(v, double(lo), double(hi))) : dflt;
+}
+
 bool OnOff(pugi::xml_node n)
 {
     const pugi::xml_attribute a = n.attribute("w:val");
@@ -227,7 +234,7 @@ public:
                 else
                     f.setVerticalAlignment(QTextCharFormat::AlignNormal);
             } else if (n == "w:position") {
-                f.setProperty(P_Position, int(Num(c, "w:val", 0)));
+                f.setProperty(P_Position, Int(c, "w:val", 0));
             } else if (n == "w:vanish") {
                 if (OnOff(c))
                     f.setProperty(P_Hidden, true);
@@ -266,7 +273,7 @@ public:
                     first = -Num(c, "w:hanging", 0) / 20;
                 const auto setChars = [&](const char* a, Prop p) {
                     if (c.attribute(a))
-                        bf.setProperty(p, int(Num(c, a, 0)));
+                        bf.setProperty(p, Int(c, a, 0));
                 };
                 setChars("w:leftChars", P_LeftChars);
                 setChars("w:rightChars", P_RightChars);
@@ -286,11 +293,11 @@ public:
                 bf.setTopMargin(Num(c, "w:before", 0) / 20);
                 bf.setBottomMargin(Num(c, "w:after", 0) / 20);
                 if (c.attribute("w:beforeLines"))
-                    bf.setProperty(P_BeforeLines, int(Num(c, "w:beforeLines", 0)));
+                    bf.setProperty(P_BeforeLines, Int(c, "w:beforeLines", 0));
                 if (c.attribute("w:afterLines"))
-                    bf.setProperty(P_AfterLines, int(Num(c, "w:afterLines", 0)));
+                    bf.setProperty(P_AfterLines, Int(c, "w:afterLines", 0));
                 if (c.attribute("w:line")) {
-                    const int line = int(Num(c, "w:line", 240));
+                    const int line = Int(c, "w:line", 240);
                     const QString rule = QString::fromUtf8(c.attribute("w:lineRule").value());
                     bf.setProperty(P_Line, line);
                     bf.setProperty(P_LineRule, rule);
@@ -777,7 +784,7 @@ public:
     {
         QList<int> grid;
         for (pugi::xml_node g : tbl.child("w:tblGrid").children("w:gridCol"))
-            grid << int(Num(g, "w:w", 0));
+            grid << Int(g, "w:w", 0, 0, 200000);
         std::vector<RowInfo> rowInfo;
         Item after; // what follows the last row
         collect(tbl, "tr", {"tblPr", "tblGrid"}, rowInfo, after, 0);
@@ -797,7 +804,7 @@ public:
                 if (k.type() == pugi::node_element && (LocalName(k) == "trPr" || LocalName(k) == "tblPrEx"))
                     trXml += NodeXml(k);
             rowXml << trXml;
-            ri.before = std::clamp(int(Num(tr.child("w:trPr").child("w:gridBefore"), "w:val", 0)), 0, 63);
+            ri.before = Int(tr.child("w:trPr").child("w:gridBefore"), "w:val", 0, 0, 63);
             int col = ri.before;
             std::vector<CellInfo> found;
             Item inner;
@@ -807,7 +814,7 @@ public:
             for (CellInfo& info : found) {
                 pugi::xml_node cell = info.node;
                 pugi::xml_node tcPr = cell.child("w:tcPr");
-                const int span = std::clamp(int(Num(tcPr.child("w:gridSpan"), "w:val", 1)), 1, 63);
+                const int span = Int(tcPr.child("w:gridSpan"), "w:val", 1, 1, 63);
                 pugi::xml_node vm = tcPr.child("w:vMerge");
                 const bool cont = vm && QByteArray(vm.attribute("w:val").value()) != "restart";
                 info.row = row;
@@ -832,8 +839,7 @@ public:
                     break;
             }
             rowEnds.push_back(col);
-            cols = std::max(
-                cols, col + std::clamp(int(Num(tr.child("w:trPr").child("w:gridAfter"), "w:val", 0)), 0, 63));
+            cols = std::max(cols, col + Int(tr.child("w:trPr").child("w:gridAfter"), "w:val", 0, 0, 63));
             ++row;
         }
         if (row == 0 || cols == 0 || qint64(row) * std::min(cols, 4096) > 500000) {

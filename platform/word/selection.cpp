@@ -520,6 +520,12 @@ int Selection::Delete(int unit, int count)
             deleted = Walk(to, Magnitude(count), [&](int p) {
                 return count > 0 ? units::Next(*d, p, unit) : units::Prev(*d, p, unit);
             });
+            // A cell's end mark is never deleted: the span stays inside the cell.
+            if (QTextTable* t = c.currentTable()) {
+                const QTextTableCell cell = t->cellAt(c);
+                to = std::clamp(to, cell.firstPosition(), cell.lastPosition());
+                deleted = to == from ? 0 : deleted;
+            }
             if (deleted > 0) {
                 QTextCursor x(d->body());
                 x.setPosition(std::min(from, to));

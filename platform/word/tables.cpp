@@ -68,7 +68,14 @@ struct Span
 
 Span Covered(QTextDocument* doc, int start, int end)
 {
-    const int last = std::max(start, end - 1);
+    int last = std::max(start, end - 1);
+    {
+        // A span that ends at a cell's end covers that cell (an empty last cell included).
+        QTextCursor probe(doc);
+        probe.setPosition(std::clamp(end, 0, doc->characterCount() - 1));
+        if (QTextTable* t = probe.currentTable(); t && end > start && t->cellAt(end).lastPosition() == end)
+            last = end;
+    }
     {
         // Qt widens a selection that leaves a table to begin just before it.
         QTextCursor probe(doc);
@@ -534,8 +541,9 @@ bool Cell::Select()
     if (!cell.isValid())
         return Fail(d, QStringLiteral("要选定的单元格不存在"));
     // Its text without the end mark: a selection to past the mark would take the next cell too.
-    d->selection.setPosition(cell.firstPosition());
-    d->selection.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    // The active end is the start, so that HomeKey and EndKey go to the cell's first line.
+    d->selection.setPosition(cell.lastPosition());
+    d->selection.setPosition(cell.firstPosition(), QTextCursor::KeepAnchor);
     d->syncWindow();
     return true;
 }
@@ -746,8 +754,10 @@ bool Table::Select()
     auto d = Live(d_);
     if (!d || !t_)
         return Fail(d, QStringLiteral("要选定的表格已不存在"));
-    d->selection.setPosition(t_->firstPosition());
-    d->selection.setPosition(t_->lastPosition() + 1, QTextCursor::KeepAnchor);
+    // Inside the table at both ends (Qt would widen a selection that leaves it to the
+    // paragraph before), the active end first.
+    d->selection.setPosition(t_->lastPosition());
+    d->selection.setPosition(t_->firstPosition(), QTextCursor::KeepAnchor);
     d->syncWindow();
     return true;
 }

@@ -283,3 +283,40 @@ TEST_F(TablesTest, ConvertingAMergedAnswerTableWithANestedTable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TablesTest, AnAnswerTableBecomesNumberedAnswerLines)
+{
+    // Number over answer in each column: merged pairwise, joined with 、, then made text.
+    Document d;
+    Table t = Made(d, 2, 4);
+    const QStringList top{"题号", "1", "2", "3"}, bottom{"答案", "A", "C", "B"};
+    for (int c = 1; c <= 4; ++c) {
+        t.Cell(1, c).Range().InsertBefore(top[c - 1]);
+        t.Cell(2, c).Range().InsertBefore(bottom[c - 1]);
+    }
+    Selection sel = app->Selection();
+    ASSERT_TRUE(t.Select());
+    EXPECT_EQ(sel.Information(wdWithInTable), True);
+    const int pairs = t.Rows().Count() / 2;
+    for (int i = 1; i <= pairs; ++i)
+        for (int j = 1; j <= t.Columns().Count(); ++j) {
+            ASSERT_TRUE(t.Cell(i, j).Select());
+            const QString text = sel.Text();
+            if (text.size() >= 1 && text[0].isDigit() && (text.size() < 2 || !text[1].isDigit())) {
+                sel.EndKey(wdLine);
+                sel.TypeText("、");
+            }
+            ASSERT_TRUE(t.Cell(i, j).Merge(t.Cell(i + 1, j)));
+            ASSERT_TRUE(t.Cell(i, j).Select());
+            sel.HomeKey(wdLine);
+            sel.EndKey(wdLine);
+            sel.Delete(wdWord, 1);
+        }
+    EXPECT_EQ(t.Rows().Count(), 1);
+    ASSERT_FALSE(sel.Rows().ConvertToText(wdSeparateByParagraphs, true).IsNull());
+    EXPECT_EQ(Paras(d), (QStringList{"前\r", "题号答案\r", "1、A\r", "2、C\r", "3、B\r", "\r", "后\r"}));
+}
+
+} // namespace
