@@ -3,7 +3,16 @@
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
 
+#include "platform/word/view.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -116,6 +125,7 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         QTextCursor c(copy.get());
         c.setPosition(at);
         QTextFrame* frame = c.insertFrame(ff);
+        floats_.push_back({it->id, frame});
         QTextImageFormat img;
         img.setName(QStringLiteral("qbw:/%1").arg(it->id));
         img.setWidth(w);
@@ -170,6 +180,16 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
             x = 0;
         p.rect = QRectF(x + a.shape.left * kPx, y - pageTop + a.shape.top * kPx, a.shape.width * kPx,
                         a.shape.height * kPx);
+        // A float stands where Qt put it.
+        for (const auto& [id, frame] : floats_)
+            if (id == a.id) {
+                const QRectF fr = layout->frameBoundingRect(frame);
+                const QTextFrameFormat ff = frame->frameFormat();
+                p.page = std::max(0, int((fr.top() + ff.topMargin()) / pagePx_.height()));
+                p.rect =
+                    QRectF(fr.left() + ff.leftMargin(), fr.top() + ff.topMargin() - p.page * pagePx_.height(),
+                           a.shape.width * kPx, a.shape.height * kPx);
+            }
         shapes_.push_back(p);
     }
 }
@@ -212,6 +232,351 @@ int PageOfPosition(const std::shared_ptr<DocImpl>& d, int pos)
     const QTextBlock b = copy.doc()->findBlock(copy.toCopy(pos));
     const QRectF r = copy.doc()->documentLayout()->blockBoundingRect(b);
     return 1 + std::max(0, int(r.top() / copy.pageSizePx().height()));
+}
+
+// ---------------------------------------------------------------- PageView
+
+PageView::PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* parent)
+    : QAbstractScrollArea(parent), d_(d), editor_(editor)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    relayout_.setSingleShot(true);
+    relayout_.setInterval(30);
+    connect(&relayout_, &QTimer::timeout, this, &PageView::relayoutNow);
+    connect(d->body(), &QTextDocument::contentsChanged, this, &PageView::relayout);
+    relayoutNow();
+}
+
+PageView::~PageView() = default;
+
+void PageView::relayout()
+{
+    if (!relayout_.isActive())
+        relayout_.start();
+}
+
+void PageView::relayoutNow()
+{
+    relayout_.stop();
+    auto d = d_.lock();
+    if (!d || d->closed)
+        return;
+    copy_ = std::make_unique<PageLayoutCopy>(d);
+    updateScroll();
+    viewport()->update();
+}
+
+double PageView::zoom() const
+{
+    auto d = d_.lock();
+    return d ? d->model.view.zoom / 100.0 : 1;
+}
+
+void PageView::updateScroll()
+{
+    if (!copy_)
+        return;
+    const double z = zoom();
+    const QSizeF page = copy_->pageSizePx() * z;
+    const int total = int(copy_->pageCount() * (page.height() + kGap)) + kGap;
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(40);
+    horizontalScrollBar()->setRange(0, std::max(0, int(page.width()) + 2 * kGap - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+QRect PageView::pageRect(int page) const
+{
+    if (!copy_)
+        return {};
+    const double z = zoom();
+    const QSizeF size = copy_->pageSizePx() * z;
+    const int x =
+        std::max(kGap, int((viewport()->width() - size.width()) / 2)) - horizontalScrollBar()->value();
+    const int y = kGap + int(page * (size.height() + kGap)) - verticalScrollBar()->value();
+    return QRect(x, y, int(size.width()), int(size.height()));
+}
+
+void PageView::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScroll();
+}
+
+void PageView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void PageView::paintStory(QPainter& p, bool header, int page)
+{
+    auto d = d_.lock();
+    const PageLayout& ps = d->model.pageSetup;
+    const int index = ps.differentFirstPage && page == 0 ? wdHeaderFooterFirstPage : wdHeaderFooterPrimary;
+    BodyDocument* story = StoryOf(d, header, index, false);
+    if (!story || story->isEmpty())
+        return;
+    BodyDocument copy(&d->model);
+    copy.setDefaultFont(story->defaultFont());
+    copy.setDocumentMargin(0);
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(story));
+    copy.setTextWidth((ps.pageWidth - ps.left - ps.right) * kPx);
+    const double h = copy.size().height();
+    const double y = header ? ps.header * kPx : copy_->pageSizePx().height() - ps.footer * kPx - h;
+    p.save();
+    // Headers and footers show dimmed while the body is edited, as in Word.
+    p.setOpacity(d->model.view.seekView == wdSeekMainDocument ? 0.55 : 1);
+    p.translate(ps.left * kPx, y);
+    copy.drawContents(&p);
+    p.restore();
+}
+
+void PageView::paintEvent(QPaintEvent*)
+{
+    auto d = d_.lock();
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), QColor(0xc8, 0xc8, 0xc8));
+    if (!d || d->closed || !copy_)
+        return;
+    const double z = zoom();
+    const PageLayout& ps = d->model.pageSetup;
+    const QSizeF pagePx = copy_->pageSizePx();
+    QAbstractTextDocumentLayout* layout = copy_->doc()->documentLayout();
+    const int selS = d->selection.selectionStart(), selE = d->selection.selectionEnd();
+    int selectedShape = 0;
+    if (selE - selS == 1) {
+        QTextCursor c(d->body());
+        c.setPosition(selE);
+        if (c.charFormat().property(P_ObjKind).toInt() == Obj_Anchor)
+            selectedShape = c.charFormat().property(P_ObjId).toInt();
+    }
+    const auto drawShapes = [&](QPainter& pp, int page, bool behind) {
+        for (const PlacedShape& s : copy_->shapes()) {
+            if (s.page != page || !s.visible)
+                continue;
+            const bool isBehind = s.wrapType == wdWrapBehind;
+            const bool isOverlay = s.wrapType == wdWrapNone || isBehind;
+            if (isOverlay && isBehind == behind)
+                pp.drawImage(s.rect, copy_->doc()
+                                         ->resource(QTextDocument::ImageResource,
+                                                    QUrl(QStringLiteral("qbw:/%1").arg(s.id)))
+                                         .value<QImage>());
+            if (!behind && s.id == selectedShape) {
+                pp.setPen(QPen(QColor(0x30, 0x60, 0xc0), 1));
+                pp.setBrush(Qt::NoBrush);
+                pp.drawRect(s.rect);
+                pp.setBrush(Qt::white);
+                for (const QPointF& c : {s.rect.topLeft(), s.rect.topRight(), s.rect.bottomLeft(),
+                                         s.rect.bottomRight(), QPointF(s.rect.center().x(), s.rect.top()),
+                                         QPointF(s.rect.center().x(), s.rect.bottom())})
+                    pp.drawRect(QRectF(c - QPointF(3, 3), QSizeF(6, 6)));
+            }
+            if (!behind && d->model.view.showAnchors) {
+                pp.setPen(QColor(0x40, 0x40, 0x40));
+                pp.drawText(QPointF(ps.left * kPx - 18, s.rect.top() + 12), QStringLiteral("⚓"));
+            }
+        }
+    };
+    for (int i = 0; i < copy_->pageCount(); ++i) {
+        const QRect r = pageRect(i);
+        if (r.bottom() < 0 || r.top() > viewport()->height())
+            continue;
+        p.fillRect(r.translated(3, 3), QColor(0x90, 0x90, 0x90));
+        p.fillRect(r, Qt::white);
+        p.save();
+        p.translate(r.topLeft());
+        p.scale(z, z);
+        p.setClipRect(QRectF(QPointF(0, 0), pagePx));
+        drawShapes(p, i, true);
+        paintStory(p, true, i);
+        paintStory(p, false, i);
+        p.save();
+        p.translate(0, -i * pagePx.height());
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, i * pagePx.height(), pagePx.width(), pagePx.height());
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        if (hasFocus() && selS == selE)
+            ctx.cursorPosition = copy_->toCopy(selS);
+        if (selE > selS && !selectedShape) {
+            QAbstractTextDocumentLayout::Selection sel;
+            sel.cursor = QTextCursor(copy_->doc());
+            sel.cursor.setPosition(copy_->toCopy(selS));
+            sel.cursor.setPosition(copy_->toCopy(selE), QTextCursor::KeepAnchor);
+            sel.format.setBackground(QColor(0x99, 0xc2, 0xf0));
+            ctx.selections.append(sel);
+        }
+        layout->draw(&p, ctx);
+        p.restore();
+        drawShapes(p, i, false);
+        if (d->model.view.pageBoundaries) {
+            // Corner marks of the text area.
+            p.setPen(QColor(0xa0, 0xa0, 0xa0));
+            const QRectF t(ps.left * kPx, std::abs(ps.top) * kPx, (ps.pageWidth - ps.left - ps.right) * kPx,
+                           (ps.pageHeight - std::abs(ps.top) - std::abs(ps.bottom)) * kPx);
+            const double m = 12;
+            for (const auto& [c, dx, dy] :
+                 {std::tuple{t.topLeft(), -m, -m}, std::tuple{t.topRight(), m, -m},
+                  std::tuple{t.bottomLeft(), -m, m}, std::tuple{t.bottomRight(), m, m}}) {
+                p.drawLine(c, c + QPointF(dx, 0));
+                p.drawLine(c, c + QPointF(0, dy));
+            }
+        }
+        p.restore();
+    }
+}
+
+int PageView::positionAt(QPoint pt) const
+{
+    if (!copy_)
+        return -1;
+    const double z = zoom();
+    for (int i = 0; i < copy_->pageCount(); ++i) {
+        const QRect r = pageRect(i);
+        if (pt.y() < r.top() - kGap || pt.y() > r.bottom() + kGap / 2)
+            continue;
+        const QPointF docPt((pt.x() - r.left()) / z,
+                            (pt.y() - r.top()) / z + i * copy_->pageSizePx().height());
+        const int cp = copy_->doc()->documentLayout()->hitTest(docPt, Qt::FuzzyHit);
+        return cp < 0 ? -1 : copy_->toBody(cp);
+    }
+    return -1;
+}
+
+int PageView::shapeAt(QPoint pt, int* pos) const
+{
+    auto d = d_.lock();
+    if (!copy_ || !d)
+        return 0;
+    const double z = zoom();
+    for (const PlacedShape& s : copy_->shapes()) {
+        const QRect r = pageRect(s.page);
+        const QRectF onScreen(r.left() + s.rect.left() * z, r.top() + s.rect.top() * z, s.rect.width() * z,
+                              s.rect.height() * z);
+        if (!s.visible || !onScreen.contains(pt))
+            continue;
+        for (QTextBlock b = d->body()->begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().property(P_ObjKind).toInt() == Obj_Anchor &&
+                    it.fragment().charFormat().property(P_ObjId).toInt() == s.id) {
+                    *pos = it.fragment().position();
+                    return s.id;
+                }
+    }
+    return 0;
+}
+
+void PageView::mousePressEvent(QMouseEvent* e)
+{
+    auto d = d_.lock();
+    if (!d || d->closed || e->button() != Qt::LeftButton)
+        return;
+    setFocus();
+    int anchorPos = -1;
+    if (shapeAt(e->position().toPoint(), &anchorPos)) {
+        d->selection.setPosition(anchorPos);
+        d->selection.setPosition(anchorPos + 1, QTextCursor::KeepAnchor);
+    } else {
+        const int pos = positionAt(e->position().toPoint());
+        if (pos < 0)
+            return;
+        d->selection.setPosition(std::min(pos, d->storyEnd() - 1), e->modifiers() & Qt::ShiftModifier
+                                                                       ? QTextCursor::KeepAnchor
+                                                                       : QTextCursor::MoveAnchor);
+    }
+    if (editor_)
+        editor_->syncFromModel();
+    viewport()->update();
+}
+
+void PageView::mouseMoveEvent(QMouseEvent* e)
+{
+    auto d = d_.lock();
+    if (!d || d->closed || !(e->buttons() & Qt::LeftButton))
+        return;
+    const int pos = positionAt(e->position().toPoint());
+    if (pos < 0)
+        return;
+    d->selection.setPosition(std::min(pos, d->storyEnd() - 1), QTextCursor::KeepAnchor);
+    if (editor_)
+        editor_->syncFromModel();
+    viewport()->update();
+}
+
+void PageView::forward(QEvent* e)
+{
+    if (!editor_)
+        return;
+    // The editor edits the body with the selection this view shows.
+    editor_->syncFromModel();
+    QApplication::sendEvent(editor_, e);
+    relayoutNow();
+    ensureCaretVisible();
+}
+
+void PageView::keyPressEvent(QKeyEvent* e)
+{
+    forward(e);
+}
+
+void PageView::inputMethodEvent(QInputMethodEvent* e)
+{
+    forward(e);
+}
+
+QVariant PageView::inputMethodQuery(Qt::InputMethodQuery q) const
+{
+    if (q == Qt::ImCursorRectangle)
+        return caretRect();
+    return editor_ ? editor_->inputMethodQuery(q) : QVariant();
+}
+
+QRect PageView::caretRect() const
+{
+    auto d = d_.lock();
+    if (!d || !copy_)
+        return {};
+    const int cp = copy_->toCopy(d->selection.position());
+    const QTextBlock b = copy_->doc()->findBlock(cp);
+    const QRectF br = copy_->doc()->documentLayout()->blockBoundingRect(b);
+    QTextLayout* l = b.layout();
+    if (!l || l->lineCount() == 0)
+        return {};
+    const QTextLine line = l->lineForTextPosition(cp - b.position());
+    if (!line.isValid())
+        return {};
+    const double z = zoom(), pageH = copy_->pageSizePx().height();
+    const double y = br.top() + line.y();
+    const int page = int(y / pageH);
+    const QRect r = pageRect(page);
+    return QRect(int(r.left() + (br.left() + line.cursorToX(cp - b.position())) * z),
+                 int(r.top() + (y - page * pageH) * z), 2, std::max(2, int(line.height() * z)));
+}
+
+void PageView::ensureCaretVisible()
+{
+    const QRect c = caretRect();
+    if (c.isNull())
+        return;
+    QScrollBar* v = verticalScrollBar();
+    if (c.top() < 0)
+        v->setValue(v->value() + c.top() - kGap);
+    else if (c.bottom() > viewport()->height())
+        v->setValue(v->value() + c.bottom() - viewport()->height() + kGap);
+}
+
+void PageView::focusInEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+}
+
+void PageView::focusOutEvent(QFocusEvent* e)
+{
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
 }
 
 } // namespace word

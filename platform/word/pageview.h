@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTextFrame>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -46,6 +47,52 @@ private:
     QSizeF pagePx_;
     std::vector<std::pair<int, int>> shifts_; // body position → copy characters inserted before it
     std::vector<PlacedShape> shapes_;
+    std::vector<std::pair<int, QTextFrame*>> floats_;
+};
+
+// The print-layout view of the word-processor window: pages on a grey desk. It paints the
+// layout copy and hands keys to the window's editor, which edits the body.
+class PageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* parent = nullptr);
+    ~PageView() override;
+    // Lays the pages out again (soon, or at once).
+    void relayout();
+    void relayoutNow();
+    const PageLayoutCopy* pages() const { return copy_.get(); }
+    // The widget point of a body position's caret, for tests and scrolling.
+    QRect caretRect() const;
+    // Page i's rectangle in the viewport.
+    QRect pageRect(int page) const;
+    static constexpr int kGap = 16;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    double zoom() const;
+    void forward(QEvent* e);
+    void updateScroll();
+    void ensureCaretVisible();
+    // The body position under a viewport point; -1 off the pages.
+    int positionAt(QPoint p) const;
+    int shapeAt(QPoint p, int* pos) const;
+    void paintStory(QPainter& p, bool header, int page);
+    std::weak_ptr<DocImpl> d_;
+    QPointer<DocumentView> editor_;
+    std::unique_ptr<PageLayoutCopy> copy_;
+    QTimer relayout_;
 };
 
 } // namespace word

@@ -2,6 +2,7 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/eqeditor.h"
+#include "platform/word/pageview.h"
 #include "platform/word/xmlutil.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -24,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -292,8 +294,13 @@ bool DocumentView::exportPdf(const QString& file)
 WordWindow::WordWindow(std::shared_ptr<DocImpl> d) : d_(d)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    view_ = new DocumentView(d, this);
-    setCentralWidget(view_);
+    // The editor shows the normal view; print layout shows pages and hands it the keys.
+    stack_ = new QStackedWidget(this);
+    view_ = new DocumentView(d, stack_);
+    pageView_ = new PageView(d, view_, stack_);
+    stack_->addWidget(view_);
+    stack_->addWidget(pageView_);
+    setCentralWidget(stack_);
     resize(900, 700);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -375,6 +382,16 @@ void WordWindow::syncFromModel()
         zoomBox_->setCurrentIndex(zi);
     if (view_->zoom() != d->model.view.zoom)
         view_->setZoom(d->model.view.zoom);
+    const bool pages = d->model.view.viewType == wdPrintView;
+    QWidget* shown = pages ? static_cast<QWidget*>(pageView_) : view_;
+    if (stack_->currentWidget() != shown) {
+        const bool focused = stack_->currentWidget() && stack_->currentWidget()->hasFocus();
+        stack_->setCurrentWidget(shown);
+        if (focused)
+            shown->setFocus();
+    }
+    if (pages)
+        pageView_->relayoutNow();
     // Full screen shows the text alone, with the full-screen bar unless it was hidden.
     const bool full = d->model.view.fullScreen;
     if (full != bool(windowState() & Qt::WindowFullScreen))

@@ -13,10 +13,13 @@
 class QComboBox;
 class QAction;
 class QMimeData;
+class QStackedWidget;
+class QToolBar;
 
 namespace word {
 
 class DocImpl;
+class PageView;
 
 // Shows or hides the word-processor window of a document.
 void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible);
@@ -79,10 +82,10 @@ private:
     DocumentView* view_;
     QComboBox* zoomBox_;
     QAction* hiddenAct_;
-    class QToolBar* bar_;
-    class QToolBar* fullScreenBar_;
-    class PageView* pageView_ = nullptr;
-    class QStackedWidget* stack_ = nullptr;
+    QToolBar* bar_;
+    QToolBar* fullScreenBar_;
+    PageView* pageView_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
 };
 
 // The OLE container of the panes: holds at most one embedded document.

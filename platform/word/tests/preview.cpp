@@ -2,6 +2,9 @@
 // (run under xvfb-run to look at what users see): preview <folder>
 #include "platform/word/docimpl.h"
 #include "platform/word/eqeditor.h"
+#include "platform/word/pagesetup.h"
+#include "platform/word/pageview.h"
+#include "platform/word/shapes.h"
 #include "platform/word/tables.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/view.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -90,6 +94,24 @@ int main(int argc, char** argv)
         QTextCursor c(impl->body()->findBlockByNumber(3));
         return InsertPicture(impl, c, pic);
     });
+    // The picture floats at the right edge with the question's text wrapped round it, under a
+    // page header, and the paper runs onto a second page.
+    {
+        Range para = d.Paragraphs().Item(4).Range();
+        para.InsertBefore(
+            QString("图中的小球静止在斜面上，斜面光滑，绳子与斜面平行。请分析小球的受力情况，").repeated(3));
+        Shape s = d.InlineShapes().Item(1).ConvertToShape();
+        s.WrapFormat().Type(wdWrapSquare);
+        s.WrapFormat().DistanceLeft(9);
+        s.Left(d.PageSetup().TextColumns().Width() - s.Width());
+        s.Top(0);
+        d.ActiveWindow().View().SeekView(wdSeekCurrentPageHeader);
+        wordApp->Selection().HeaderFooter().Range().InsertBefore("物理单元测试（教师用）");
+        d.ActiveWindow().View().SeekView(wdSeekMainDocument);
+        for (int i = 0; i < 30; ++i)
+            d.Content().InsertAfter(QString("补充练习第%1行。\r").arg(i + 1));
+        d.ActiveWindow().View().Zoom().Percentage(75);
+    }
     // An equation and a table made through the object model.
     const int eq = InsertEquation(impl, 1, 1, "x=(-b±√(b^2-4ac))/(2a)");
     Table t = d.Tables().Add(d.Range(0, 0), 2, 3, wdWord9TableBehavior, wdAutoFitWindow);
@@ -115,6 +137,12 @@ int main(int argc, char** argv)
         if (EquationEditor* ed = EditEquation(impl, eq)) {
             ed->input()->setText("x_1^2+\\alpha/\\sqrt(3&y)+[a,b]×|c|");
             ed->grab().save(out + "/eqeditor.png");
+        }
+        // Where the first page ends and the second begins.
+        if (auto* pv = w->findChild<PageView*>()) {
+            QScrollBar* v = pv->verticalScrollBar();
+            v->setValue(v->value() + pv->pageRect(1).top() - pv->viewport()->height() / 2);
+            w->grab().save(out + "/window_pages.png");
         }
         host.grab().save(out + "/pane.png");
         // What printing lays out.

@@ -4,6 +4,7 @@
 #include "platform/word/pagesetup.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
+#include "platform/word/tests/app_fixture.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -50,20 +52,9 @@ QString Text(const QString& t)
     return "<w:r><w:t>" + t + "</w:t></w:r>";
 }
 
-class ShapesTest : public qbtest::ProgramFolderTest
+class ShapesTest : public wordtest::AppTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        app = Application::Instance();
-    }
-    void TearDown() override
-    {
-        if (auto a = Application::GetObject())
-            a->Quit(wdDoNotSaveChanges);
-        ProgramFolderTest::TearDown();
-    }
     Document Open(const QString& name, const QString& body, const QString& rels = kImageRel)
     {
         const QString p = dataPath() + "/" + name;
@@ -90,7 +81,6 @@ protected:
         EXPECT_TRUE(ReadDocx(f.readAll(), m, &err)) << err.toStdString();
         return QString::fromUtf8(m.parts.value("word/document.xml"));
     }
-    std::shared_ptr<Application> app;
 };
 
 TEST_F(ShapesTest, InlineShapesAreCountedAndTypedAsWordDoes)
@@ -343,6 +333,39 @@ TEST_F(ShapesTest, ObjectsOpenTheirRegisteredEditor)
     RegisterOleObjectHandler("Equation.3", nullptr);
 }
 
+TEST_F(ShapesTest, LibreOfficeSeesAFloatingPictureWithSquareWrapping)
+{
+    if (FindSoffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("题干文字绕图排列");
+    Document d = Open("lo.docx", Para(Text(text) + InlinePic(80, 60)));
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    ASSERT_TRUE(s.WrapFormat().Type(wdWrapSquare));
+    ASSERT_TRUE(s.Left(d.PageSetup().TextColumns().Width() - s.Width()));
+    const QString file = dataPath() + "/绕排.docx";
+    ASSERT_TRUE(d.SaveAs(file));
+    QString out, err;
+    ASSERT_TRUE(ConvertWithSoffice(file, dataPath(), "fodt", &out, &err)) << err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString fodt = QString::fromUtf8(f.readAll());
+    // A frame anchored in the text, not as a character, with a picture in it.
+    const qsizetype frame = fodt.indexOf("<draw:frame");
+    ASSERT_GE(frame, 0) << fodt.toStdString();
+    const QString tag = fodt.mid(frame, fodt.indexOf('>', frame) - frame);
+    EXPECT_FALSE(tag.contains("anchor-type=\"as-char\"")) << tag.toStdString();
+    EXPECT_TRUE(fodt.indexOf("<draw:image", frame) > frame);
+    // Its graphic style wraps the text on both sides ("parallel").
+    const QString style = tag.section("draw:style-name=\"", 1).section('"', 0, 0);
+    ASSERT_FALSE(style.isEmpty());
+    const qsizetype def = fodt.indexOf("style:name=\"" + style + "\"");
+    ASSERT_GE(def, 0);
+    EXPECT_TRUE(fodt.mid(def, fodt.indexOf("</style:style>", def) - def).contains("style:wrap=\"parallel\""))
+        << fodt.mid(def, 600).toStdString();
+}
+
 // ---------------------------------------------------------------- page setup, headers, footers
 
 TEST_F(ShapesTest, PageSetupReadsWritesAndRefuses)
@@ -548,6 +571,75 @@ TEST_F(ShapesTest, WrappedShapesMapPositionsBothWays)
     }
     ASSERT_EQ(copy.shapes().size(), 2u);
     EXPECT_EQ(copy.shapes()[0].page, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShapesTest, PageViewPlacesTheCaretAndTypesThroughTheEditor)
+{
+    Document d = Open("p.docx", Para(Text("第一段")) + Para(Text("第二段") + InlinePic(40, 30)));
+    d.InlineShapes().Item(1).ConvertToShape().WrapFormat().Type(wdWrapSquare);
+    app->Visible(true);
+    auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
+    ASSERT_NE(w, nullptr);
+    auto* pv = w->findChild<PageView*>();
+    ASSERT_NE(pv, nullptr);
+    EXPECT_TRUE(pv->isVisibleTo(w)) << "print layout shows pages";
+    ASSERT_EQ(pv->pages()->shapes().size(), 1u);
+    // A click just left of the first character puts the insertion point before it.
+    const PageLayout& ps = d.impl()->model.pageSetup;
+    const QRect page = pv->pageRect(0);
+    const QPoint at(page.left() + int(ps.left * 96 / 72) + 1, page.top() + int(ps.top * 96 / 72) + 6);
+    QTest::mouseClick(pv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(app->Selection().Start(), 0);
+    QTest::keyClicks(pv, "ab");
+    QTest::keyClick(pv, Qt::Key_Return);
+    EXPECT_EQ(d.Paragraphs().Item(1).Range().Text(), "ab\r");
+    EXPECT_EQ(d.Paragraphs().Item(2).Range().Text(), "第一段\r");
+    EXPECT_EQ(d.Shapes().Count(), 1);
+    // A click on the picture selects the floating shape.
+    const PlacedShape s = pv->pages()->shapes().front();
+    const QRect pr = pv->pageRect(s.page);
+    QTest::mouseClick(pv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(pr.left() + int(s.rect.center().x()), pr.top() + int(s.rect.center().y())));
+    EXPECT_EQ(app->Selection().Type(), wdSelectionShape);
+    // The normal view is the editor itself.
+    d.ActiveWindow().View().Type(wdNormalView);
+    EXPECT_FALSE(pv->isVisibleTo(w));
+    EXPECT_TRUE(w->view()->isVisibleTo(w));
+}
+
+TEST_F(ShapesTest, FirstPageLeavesItsHeaderOutWhenAsked)
+{
+    Document d = app->Documents().Add();
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += QStringLiteral("第%1段\r").arg(i + 1);
+    d.Content().Text(text);
+    d.Sections().Item(1).Headers(wdHeaderFooterPrimary).Range().Text("每页的页眉");
+    EXPECT_EQ(StoryOf(d.impl(), true, wdHeaderFooterFirstPage, false), nullptr);
+    EXPECT_TRUE(d.PageSetup().DifferentFirstPageHeaderFooter(True));
+    app->Visible(true);
+    auto* pv = qobject_cast<WordWindow*>(d.impl()->window.data())->findChild<PageView*>();
+    ASSERT_NE(pv, nullptr);
+    pv->relayoutNow();
+    EXPECT_GE(pv->pages()->pageCount(), 2);
+    // The page view paints page 1 without the header and page 2 with it.
+    pv->resize(900, 3000);
+    const QImage shot = pv->viewport()->grab().toImage();
+    const auto inkInHeader = [&](int page) {
+        const QRect r = pv->pageRect(page);
+        const int top = r.top() + int(d.impl()->model.pageSetup.header * 96 / 72);
+        int ink = 0;
+        for (int y = top; y < top + 14 && y < shot.height(); ++y)
+            for (int x = r.left() + 60; x < r.right() - 60; ++x)
+                ink += qGray(shot.pixel(x, y)) < 200;
+        return ink;
+    };
+    EXPECT_EQ(inkInHeader(0), 0);
+    EXPECT_GT(inkInHeader(1), 0);
 }
 
 } // namespace
