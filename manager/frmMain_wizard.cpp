@@ -28,7 +28,8 @@ int CountCheckedNodes(forms::Node* node)
     return n;
 }
 
-// A whole positive number of points or questions, with an optional fraction for points.
+// A number of points (positive, with an optional fraction) or of questions (whole, from 0 on: a
+// type may be ticked while the chosen chapters hold none of it).
 bool readAmount(const QString& text, bool fraction, double* value)
 {
     const QString t = text.trimmed();
@@ -39,7 +40,7 @@ bool readAmount(const QString& text, bool fraction, double* value)
             return false;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || v <= 0 || v > 1e6)
+    if (!ok || v < 0 || (fraction && v == 0) || v > 1e6)
         return false;
     *value = v;
     return true;
@@ -139,7 +140,14 @@ void frmMain::TxList_ItemCheck(forms::ListItem* item)
         ApplyMenuRule();
     };
     if (!hasEID || !hasZID || basCON::EIDstr.isEmpty() || basCON::ZIDstr.isEmpty()) {
+        const bool wasTaken = !item->SubItems(2).isEmpty();
         item->Checked(false);
+        // A type ticked before the chapters went keeps nothing of that tick.
+        if (wasTaken) {
+            item->SubItems(1, QString());
+            item->SubItems(2, QString());
+            rebuild();
+        }
         return;
     }
     if (!item->Checked()) {

@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "platform/win/registry.h"
 
+#include <QTest>
+
 using mgrtest::ManagerTest;
 
 namespace {
@@ -203,4 +205,54 @@ TEST_F(WizardTest, SettingsAreStored)
     EXPECT_EQ(Engine()->ReadIni("试卷", "试卷头", basCON::IniPath), "初二物理");
     EXPECT_EQ(Engine()->ActivWordFile(), "期末试卷");
     EXPECT_EQ(Engine()->ActivWordbiaot(), "初二物理");
+}
+
+TEST_F(WizardTest, TypesAreTickedWithTheSpaceKeyAndMayAskForNoQuestions)
+{
+    frmMain* w = open();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(sql("insert into 题型表 (题型, 第一卷, 默认) values ('判断题', 0, '识记')"));
+    w->RefillTypes();
+    w->show();
+    w->WindowSta(false);
+    check(w, findNode(w->tvwC, "第一章 运动"), true);
+    check(w, w->ztList, 1, true);
+    // The space key on the row ticks it, as the teacher does.
+    const auto press = [&](int row) {
+        w->TxList->setFocus();
+        w->TxList->SelectedItem(w->TxList->ListItems().Item(row));
+        QTest::keyClick(w->TxList, Qt::Key_Space);
+    };
+    forms::ListItem* none = w->TxList->FindItem("判断题");
+    ASSERT_TRUE(none);
+    // No 判断题 in the bank: more than none is asked again, none itself is taken.
+    engine->shown.clear();
+    engine->inputs = {"5-1", "5-0"};
+    press(none->Index());
+    ASSERT_FALSE(engine->shown.isEmpty());
+    EXPECT_EQ(engine->shown.size(), 2);
+    EXPECT_EQ(engine->shown[0].proposed, "5-0");
+    EXPECT_TRUE(none->Checked());
+    EXPECT_EQ(none->SubItems(1), "5");
+    EXPECT_EQ(none->SubItems(2), "0");
+    EXPECT_EQ(basCON::TIDstr.value(0), QStringList({"判断题", "0", "5", "0"}));
+    check(w, w->TxList, none->Index(), false);
+    // Then the chapters go: unticking a type still clears its cells and its row.
+    engine->inputs = {"2-4"};
+    forms::ListItem* choice = w->TxList->FindItem("选择题");
+    press(choice->Index());
+    ASSERT_TRUE(choice->Checked());
+    ASSERT_EQ(basCON::TIDstr.value(0), QStringList({"选择题", "4", "2", "1"}));
+    check(w, findNode(w->tvwC, "第一章 运动"), false);
+    ASSERT_TRUE(basCON::EIDstr.isEmpty());
+    press(choice->Index());
+    EXPECT_FALSE(choice->Checked());
+    EXPECT_EQ(choice->SubItems(1), "");
+    EXPECT_EQ(choice->SubItems(2), "");
+    EXPECT_EQ(basCON::TIDstr.value(0), QStringList({"", "", "", ""}));
+    // Ticking without chapters is still taken back at once.
+    engine->shown.clear();
+    press(none->Index());
+    EXPECT_FALSE(none->Checked());
+    EXPECT_TRUE(engine->shown.isEmpty());
 }
