@@ -124,6 +124,8 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
         if (lens[s])
             sorted[offs[lens[s]]++] = uint16_t(s);
 
+    // Codes no longer than fillBits are written into the first fillSize root entries only.
+    const unsigned fillSize = 1u << std::min(maxLen, rootBits);
     unsigned remaining[16];
     std::copy(count, count + 16, remaining);
     unsigned next = rootSize, idx = 0, subBase = 0, subBits = 0;
@@ -134,7 +136,7 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
             const uint32_t rev = Reverse(code, len);
             if (len <= rootBits) {
                 const uint32_t e = tmpl[sym] | len;
-                for (uint32_t i = rev; i < rootSize; i += 1u << len)
+                for (uint32_t i = rev; i < fillSize; i += 1u << len)
                     table[i] = e;
             } else {
                 const uint32_t prefix = rev & (rootSize - 1);
@@ -164,6 +166,9 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
             --remaining[len];
         }
     }
+    // Short codes only: the root repeats itself every fillSize entries.
+    for (unsigned size = fillSize; size < rootSize; size *= 2)
+        std::memcpy(table + size, table, size * sizeof(uint32_t));
     return true;
 }
 
@@ -328,30 +333,29 @@ bool Decoder::dynamicHeader()
 // For distances below 8: a multiple of the distance of at least 8 bytes and at most distance + 7.
 constexpr uint8_t kSpan[8] = {0, 0, 8, 9, 8, 10, 12, 14};
 
-// Copies len bytes from dist back; may write up to 15 bytes past the end (the buffer has room).
+// Copies len bytes from dist back; may write up to 31 bytes past the end (the buffer has room).
+// Most matches are short: the first pieces are copied before any test of the length.
 inline void WideCopy(uint8_t* dst, size_t dist, size_t len)
 {
     uint8_t* const end = dst + len;
     if (dist >= 16) {
         const uint8_t* src = dst - dist;
-        do {
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 16);
+        for (dst += 32, src += 32; dst < end; dst += 16, src += 16)
             std::memcpy(dst, src, 16);
-            dst += 16;
-            src += 16;
-        } while (dst < end);
     } else if (dist >= 8) {
         const uint8_t* src = dst - dist;
-        do {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        for (dst += 16, src += 16; dst < end; dst += 8, src += 8)
             std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        } while (dst < end);
     } else if (dist == 1) {
         const uint64_t v = 0x0101010101010101ull * dst[-1];
-        do {
+        std::memcpy(dst, &v, 8);
+        std::memcpy(dst + 8, &v, 8);
+        for (dst += 16; dst < end; dst += 8)
             std::memcpy(dst, &v, 8);
-            dst += 8;
-        } while (dst < end);
     } else {
         // The first eight bytes one by one; from there on the output repeats itself with a period
         // of kSpan[dist], which reaches back no further than the bytes the match repeats.
@@ -472,7 +476,7 @@ int Decoder::block(const uint32_t* lit, const uint32_t* dist)
 {
     // The fast path needs room for a whole match plus the overshoot of WideCopy.
     const size_t hardEnd = std::min(limit_, phys_);
-    const size_t fastEnd = hardEnd > 258 + 16 ? hardEnd - 258 - 16 : 0;
+    const size_t fastEnd = hardEnd > 258 + 32 ? hardEnd - 258 - 32 : 0;
     if (const int s = fastBlock(lit, dist, fastEnd); s != 2)
         return s;
     for (;;) {
