@@ -158,9 +158,17 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
     if (spansValid_)
         return spans_;
     spans_.clear();
+    const QList<QTextFormat> formats = body()->allFormats();
+    if (fieldIdOfFormat_.size() > size_t(formats.size()))
+        fieldIdOfFormat_.clear(); // the document was cleared
+    for (qsizetype i = qsizetype(fieldIdOfFormat_.size()); i < formats.size(); ++i)
+        fieldIdOfFormat_.push_back(formats[i].property(P_FieldId).toInt());
     for (QTextBlock b = body()->begin(); b.isValid(); b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
+            const int index = fr.charFormatIndex();
+            if (index < 0 || size_t(index) >= fieldIdOfFormat_.size() || !fieldIdOfFormat_[size_t(index)])
+                continue;
             const QTextCharFormat f = fr.charFormat();
             const int id = f.property(P_FieldId).toInt();
             if (!id)

@@ -107,6 +107,9 @@ private:
     bool undoing_ = false, rendering_ = false, dirty_ = false;
     bool spansValid_ = false;
     std::vector<FieldSpan> spans_;
+    // The field id each char format of the body carries, by format index (formats are only
+    // ever added), so that finding the fields need not copy every fragment's format.
+    std::vector<int> fieldIdOfFormat_;
     void scheduleRender();
 };
 
