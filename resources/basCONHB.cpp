@@ -105,6 +105,34 @@ bool LoadDocumentChapters(forms::TreeView* tree, QString* error)
     return true;
 }
 
+namespace {
+
+class LastWindowWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow())
+            QuitWhenNoWindow();
+        return false;
+    }
+};
+
+} // namespace
+
+void QuitWithLastWindow()
+{
+    static LastWindowWatch* watch = nullptr;
+    if (!watch) {
+        watch = new LastWindowWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+}
+
 void QuitWhenNoWindow()
 {
     // Checked once the current event is done, so a window shown next in the same handler counts.

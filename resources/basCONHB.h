@@ -41,5 +41,7 @@ bool LoadDocumentChapters(forms::TreeView* tree, QString* error = nullptr);
 
 // Ends the program when none of its windows is left on the screen.
 void QuitWhenNoWindow();
+// From now on the program ends once its last window (the word processor's included) goes.
+void QuitWithLastWindow();
 
 } // namespace basCONHB

@@ -45,7 +45,9 @@ frmRegHB::frmRegHB()
         auto* o = new forms::OptionButton(this);
         o->Caption(QString::fromUtf8(options[i]));
         o->Move(2640 + i * 1500, 3000, 1400, 300);
-        o->setStyleSheet(QStringLiteral("color: white;"));
+        QPalette pal = o->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        o->setPalette(pal);
         Option1.Add(i, o);
     }
     Option1(0)->Value(true);
@@ -146,7 +148,7 @@ void frmRegHB::StrEMDB_Click(int Index)
         if (auto& box = Engine())
             box->msGBoxXP(QStringLiteral("资源库《") + name + QStringLiteral("》不能打开！") +
                               (why.isEmpty() ? QString() : "\n" + why),
-                          4, false, QString());
+                          5, false, QString());
         DropEngine();
         finish();
         return;
@@ -157,7 +159,7 @@ void frmRegHB::StrEMDB_Click(int Index)
         if (!rs) {
             e->msGBoxXP(QStringLiteral("资源库《") + name +
                             QStringLiteral("》没有作图表，不能打开理科画板！"),
-                        4, false, QString());
+                        5, false, QString());
             finish();
             return;
         }
@@ -166,14 +168,14 @@ void frmRegHB::StrEMDB_Click(int Index)
         if (count > 0) {
             QString why;
             if (!OpenWorkDoc(&why)) {
-                e->msGBoxXP(QStringLiteral("理科画板的工作文档不能建立：") + why, 4, false, QString());
+                e->msGBoxXP(QStringLiteral("理科画板的工作文档不能建立：") + why, 5, false, QString());
                 finish();
                 return;
             }
             // The drawing-board panel is not built yet: the working document stays open in Word.
             e->msGBoxXP(QStringLiteral("理科画板尚未建成，已打开工作文档《") + basCONHB::WorkDocName +
                             basCONHB::DocKzm + QStringLiteral("》。"),
-                        1, false, QString());
+                        4, false, QString());
             finish();
             return;
         }
@@ -186,7 +188,7 @@ void frmRegHB::StrEMDB_Click(int Index)
     } else {
         e->msGBoxXP(QStringLiteral("资源库《") + name + QStringLiteral("》的文档目录不能读取！") +
                         (why.isEmpty() ? QString() : "\n" + why),
-                    4, false, QString());
+                    5, false, QString());
         frmWgs::UnloadWindow();
     }
     finish();

@@ -371,5 +371,5 @@ bool frmWgs::box(const QString& text, int icon, bool exitButton, const QString& 
 
 void frmWgs::report(const QString& text)
 {
-    box(text, 4);
+    box(text, 5);
 }

@@ -117,6 +117,7 @@ private:
     QString subFolderOwner(const QString& name, bool* ok);
     void showPreview(const QString& path, const QString& type);
     void clearPreview();
+    void showBoxesFromStart();
     // Starts the program for SWF documents on the file; false when it could not be started.
     bool startPlayer(const QString& path);
     bool openWithDesktop(const QString& path, const QString& type, const QString& name);

@@ -90,6 +90,13 @@ bool frmWgs::SaveDocToFile(int32_t DocNo, const QString& Path, QString* error)
     return true;
 }
 
+void frmWgs::showBoxesFromStart()
+{
+    // Narrow boxes show the beginning of their text, not its end.
+    for (controls::FTextBox* b : {FTextBox1, FTextBox2, FTextBox3})
+        b->setCursorPosition(0);
+}
+
 void frmWgs::clearPreview()
 {
     OLE1->Delete();
@@ -168,6 +175,7 @@ void frmWgs::ListView1_ItemClick(forms::ListItem* Item)
     FTextBox1->Text(Item->Text());
     FTextBox2->Text(Item->SubItems(1));
     FTextBox3->Text(Item->SubItems(3));
+    showBoxesFromStart();
     CurDocNo = Item->SubItems(4).toInt();
     CurDocPath = docnames::FileIn(basCONHB::TempDir, Item->Text(), Item->SubItems(1));
     if (CurDocPath.isEmpty()) {
@@ -248,6 +256,8 @@ void frmWgs::munFileG_Click(int Index)
         FTextBox2->Text(split.type);
         FTextBox3->Text(vb::ShortDate(QFileInfo(file).lastModified().date()));
         CurDocNo = 0;
+        showBoxesFromStart();
+        clearPreview(); // the preview showed another document
         return;
     }
 

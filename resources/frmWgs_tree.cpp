@@ -96,6 +96,8 @@ void frmWgs::TreeView1_NodeClick(forms::Node* Node)
         Node->Expanded(true);
         if (forms::Node* first = Node->Child())
             FillDocList(true, SubFolderFilter(first->Text()));
+        else
+            ListView1->ListItems().Clear(); // no list of another folder under this one
     } else if (isSubFolder(Node)) {
         FillDocList(true, SubFolderFilter(Node->Text()));
     }

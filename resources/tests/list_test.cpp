@@ -16,6 +16,7 @@ protected:
     {
         ResourcesTest::SetUp();
         lib = makeLibrary("测试", {"A教案|函数", "A教案|空"});
+        exec(lib, "insert into 文档章(章,节) values('B新目录',NULL)");
         const struct
         {
             const char *name, *type, *created;
@@ -83,6 +84,10 @@ TEST_F(ListTest, ASubFolderListsItsDocumentsAndSelectsTheLast)
     w->TreeView1_NodeClick(empty);
     EXPECT_EQ(w->ListView1->ListItems().Count(), 0);
     EXPECT_FALSE(w->ListView1->SelectedItem());
+    // A main folder without sub-folders shows no list of another folder.
+    w->TreeView1_NodeClick(n);
+    w->TreeView1_NodeClick(findNode(w->TreeView1, "B新目录"));
+    EXPECT_EQ(w->ListView1->ListItems().Count(), 0);
     const QStringList headers{"文档名称", "类型", "建立时间", "上传时间", "编号"};
     const QStringList tags{"STRING", "STRING", "DATE", "DATE", "NUMBER"};
     for (int i = 1; i <= 5; ++i) {
