@@ -338,3 +338,24 @@ TEST_F(DocumentsTest, CompactionKeepsTheLibraryInItsPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rows(lib, "select 文档名称 from 文档表"), QStringList{"讲义"});
 }
+
+TEST_F(DocumentsTest, SavingAClickedDocumentUnderAnotherSubFolderMovesIt)
+{
+    addDocument(lib, "函数", "讲义", "TXT", "old");
+    frmWgs* w = openManager("测试");
+    ASSERT_TRUE(w);
+    list(w, "A教案", "函数");
+    click(w, row(w, "讲义"));
+    ASSERT_NE(w->CurDocNo, 0);
+    // The temporary copy is what is stored again, edits included.
+    ASSERT_TRUE(writeBytes(w->CurDocPath, "edited"));
+    list(w, "A教案", "数列");
+    command(w, w->munFileG, "保存到数据库");
+    EXPECT_EQ(engine->lastText(), "《讲义》已保存到《数列》！");
+    EXPECT_EQ(rows(lib, "select 节||'|'||length(内容) from 文档表"), QStringList{"数列|6"});
+    ASSERT_EQ(w->ListView1->ListItems().Count(), 1);
+    // A row that is gone is not written again.
+    w->CurDocNo = 999;
+    command(w, w->munFileG, "保存到数据库");
+    EXPECT_TRUE(engine->lastText().contains("没有保存")) << engine->lastText().toStdString();
+}
