@@ -18,6 +18,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace word {
 
@@ -224,6 +225,30 @@ int PageLayoutCopy::toBody(int copyPos) const
     return copyPos - acc;
 }
 
+void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, double zoom, QPointF offset)
+{
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const double margin = doc->documentMargin();
+    for (const AnchorAt& a : Anchors(doc)) {
+        const ShapeData& s = a.shape;
+        if (!s.visible)
+            continue;
+        const QTextBlock b = doc->findBlock(a.pos);
+        const QRectF br = layout->blockBoundingRect(b);
+        double x = margin + s.left * kPx * zoom, y = br.top() + s.top * kPx * zoom;
+        if (s.relH == wdRelativeHorizontalPositionPage)
+            x = margin + std::max(0.0, s.left - ps.left) * kPx * zoom;
+        if (s.relV == wdRelativeVerticalPositionPage)
+            y = margin + std::max(0.0, s.top - std::abs(ps.top)) * kPx * zoom;
+        else if (s.relV == wdRelativeVerticalPositionMargin)
+            y = margin + s.top * kPx * zoom;
+        const QImage img =
+            doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qbw:/%1").arg(a.id)))
+                .value<QImage>();
+        p.drawImage(QRectF(QPointF(x, y) + offset, QSizeF(s.width, s.height) * kPx * zoom), img);
+    }
+}
+
 int PageOfPosition(const std::shared_ptr<DocImpl>& d, int pos)
 {
     if (!d)
@@ -265,6 +290,8 @@ void PageView::relayoutNow()
         return;
     copy_ = std::make_unique<PageLayoutCopy>(d);
     updateScroll();
+    if (std::exchange(followCaret_, false))
+        ensureCaretVisible();
     viewport()->update();
 }
 
@@ -512,8 +539,9 @@ void PageView::forward(QEvent* e)
     // The editor edits the body with the selection this view shows.
     editor_->syncFromModel();
     QApplication::sendEvent(editor_, e);
-    relayoutNow();
-    ensureCaretVisible();
+    // Typing fast lays the pages out once for several keys.
+    followCaret_ = true;
+    relayout();
 }
 
 void PageView::keyPressEvent(QKeyEvent* e)

@@ -4,6 +4,7 @@
 #include "platform/word/model.h"
 
 #include <QAbstractScrollArea>
+#include <QPainter>
 #include <QPointer>
 #include <QTextFrame>
 #include <QTimer>
@@ -14,6 +15,10 @@ namespace word {
 
 class DocImpl;
 class DocumentView;
+
+// Draws the floating shapes of a document laid out as one long strip (the editor and the
+// panes), over its text; `offset` is where the document's origin stands in the widget.
+void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, double zoom, QPointF offset);
 
 // The page (1-based) a body position falls on in print layout.
 int PageOfPosition(const std::shared_ptr<DocImpl>& d, int pos);
@@ -93,6 +98,7 @@ private:
     QPointer<DocumentView> editor_;
     std::unique_ptr<PageLayoutCopy> copy_;
     QTimer relayout_;
+    bool followCaret_ = false;
 };
 
 } // namespace word

@@ -181,6 +181,17 @@ void DocumentView::redo()
         d->redo(1);
 }
 
+void DocumentView::paintEvent(QPaintEvent* e)
+{
+    QTextEdit::paintEvent(e);
+    // Floating shapes stand over the text at their offsets from the anchor's paragraph.
+    if (auto d = d_.lock(); d && !d->closed) {
+        QPainter p(viewport());
+        PaintStripShapes(p, document(), d->model.pageSetup, zoom_ / 100.0,
+                         QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+    }
+}
+
 void DocumentView::keyPressEvent(QKeyEvent* e)
 {
     if (e->matches(QKeySequence::Undo)) {
@@ -391,7 +402,7 @@ void WordWindow::syncFromModel()
             shown->setFocus();
     }
     if (pages)
-        pageView_->relayoutNow();
+        pageView_->relayout();
     // Full screen shows the text alone, with the full-screen bar unless it was hidden.
     const bool full = d->model.view.fullScreen;
     if (full != bool(windowState() & Qt::WindowFullScreen))

@@ -600,6 +600,7 @@ TEST_F(ShapesTest, PageViewPlacesTheCaretAndTypesThroughTheEditor)
     EXPECT_EQ(d.Paragraphs().Item(2).Range().Text(), "第一段\r");
     EXPECT_EQ(d.Shapes().Count(), 1);
     // A click on the picture selects the floating shape.
+    pv->relayoutNow();
     const PlacedShape s = pv->pages()->shapes().front();
     const QRect pr = pv->pageRect(s.page);
     QTest::mouseClick(pv->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -640,6 +641,35 @@ TEST_F(ShapesTest, FirstPageLeavesItsHeaderOutWhenAsked)
     };
     EXPECT_EQ(inkInHeader(0), 0);
     EXPECT_GT(inkInHeader(1), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShapesTest, TheEditorAndThePanesDrawFloatingPictures)
+{
+    Document d = Open("v.docx", Para(Text("甲") + InlinePic(40, 30)) + Para(Text("乙")));
+    const auto redIn = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        return n;
+    };
+    DocumentView inlineView(d.impl());
+    inlineView.resize(600, 300);
+    const int inlineRed = redIn(inlineView.viewport()->grab().toImage());
+    ASSERT_GT(inlineRed, 500);
+    Shape s = d.InlineShapes().Item(1).ConvertToShape();
+    ASSERT_TRUE(s.Left(200));
+    DocumentView v(d.impl());
+    v.resize(600, 300);
+    EXPECT_NEAR(redIn(v.viewport()->grab().toImage()), inlineRed, inlineRed / 10);
+    ASSERT_TRUE(s.Visible(False));
+    EXPECT_EQ(redIn(v.viewport()->grab().toImage()), 0);
 }
 
 } // namespace
