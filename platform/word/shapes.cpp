@@ -403,7 +403,10 @@ Shape InlineShape::ConvertToShape()
 
 void RegisterOleObjectHandler(const QString& classType, OleObjectHandler handler)
 {
-    Handlers().insert(classType.toLower(), std::move(handler));
+    if (handler)
+        Handlers().insert(classType.toLower(), std::move(handler));
+    else
+        Handlers().remove(classType.toLower());
 }
 
 std::vector<InlineShape> InlineShapes::all() const

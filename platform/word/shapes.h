@@ -77,7 +77,7 @@ private:
 // Opens an object class's editor on a new object inserted at a range and gives the new
 // object; the program that owns the editor registers it (the equation editor for
 // "Equation.3"). A handler that fails returns a null shape and says why through
-// Application::setError.
+// Application::setError. A null handler removes the class's.
 using OleObjectHandler = std::function<InlineShape(const word::Range& at, const QString& classType)>;
 void RegisterOleObjectHandler(const QString& classType, OleObjectHandler handler);
 

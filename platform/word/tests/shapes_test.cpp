@@ -321,16 +321,18 @@ TEST_F(ShapesTest, ObjectsOpenTheirRegisteredEditor)
     EXPECT_TRUE(d.InlineShapes().AddOLEObject("Unknown.1").IsNull());
     EXPECT_TRUE(app->LastError().contains("Unknown.1"));
     int calls = 0, at = -1;
-    RegisterOleObjectHandler("Equation.3", [&](const Range& r, const QString& cls) {
+    RegisterOleObjectHandler("QbTest.Object.1", [&](const Range& r, const QString& cls) {
         ++calls;
         at = r.Start();
-        EXPECT_EQ(cls, "Equation.3");
+        EXPECT_EQ(cls, "qbtest.object.1") << "class names match without regard to case";
         return InlineShape();
     });
-    d.InlineShapes().AddOLEObject("Equation.3", {}, false, false, {}, 0, {}, app->Selection().Range());
+    d.InlineShapes().AddOLEObject("qbtest.object.1", {}, false, false, {}, 0, {}, app->Selection().Range());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(at, 2);
-    RegisterOleObjectHandler("Equation.3", nullptr);
+    RegisterOleObjectHandler("QbTest.Object.1", nullptr);
+    EXPECT_TRUE(d.InlineShapes().AddOLEObject("QbTest.Object.1").IsNull());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ShapesTest, LibreOfficeSeesAFloatingPictureWithSquareWrapping)
