@@ -67,7 +67,8 @@ protected:
     // Saves and opens the document again.
     Document Reopen(Document d)
     {
-        const QString p = d.FullName().isEmpty() ? dataPath() + "/存.docx" : d.FullName() + ".docx";
+        // Always a new file in the test's folder: a new document's FullName is a bare name.
+        const QString p = QStringLiteral("%1/存%2.docx").arg(dataPath()).arg(++saved_);
         EXPECT_TRUE(d.SaveAs(p));
         d.Close();
         return app->Documents().Open(p);
@@ -81,6 +82,7 @@ protected:
         EXPECT_TRUE(ReadDocx(f.readAll(), m, &err)) << err.toStdString();
         return QString::fromUtf8(m.parts.value("word/document.xml"));
     }
+    int saved_ = 0;
 };
 
 TEST_F(ShapesTest, InlineShapesAreCountedAndTypedAsWordDoes)
