@@ -478,6 +478,40 @@ bool Selection::InsertParagraphBefore()
     return InsertBefore(QStringLiteral("\r"));
 }
 
+bool Selection::InsertColumnsRight()
+{
+    auto d = Live(d_);
+    if (!d)
+        return false;
+    QTextCursor c(d->body());
+    c.setPosition(d->selection.selectionStart());
+    QTextTable* t = c.currentTable();
+    if (!t) {
+        Fail(d, QStringLiteral("插入点不在表格中，无法插入列"));
+        return false;
+    }
+    const QTextTableCell cell = t->cellAt(c.position());
+    const int col = cell.column() + cell.columnSpan() - 1;
+    d->extendMode = false;
+    return d->edit([&] {
+        QTextTableFormat tf = t->format();
+        QVariantList grid = tf.property(P_TblGrid).toList();
+        t->insertColumns(col + 1, 1);
+        // The new column takes half of the width of the one it was split from.
+        if (grid.size() > col) {
+            const int half = std::max(1, grid[col].toInt() / 2);
+            grid[col] = half;
+            grid.insert(col + 1, half);
+            tf = t->format();
+            tf.setProperty(P_TblGrid, grid);
+            t->setFormat(tf);
+        }
+        const int pos = t->cellAt(0, col).firstCursorPosition().position();
+        Place(d, pos, pos);
+        return true;
+    });
+}
+
 bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, bool)
 {
     auto d = Live(d_);

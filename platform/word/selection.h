@@ -61,6 +61,10 @@ public:
     bool InsertBefore(const QString& text);
     bool InsertParagraphAfter();
     bool InsertParagraphBefore();
+    // Adds an empty column right of the one that holds the selection's start. The insertion
+    // point goes to that column's first row, so that a move by one cell reaches the new
+    // column's top cell: a table filled column by column gets its columns in order.
+    bool InsertColumnsRight();
     // Inserts the whole body of the file at the selection and leaves the insertion point after
     // it, at the start of a paragraph.
     bool InsertFile(const QString& FileName, const QString& Range = {}, bool ConfirmConversions = false,

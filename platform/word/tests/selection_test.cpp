@@ -383,3 +383,36 @@ TEST_F(WordTest, CopyCutAndPasteCarryFormattingFieldsAndText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WordTest, AnswerTableFillsColumnByColumn)
+{
+    // As the paper writes its answer table: a new column per answer, number above, letters below.
+    Document d = NewDoc("答案");
+    Selection s = app->Selection();
+    s.EndKey(wdStory);
+    Table t = s.Tables().Add(s.Range(), 2, 1, wdWord9TableBehavior, wdAutoFitContent);
+    ASSERT_FALSE(t.IsNull());
+    t.Cell(1, 1).Range().InsertBefore("题号");
+    t.Cell(2, 1).Range().InsertBefore("答案");
+    for (const QString& letters : {"A", "BC", "D"}) {
+        ASSERT_TRUE(s.InsertColumnsRight());
+        ASSERT_EQ(s.MoveRight(wdCell, 1), 1);
+        ASSERT_FALSE(s.Fields().Add(s.Range(), wdFieldEmpty, "LISTNUM LegalDefault").IsNull());
+        ASSERT_EQ(s.MoveDown(wdLine, 1), 1);
+        s.Text(letters);
+        EXPECT_EQ(s.Information(wdWithInTable), True) << "the selection stays in the table";
+    }
+    ASSERT_EQ(t.Columns().Count(), 4);
+    const QStringList top = {"题号", "1.", "2.", "3."}, bottom = {"答案", "A", "BC", "D"};
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_TRUE(t.Cell(1, c).Range().Text().startsWith(top[c - 1])) << c;
+        EXPECT_TRUE(t.Cell(2, c).Range().Text().startsWith(bottom[c - 1])) << c;
+    }
+    s.EndKey(wdStory);
+    EXPECT_FALSE(s.InsertColumnsRight()) << "outside a table";
+    EXPECT_FALSE(app->LastError().isEmpty());
+}
+
+} // namespace
