@@ -40,6 +40,17 @@ protected:
                 out.push_back(e);
         return out;
     }
+    // Double-clicks the object character at `pos` in the view.
+    static void DoubleClickAt(DocumentView* view, int pos)
+    {
+        QTextCursor c(view->document());
+        c.setPosition(pos);
+        const QRect before = view->cursorRect(c);
+        c.setPosition(pos + 1);
+        const QRect after = view->cursorRect(c);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           QPoint((before.left() + after.left()) / 2, before.center().y()));
+    }
     static QString DocumentXml(const QString& path)
     {
         DocModel m;
@@ -203,13 +214,7 @@ TEST_F(EquationTest, DoubleClickOnAnEquationOpensItInTheWindow)
     ASSERT_TRUE(view);
     view->resize(600, 400);
     QApplication::processEvents();
-    QTextCursor c(view->document());
-    c.setPosition(1);
-    const QRect before = view->cursorRect(c);
-    c.setPosition(2);
-    const QRect after = view->cursorRect(c);
-    const QPoint mid((before.left() + after.left()) / 2, before.center().y());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, mid);
+    DoubleClickAt(view, 1);
     ASSERT_EQ(Editors().size(), 1u);
     EquationEditor* ed = Editors().front();
     EXPECT_EQ(ed->input()->text(), "a/b");
@@ -223,8 +228,26 @@ TEST_F(EquationTest, DoubleClickOnAnEquationOpensItInTheWindow)
     EXPECT_EQ(MathToLinear(OmmlToMath(f.property(P_ObjXml).toString())), "a/c");
     EXPECT_EQ(f.property(P_ObjId).toInt(), id) << "handles to the object stay valid";
     // Elsewhere a double click selects a word as usual.
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(before.left() - 4, before.center().y()));
+    QTextCursor c(view->document());
+    c.setPosition(1);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(c).center() - QPoint(6, 0));
     EXPECT_TRUE(Editors().empty());
+
+    // In a document pane that is not editing, the double click still opens the equation.
+    const QString path = dataPath() + "/题.docx";
+    ASSERT_TRUE(d.SaveAs(path));
+    DocumentPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    ASSERT_TRUE(pane.CreateEmbed(path));
+    ASSERT_TRUE(pane.view());
+    QApplication::processEvents();
+    int hostClicks = 0;
+    QObject::connect(&pane, &DocumentPane::DblClick, [&] { ++hostClicks; });
+    DoubleClickAt(pane.view(), 1);
+    EXPECT_EQ(hostClicks, 1) << "the host hears of it too";
+    ASSERT_EQ(Editors().size(), 1u);
+    EXPECT_EQ(Editors().front()->input()->text(), "a/c");
 }
 
 TEST_F(EquationTest, ExistingEquationObjectsKeepTheirDataAndPreview)
