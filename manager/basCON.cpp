@@ -234,8 +234,9 @@ bool TileWordWindowsProc(const TopWindow& w, intptr_t)
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const int H = area.height();
-    const int L = static_cast<int>(std::lround(area.width() * 0.6));
-    const int R = static_cast<int>(std::lround(area.width() * 0.4));
+    // The main window keeps its minimum width on a small screen; the document takes the rest.
+    const int L = std::max(static_cast<int>(std::lround(area.width() * 0.6)), main->minimumWidth());
+    const int R = std::max(0, area.width() - L);
     main->showNormal();
     main->setGeometry(area.x(), area.y(), L, H);
     w.move(area.x() + L, area.y(), R, H);

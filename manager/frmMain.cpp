@@ -179,7 +179,8 @@ void frmMain::buildControls()
 
     Frame2 = new forms::Frame(c);
     Frame2->Caption(QStringLiteral("查询窗口"));
-    Frame2->Move(0, 0, 2565, 675);
+    // Wide enough that the type and ability combos show whole names, not one character.
+    Frame2->Move(0, 0, 3300, 675);
     Frame2->setAutoFillBackground(true);
     Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
     FCombo1 = new controls::FCombo(Frame2);
@@ -192,7 +193,7 @@ void frmMain::buildControls()
     } combos[] = {{1560, 15, "查询题型"}, {1560, 345, "查询能力或难度"}, {15, 345, "查询题型与能力方式"}};
     for (int i = 0; i < 3; ++i) {
         auto* box = new controls::FCombo(Frame2);
-        box->Move(combos[i].left, combos[i].top, i == 2 ? 1515 : 975, 300);
+        box->Move(combos[i].left, combos[i].top, i == 2 ? 1515 : 1710, 300);
         box->ToolTipText(QString::fromUtf8(combos[i].tip));
         ComboAdd.Add(i, box);
     }
@@ -690,8 +691,26 @@ void frmMain::Form_Load()
         FCombo1->AddItem(QString::fromUtf8(s));
     FCombo1->Text(QStringLiteral("编号等于"));
     loading_ = false;
+    applyMinimumSize();
     // 15.
     show();
+}
+
+QSize frmMain::MinimumWindowSize() const
+{
+    // The toolbar's buttons side by side (narrower, its separators would cut their captions),
+    // the tree and list beside a question pane that still shows a line of text, and height for
+    // the list's rows, the question, the answer bar and the answer.
+    const forms::Button* first = tbToolBar->Buttons().Item(1);
+    const int firstWidth = first && first->widget() ? first->widget()->sizeHint().width() : 62;
+    const int left = static_cast<int>(3.2 * firstWidth) + Frame2->width() + 4;
+    const int width = std::max(tbToolBar->sizeHint().width(), left + 420);
+    return {width, 560};
+}
+
+void frmMain::applyMinimumSize()
+{
+    setMinimumSize(MinimumWindowSize());
 }
 
 void frmMain::resizeEvent(QResizeEvent* e)

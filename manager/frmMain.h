@@ -183,6 +183,8 @@ public:
     void ForgetBank();
 
     QWidget* client() const { return client_; }
+    // The smallest size at which every control stays readable; the window cannot be made smaller.
+    QSize MinimumWindowSize() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -216,6 +218,9 @@ private:
     // Exchanges the selected row of `list` with row `target` (1-based) in the table.
     bool SwapListRows(int target, forms::ListView* list);
     void ApplyMenuRule();
+    void applyMinimumSize();
+    // The answer bar's hint at its right end, hidden where it would cover the answer boxes.
+    void placeAnswerHint();
 
     QWidget* client_;
     forms::SplitterTracker* splitter_ = nullptr;

@@ -101,8 +101,7 @@ void frmMain::Form_Resize()
     const double R = LVew->Left() + LVew->Width();
     forms::PictureBox* B = HSplitterBar1;
     Picture2->Move(R, B->Top() + B->Height(), B->Width());
-    if (forms::Label* hint = Label1(4))
-        hint->Left(Picture2->Width() - hint->Width());
+    placeAnswerHint();
     const double h1 = Picture2->Top() - (tbToolBar->Top() + tbToolBar->Height());
     if (word::DocumentPane* q = OLE(1); q && h1 > 0)
         q->setGeometry(forms::ToPixels(R), forms::ToPixels(Frame2->Top()), forms::ToPixels(B->Width()),
@@ -115,6 +114,19 @@ void frmMain::Form_Resize()
     }
     Frame1->raise();
     SplitterMoved = false;
+}
+
+void frmMain::placeAnswerHint()
+{
+    forms::Label* hint = Label1(4);
+    if (!hint)
+        return;
+    hint->Left(Picture2->Width() - hint->Width());
+    double boxesRight = 0;
+    for (const controls::TestAn* b : AnswerBoxes)
+        if (b && b->Top() < hint->Top() + hint->Height())
+            boxesRight = std::max(boxesRight, b->Left() + b->Width());
+    hint->Visible(hint->Left() >= boxesRight + 60);
 }
 
 void frmMain::WindowSta(bool WinSta1)

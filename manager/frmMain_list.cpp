@@ -93,6 +93,7 @@ void frmMain::ArrangeAnswerBar(bool clear, int lastIndex)
         last = TestAn1.Item(0);
     if (last)
         Picture2->Height(last->Top() + last->Height());
+    placeAnswerHint();
     word::DocumentPane* q = OLE(1);
     const double qh = forms::ToTwips(q->height());
     const double h = FreeHeight - (Picture2->Height() + qh);

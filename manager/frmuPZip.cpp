@@ -219,11 +219,10 @@ void frmuPZip::CommZip_Click(int Index)
         if (mode == QStringLiteral("5")) {
             // The bank's content is replaced: the teacher sees which backup, of when, first.
             const QDateTime when = QFileInfo(archive).lastModified();
-            if (!e->msGBoxXP(
-                    QStringLiteral("确实要用备份文件《") + name + "." + kArchive + QStringLiteral("》（") +
-                        when.toString(QStringLiteral("yyyy年M月d日 hh:mm")) + QStringLiteral("）恢复题库《") +
-                        name + QStringLiteral("》吗？题库现在的内容将被备份中的内容替换！"),
-                    2, true, QStringLiteral("恢复题库")))
+            if (!e->msGBoxXP(QStringLiteral("确实要用《") + name + "." + kArchive + QStringLiteral("》（") +
+                                 when.toString(QStringLiteral("yyyy年M月d日 hh:mm")) +
+                                 QStringLiteral("）恢复题库吗？现有内容将被替换！"),
+                             2, true, QStringLiteral("恢复题库")))
                 return;
         }
         if (name == e->FileMdb()) {

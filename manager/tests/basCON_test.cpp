@@ -268,7 +268,10 @@ TEST_F(ManagerTest, TileMatchesOnlyTheImportDocument)
         EXPECT_EQ(basCON::TileWordWindowsProc(t), !c.tiled);
         EXPECT_EQ(moved.isValid(), c.tiled);
         if (c.tiled) {
-            EXPECT_EQ(w->width(), static_cast<int>(std::lround(w->screen()->geometry().width() * 0.6)));
+            EXPECT_EQ(w->width(),
+                      std::max(static_cast<int>(std::lround(w->screen()->geometry().width() * 0.6)),
+                               w->minimumWidth()));
+            EXPECT_EQ(moved.width(), w->screen()->geometry().width() - w->width());
             EXPECT_EQ(moved.x(), w->width());
         }
     }

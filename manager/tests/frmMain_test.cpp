@@ -117,7 +117,7 @@ TEST_F(ManagerTest, LayoutFollowsTheWindowAtEverySize)
         SCOPED_TRACE(size.width());
         w->resize(size);
         QCoreApplication::processEvents();
-        EXPECT_NEAR(w->LVew->Width(), 2565, 15);
+        EXPECT_NEAR(w->LVew->Width(), 3300, 15); // the query bar's width
         EXPECT_NEAR(w->LVew->Left(), w->TabStrip1->Left() + w->TabStrip1->Width(), 15);
         EXPECT_NEAR(w->TabStrip1->Width(), 3.2 * w->tbToolBar->Buttons().Item(1)->Width(), 30);
         ASSERT_EQ(w->sbStatusBar->Panels().Count(), 5);

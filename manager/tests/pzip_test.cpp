@@ -285,8 +285,7 @@ TEST_F(MaintenanceTest, RestoreAsksFirstAndBackupAndRestoreSayTheyWorked)
     engine->answers = {false};
     d->CommZip_Click(0);
     ASSERT_EQ(engine->shown.size(), 1);
-    EXPECT_EQ(engine->shown[0].text, "确实要用备份文件《初中物理.7z》（" + date +
-                                         "）恢复题库《初中物理》吗？题库现在的内容将被备份中的内容替换！");
+    EXPECT_EQ(engine->shown[0].text, "确实要用《初中物理.7z》（" + date + "）恢复题库吗？现有内容将被替换！");
     EXPECT_TRUE(d->waitingFor().isEmpty());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(one("select count(*) from 文件表"), "20");

@@ -2,15 +2,25 @@
 
 namespace forms {
 
+QString ActionCaption(const QAction* a)
+{
+    return a->isSeparator() ? QStringLiteral("-") : a->text();
+}
+
+void SetActionCaption(QAction* a, const QString& caption)
+{
+    a->setSeparator(caption == "-");
+    a->setText(caption == "-" ? QString() : caption);
+}
+
 QString MenuItem::Caption() const
 {
-    return action_->isSeparator() ? QStringLiteral("-") : action_->text();
+    return ActionCaption(action_);
 }
 
 void MenuItem::Caption(const QString& v)
 {
-    action_->setSeparator(v == "-");
-    action_->setText(v);
+    SetActionCaption(action_, v);
 }
 
 void MenuItem::Checked(bool v)
@@ -33,8 +43,8 @@ MenuItem* MenuArray::insert(int index, const QString& caption, bool design)
         return nullptr;
     auto next = items_.upper_bound(index);
     QAction* before = next == items_.end() ? nullptr : next->second.item->action_;
-    auto* a = new QAction(caption, menu_);
-    a->setSeparator(caption == "-");
+    auto* a = new QAction(menu_);
+    SetActionCaption(a, caption);
     menu_->insertAction(before, a);
     auto* item = new MenuItem(a, index);
     items_[index] = {item, design};

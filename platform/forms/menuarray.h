@@ -10,6 +10,11 @@
 
 namespace forms {
 
+// Menu captions as the system writes them: "-" makes the entry a separator, which carries no
+// text (styles draw the text of a separator as a section title beside its line).
+QString ActionCaption(const QAction* a);
+void SetActionCaption(QAction* a, const QString& caption);
+
 class MenuArray;
 
 class MenuItem

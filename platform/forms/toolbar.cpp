@@ -1,6 +1,7 @@
 #include "platform/forms/toolbar.h"
 
 #include "platform/forms/imagelist.h"
+#include "platform/forms/menuarray.h"
 
 #include <QAction>
 #include <QEvent>
@@ -25,13 +26,12 @@ int ButtonMenu::Index() const
 
 QString ButtonMenu::Text() const
 {
-    return action_->isSeparator() ? QStringLiteral("-") : action_->text();
+    return ActionCaption(action_);
 }
 
 void ButtonMenu::Text(const QString& v)
 {
-    action_->setSeparator(v == "-");
-    action_->setText(v);
+    SetActionCaption(action_, v);
 }
 
 bool ButtonMenu::Visible() const
@@ -63,8 +63,8 @@ ButtonMenu* ButtonMenuCollection::Add(int index, const QString& key, const QStri
         button_->rebuild();
     }
     QAction* before = index == 0 || index > Count() ? nullptr : menus_[index - 1]->action_;
-    auto* a = new QAction(text, button_->menu_);
-    a->setSeparator(text == "-");
+    auto* a = new QAction(button_->menu_);
+    SetActionCaption(a, text);
     button_->menu_->insertAction(before, a);
     auto m = std::unique_ptr<ButtonMenu>(new ButtonMenu(button_, a, key));
     ButtonMenu* raw = m.get();

@@ -74,6 +74,15 @@ TEST(MenuArray, ItemsKeepDesignIndexesWithGapsInIndexOrder)
         order << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(order, QStringList({"加入幻灯", "清除幻灯", "插在中间", "-", "演示幻灯", "-", "1：甲"}));
     EXPECT_EQ(items.Indexes(), QList<int>({0, 1, 2, 3, 4, 5, 6}));
+    // A separator carries no text, which the style would draw beside its line.
+    for (int i : {3, 5}) {
+        EXPECT_EQ(items(i)->Caption(), "-");
+        EXPECT_EQ(items(i)->action()->text(), "");
+    }
+    items(1)->Caption("-");
+    EXPECT_TRUE(items(1)->action()->isSeparator());
+    EXPECT_EQ(items(1)->action()->text(), "");
+    items(1)->Caption("清除幻灯");
     six->action()->trigger();
     EXPECT_EQ(clicked, 6);
     items(4)->action()->trigger();

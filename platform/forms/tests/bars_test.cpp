@@ -131,6 +131,7 @@ TEST(Toolbar, ButtonMenusRaiseButtonMenuClickWithTheirItem)
     ASSERT_EQ(fmt->ButtonMenus().Count(), 5);
     EXPECT_EQ(fmt->ButtonMenus().Item(2)->Text(), "-");
     EXPECT_TRUE(fmt->ButtonMenus().Item(2)->action()->isSeparator());
+    EXPECT_EQ(fmt->ButtonMenus().Item(2)->action()->text(), ""); // nothing drawn beside the line
     ButtonMenu* got = nullptr;
     QObject::connect(&tb, &Toolbar::ButtonMenuClick, [&](ButtonMenu* m) { got = m; });
     fmt->ButtonMenus().Item(3)->action()->trigger();
