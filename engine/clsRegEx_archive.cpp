@@ -48,8 +48,9 @@ QString archiverComplaint(QProcess& p)
     return QString();
 }
 
-// Why a finished run failed, "" when it succeeded.
-QString runFailure(QProcess& p)
+// Why a finished run failed, "" when it succeeded; the archiver's own words are cut short so the
+// message still fits its box.
+QString runFailure(QProcess& p, bool withComplaint = true)
 {
     if (p.error() == QProcess::FailedToStart)
         return QStringLiteral("7z不能启动");
@@ -57,7 +58,7 @@ QString runFailure(QProcess& p)
         return QStringLiteral("7z意外中止");
     if (p.exitCode() == 0)
         return QString();
-    const QString said = archiverComplaint(p);
+    const QString said = withComplaint ? archiverComplaint(p).left(24) : QString();
     return QStringLiteral("7z以代码%1结束").arg(p.exitCode()) +
            (said.isEmpty() ? QString() : QStringLiteral("（") + said + QStringLiteral("）"));
 }
@@ -223,12 +224,12 @@ void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool
             wait.exec(QEventLoop::ExcludeUserInputEvents);
         p.waitForFinished(-1);
     }
-    const QString why = runFailure(p);
+    const QString why = runFailure(p, false);
     started.process.reset();
     started.restoring = false;
     if (!why.isEmpty()) {
-        fail(QStringLiteral("解压《") + archive.fileName() + QStringLiteral("》出错：") + why +
-             QStringLiteral("，"));
+        fail(QStringLiteral("《") + archive.fileName() + QStringLiteral("》已损坏或不能解压（") + why +
+             QStringLiteral("），"));
         return;
     }
     QString restored;
@@ -237,16 +238,16 @@ void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool
         if (name.compare(expected, Qt::CaseInsensitive) == 0)
             restored = scratch.filePath(name);
     if (restored.isEmpty()) {
-        fail(QStringLiteral("备份文件《") + archive.fileName() + QStringLiteral("》中没有题库《") + expected +
+        fail(QStringLiteral("《") + archive.fileName() + QStringLiteral("》中没有《") + expected +
              QStringLiteral("》") +
-             (held.isEmpty() ? QString()
-                             : QStringLiteral("（其中是《") + held.join(QStringLiteral("》《")) +
-                                   QStringLiteral("》）")) +
+             (held.isEmpty()
+                  ? QString()
+                  : QStringLiteral("（只有《") + held.join(QStringLiteral("》《")) + QStringLiteral("》）")) +
              QStringLiteral("，"));
         return;
     }
     if (!opensAsBank(restored)) {
-        fail(QStringLiteral("备份文件《") + archive.fileName() + QStringLiteral("》中的《") + expected +
+        fail(QStringLiteral("《") + archive.fileName() + QStringLiteral("》中的《") + expected +
              QStringLiteral("》不是有效的题库，"));
         return;
     }

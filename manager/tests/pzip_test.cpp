@@ -97,7 +97,11 @@ TEST_F(MaintenanceTest, ListsOnlyWhatTheModeWorksOn)
          "备份文件的路径是《%1/》",
          {"初中物理", "初中物理资源", "大文件库", "高一数学"}},
         {"5", "选择要解压的数据库", "解压(&H)", "备份文件的路径是《%1/》", {"abcd", "高一2班"}},
-        {"6", "选择要整理的数据库", "整理(&Z)", "请选择整理的文件名！", {"初中物理", "初中物理资源", "大文件库", "高一数学"}},
+        {"6",
+         "选择要整理的数据库",
+         "整理(&Z)",
+         "请选择整理的文件名！",
+         {"初中物理", "初中物理资源", "大文件库", "高一数学"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -325,16 +329,16 @@ TEST_F(MaintenanceTest, RestoreFailuresSayWhyAndLeaveTheBank)
         const char* said;
     } cases[] = {
         {"another bank's name", [&] { return pack("化学.QBD"); },
-         "恢复失败：备份文件《初中物理.7z》中没有题库《初中物理.QBD》（其中是《化学.QBD》），题库没有改变。"},
+         "恢复失败：《初中物理.7z》中没有《初中物理.QBD》（只有《化学.QBD》），题库没有改变。"},
         {"not a bank", [&] { return pack("初中物理.QBD"); },
-         "恢复失败：备份文件《初中物理.7z》中的《初中物理.QBD》不是有效的题库，题库没有改变。"},
+         "恢复失败：《初中物理.7z》中的《初中物理.QBD》不是有效的题库，题库没有改变。"},
         {"damaged archive",
          [&] {
              QFile::remove(archive);
              writeFile(archive, 4000);
              return true;
          },
-         "恢复失败：解压《初中物理.7z》出错：7z以代码2结束"},
+         "恢复失败：《初中物理.7z》已损坏或不能解压（7z以代码2结束），题库没有改变。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,7 +396,8 @@ TEST_F(MaintenanceTest, ArchiverFailureIsReportedAndTheWindowWaitsWithoutFreezin
     EXPECT_EQ(during, QStringList({"正在从《初中物理.7z》恢复题库，请稍候……", "held"}));
     EXPECT_EQ(d->LabZip->Caption(), idle);
     EXPECT_TRUE(d->CommZip(0)->isEnabled());
-    EXPECT_TRUE(lastSaid().startsWith("恢复失败：解压《初中物理.7z》出错：7z以代码2结束"))
+    EXPECT_TRUE(
+        lastSaid().startsWith("恢复失败：《初中物理.7z》已损坏或不能解压（7z以代码2结束），题库没有改变。"))
         << lastSaid().toStdString();
     d->Timer1_Timer();
     EXPECT_TRUE(w->isVisible());
