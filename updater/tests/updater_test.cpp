@@ -403,8 +403,10 @@ TEST_F(UpdaterTest, BuiltProgramsCarryTheirVersion)
     QStringList parts = QString(QB_PROJECT_VERSION).split('.');
     while (parts.size() < 4)
         parts << "0";
-    for (const char* program : {"Upload", "QuilmoTK"}) {
-        SCOPED_TRACE(program);
+    const QStringList programs = QString(QB_BUILT_PROGRAMS).split(',', Qt::SkipEmptyParts);
+    EXPECT_GE(programs.size(), 2);
+    for (const QString& program : programs) {
+        SCOPED_TRACE(program.toStdString());
         const auto v = net::GetFileVersionInfo(qbtest::DistDir() + "/" + program);
         ASSERT_TRUE(v);
         for (int i = 0; i < 4; ++i)
