@@ -278,7 +278,10 @@ void ListViewItems::Clear()
 
 bool ListViewItems::Contains(const ListItem* item) const
 {
-    return item && byItem_.value(item->item_) == item && view_->indexOfTopLevelItem(item->item_) >= 0;
+    // A wrapper that has gone with its row is only compared, never read.
+    const bool ours = std::any_of(owned_.begin(), owned_.end(),
+                                  [&](const std::unique_ptr<ListItem>& p) { return p.get() == item; });
+    return item && ours && view_->indexOfTopLevelItem(item->item_) >= 0;
 }
 
 // ---- ListView ----
