@@ -107,6 +107,10 @@ protected:
     ~clsRegEx() override;
 
 private:
+    // The full path of the paper with this suffix under the program folder's WordFile folder,
+    // the folder made when missing; empty after a message that says why there is none.
+    QString paperPath(const QString& StrDa);
+
     // The shared connection: created unopened by whatever needs it and finds none.
     ado::Connection& conn();
     void noteResult(bool ok);

@@ -2,8 +2,6 @@
 #include "engine/clsRegEx_impl.h"
 
 // Papers in Word: composing, headings, answers, the two-way table and the editing tools.
-void clsRegEx::WordActiv(const QString&) {}
-
 void clsRegEx::WordUndo(int16_t, const QString&, const QString&, const QString&, QObject*) {}
 
 bool clsRegEx::TaKuParagraph(bool)
@@ -29,8 +27,6 @@ bool clsRegEx::WordFind(word::Selection*)
 {
     return false;
 }
-
-void clsRegEx::WordTest(const QString&, const QString&, bool, int32_t) {}
 
 void clsRegEx::TkAnserS(int16_t) {}
 

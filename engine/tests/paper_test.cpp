@@ -1,0 +1,187 @@
+// Papers in Word: finding, opening or creating them, and where headings and questions go.
+#include "engine/libstate.h"
+#include "engine/tests/question_fixture.h"
+#include "platform/forms/script.h"
+#include "platform/word/word.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <zip.h>
+
+using namespace enginetest;
+
+namespace {
+
+// The main part of a saved .docx.
+QString documentXml(const QString& file)
+{
+    int err = 0;
+    zip_t* z = zip_open(file.toLocal8Bit().constData(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(z, "word/document.xml", 0)) {
+        char buf[65536];
+        for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;)
+            out.append(buf, n);
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return QString::fromUtf8(out);
+}
+
+class PaperTest : public OpenBankTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenBankTest::SetUp();
+        app = word::Application::Instance();
+        app->Documents().Close(word::wdDoNotSaveChanges);
+        engine->FileKzm(".docx");
+        engine->ActivWordFile("期末试卷");
+        engine->ActivWordbiaot("（满分100分）");
+    }
+    void TearDown() override
+    {
+        app->Documents().Close(word::wdDoNotSaveChanges);
+        OpenBankTest::TearDown();
+    }
+    QString paper(const QString& suffix = {}) const
+    {
+        return QFileInfo(appPath() + "/WordFile/期末试卷" + suffix + ".docx").absoluteFilePath();
+    }
+    // The active document's paragraphs without their paragraph marks.
+    QStringList paragraphs() const
+    {
+        QStringList out;
+        app->ActiveDocument().ActiveWindow().View().ShowHiddenText(true);
+        for (const word::Paragraph& p : app->ActiveDocument().Paragraphs().all())
+            out << p.Range().Text().remove('\r').remove('\n');
+        return out;
+    }
+    // Writes the question document that the next WordTest inserts.
+    void question(const QString& text) { ASSERT_TRUE(writeFile(qbcore::TempDoc1(), makeDocx({text}))); }
+
+    std::shared_ptr<word::Application> app;
+};
+
+TEST_F(PaperTest, NewPaperHasTitleHeaderLineAndPageHeader)
+{
+    engine->WordActiv("");
+    word::Document d = app->ActiveDocument();
+    ASSERT_FALSE(d.IsNull());
+    EXPECT_EQ(d.FullName(), paper());
+    EXPECT_TRUE(QFileInfo::exists(paper()));
+    EXPECT_TRUE(app->Visible());
+    EXPECT_EQ(paragraphs().mid(0, 2), (QStringList{"期末试卷", "（满分100分）"}));
+    EXPECT_EQ(d.Sections().Item(1).Headers(word::wdHeaderFooterPrimary).Range().Text().trimmed(), "期末试卷");
+    EXPECT_EQ(d.PageSetup().DifferentFirstPageHeaderFooter(), word::True);
+
+    // The two-way table has no header line.
+    engine->WordActiv("多维表");
+    EXPECT_EQ(app->ActiveDocument().FullName(), paper("多维表"));
+    EXPECT_EQ(paragraphs().value(0), "期末试卷多维表");
+    EXPECT_FALSE(paragraphs().contains("（满分100分）"));
+
+    // Asked again, the open paper is made active, not made anew.
+    engine->WordActiv("");
+    EXPECT_EQ(app->ActiveDocument().FullName(), paper());
+    EXPECT_EQ(app->Documents().Count(), 2);
+}
+
+TEST_F(PaperTest, PaperOnDiskIsOpenedNotOverwritten)
+{
+    engine->WordActiv("");
+    app->Selection().EndKey(word::wdStory);
+    app->Selection().TypeText("老师改过的内容");
+    ASSERT_TRUE(app->ActiveDocument().Save());
+    app->Documents().Close(word::wdDoNotSaveChanges);
+
+    engine->WordActiv("");
+    EXPECT_EQ(app->ActiveDocument().FullName(), paper());
+    EXPECT_TRUE(paragraphs().join("").contains("老师改过的内容"));
+}
+
+TEST_F(PaperTest, NamesThatAreNoFileNamesAreRefusedWithAMessage)
+{
+    for (const QString& name : {"../外面", "a/b", "a\\b", "试卷:1", "试卷?", "", "  "}) {
+        SCOPED_TRACE(name.toStdString());
+        forms::script::Reset();
+        forms::script::QueueOk();
+        engine->ActivWordFile(name);
+        engine->WordActiv("");
+        EXPECT_TRUE(app->ActiveDocument().IsNull());
+        EXPECT_TRUE(forms::script::Last().prompt.contains("不能用作文件名"))
+            << forms::script::Last().prompt.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(appPath() + "/外面.docx"));
+    EXPECT_TRUE(QDir(appPath() + "/WordFile").isEmpty());
+}
+
+TEST_F(PaperTest, QuestionsGoUnderTheirHeadingWhateverItsNumeralOrNameLength)
+{
+    engine->WordActiv("");
+    // Eleven types: the last has a two-digit numeral; names of two and four characters.
+    const QStringList types{"选择题", "填空",   "判断题", "实验探究题", "计算题", "作图题",
+                            "简答题", "阅读题", "探究题", "综合题",     "附加题"};
+    for (const QString& t : types)
+        engine->WordTest(t, t + "，2小题，每小题3分，共计6分。", false, 0);
+    EXPECT_TRUE(paragraphs().contains("十一、附加题，2小题，每小题3分，共计6分。"))
+        << paragraphs().join("\n").toStdString();
+
+    question("附加题内容");
+    engine->WordTest("附加题", "附加题", false, 9001);
+    question("填空内容甲");
+    engine->WordTest("填空", "填空", false, 12345678);
+    question("填空内容乙");
+    engine->WordTest("填空", "填空", true, 7);
+
+    const QStringList ps = paragraphs();
+    const int blank = ps.indexOf(QRegularExpression("^二、填空.*"));
+    ASSERT_GE(blank, 0) << ps.join("\n").toStdString();
+    // First in the section with AfterOrBefore, else at its end, before the next heading.
+    EXPECT_TRUE(ps.value(blank + 1).contains("@7)填空内容乙")) << ps.join("\n").toStdString();
+    EXPECT_TRUE(ps.value(blank + 2).contains("@12345678)填空内容甲")) << ps.join("|\n").toStdString();
+    EXPECT_TRUE(ps.value(blank + 3).startsWith("三、判断题"));
+    const int last = ps.indexOf(QRegularExpression("^十一、附加题.*"));
+    EXPECT_TRUE(ps.value(last + 1).contains("@9001)附加题内容")) << ps.join("\n").toStdString();
+    // A second call for a type adds no second heading.
+    EXPECT_EQ(ps.filter(QRegularExpression("、填空，")).size(), 1);
+
+    // The saved paper holds the numbering fields, the bookmarks and the hidden markers.
+    ASSERT_TRUE(app->ActiveDocument().Save());
+    const QString xml = documentXml(paper());
+    EXPECT_TRUE(xml.contains(QRegularExpression("<w:bookmarkStart[^>]*w:name=\"附加题\"")));
+    EXPECT_TRUE(xml.contains(QRegularExpression("<w:vanish/>.*@9001\\)</w:t>")));
+    EXPECT_TRUE(xml.contains("AUTONUM \\* CHINESENUM3"));
+    app->Documents().Close(word::wdDoNotSaveChanges);
+    word::Document back = app->Documents().Open(paper());
+    ASSERT_FALSE(back.IsNull());
+    int autonum = 0, listnum = 0;
+    for (const word::Field& f : back.Fields().all()) {
+        autonum += f.Code().contains("AUTONUM \\* CHINESENUM3");
+        listnum += f.Code().contains("LISTNUM LegalDefault");
+    }
+    EXPECT_EQ(autonum, 11);
+    EXPECT_EQ(listnum, 3);
+    EXPECT_TRUE(back.Bookmarks().Exists("填空"));
+}
+
+TEST_F(PaperTest, TypeNameThatCannotBeABookmarkIsFoundByItsHeading)
+{
+    engine->WordActiv("");
+    engine->WordTest("O'题型", "O'题型，1小题，每小题5分，共计5分。", false, 0);
+    engine->WordTest("计算题", "计算题", false, 0);
+    question("撇号题内容");
+    engine->WordTest("O'题型", "O'题型", false, 42);
+    const QStringList ps = paragraphs();
+    const int h = ps.indexOf(QRegularExpression("^一、O'题型.*"));
+    ASSERT_GE(h, 0) << ps.join("\n").toStdString();
+    EXPECT_TRUE(ps.value(h + 1).contains("@42)撇号题内容")) << ps.join("\n").toStdString();
+    EXPECT_EQ(ps.value(h + 2), "二、计算题，10小题，每小题4分，共计40分。") << ps.join("|\n").toStdString();
+}
+
+} // namespace
