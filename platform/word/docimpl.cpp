@@ -20,8 +20,11 @@ DocImpl::DocImpl()
     selection = QTextCursor(body());
     // Undo and redo add no command: the numbers they bring back are the ones of that state.
     QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] { scheduleRender(); });
+    // Only a document with a layout emits this; the object model's own edits check the fields
+    // themselves.
     QObject::connect(body(), &QTextDocument::contentsChange, &ctx, [this](int, int, int) {
-        spansValid_ = false;
+        if (!editDepth_ && !rendering_)
+            cacheValid_ = false;
         phantomsValid_ = false;
     });
 }
@@ -153,21 +156,86 @@ QString DocImpl::text(int start, int end)
     return out;
 }
 
-const std::vector<FieldSpan>& DocImpl::fieldSpans()
+std::vector<int> DocImpl::syncFormats()
 {
-    if (spansValid_)
-        return spans_;
-    spans_.clear();
+    std::vector<int> fresh;
     const QList<QTextFormat> formats = body()->allFormats();
-    if (fieldIdOfFormat_.size() > size_t(formats.size()))
+    if (fieldIdOfFormat_.size() > size_t(formats.size())) {
         fieldIdOfFormat_.clear(); // the document was cleared
-    for (qsizetype i = qsizetype(fieldIdOfFormat_.size()); i < formats.size(); ++i)
-        fieldIdOfFormat_.push_back(formats[i].property(P_FieldId).toInt());
+        cacheValid_ = false;
+    }
+    for (qsizetype i = qsizetype(fieldIdOfFormat_.size()); i < formats.size(); ++i) {
+        const int id = formats[i].property(P_FieldId).toInt();
+        fieldIdOfFormat_.push_back(id);
+        if (id)
+            fresh.push_back(int(i));
+    }
+    return fresh;
+}
+
+bool DocImpl::readField(int start, int end, int id, CachedField& out)
+{
+    // Only a field within one paragraph whose fragments are exactly [start, end), with no
+    // fragment of the same field next to it, reads the same here as in a scan.
+    if (end <= start || !id)
+        return false;
+    const QTextBlock b = body()->findBlock(start);
+    if (!b.isValid() || end > b.position() + b.length() - 1)
+        return false;
+    out.id = id;
+    out.formats.clear();
+    out.text.clear();
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        const int fs = fr.position(), fe = fs + fr.length();
+        const int fid = fieldIdOfFormat(fr.charFormatIndex());
+        if (fe <= start) {
+            if (fe == start && fid == id)
+                return false;
+            continue;
+        }
+        if (fs >= end) {
+            if (fs == end && fid == id)
+                return false;
+            break;
+        }
+        if (fs < start || fe > end || fid != id)
+            return false;
+        if (out.formats.empty()) {
+            out.format = fr.charFormat();
+            out.code = out.format.property(P_FieldCode).toString();
+        }
+        out.formats.push_back(fr.charFormatIndex());
+        out.text += fr.text();
+    }
+    auto edgeId = [this](const QTextBlock& blk, bool last) {
+        int fid = 0;
+        for (QTextBlock::iterator it = blk.begin(); !it.atEnd(); ++it) {
+            fid = fieldIdOfFormat(it.fragment().charFormatIndex());
+            if (!last)
+                break;
+        }
+        return fid;
+    };
+    if (start == b.position() && b.previous().isValid() && edgeId(b.previous(), true) == id)
+        return false;
+    if (end == b.position() + b.length() - 1 && b.next().isValid() && edgeId(b.next(), false) == id)
+        return false;
+    if (out.cursor.isNull() || out.cursor.document() != body())
+        out.cursor = QTextCursor(body());
+    out.cursor.setPosition(start);
+    out.length = end - start;
+    return !out.formats.empty();
+}
+
+void DocImpl::scanFields()
+{
+    spans_.clear();
+    noted_.clear();
     for (QTextBlock b = body()->begin(); b.isValid(); b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
-            const int index = fr.charFormatIndex();
-            if (index < 0 || size_t(index) >= fieldIdOfFormat_.size() || !fieldIdOfFormat_[size_t(index)])
+            if (!fieldIdOfFormat(fr.charFormatIndex()))
                 continue;
             const QTextCharFormat f = fr.charFormat();
             const int id = f.property(P_FieldId).toInt();
@@ -182,7 +250,78 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
             }
         }
     }
-    spansValid_ = true;
+    // A field the cache cannot check in place (one across paragraphs) leaves it off.
+    cache_.clear();
+    cache_.reserve(spans_.size());
+    cacheValid_ = true;
+    for (const FieldSpan& s : spans_) {
+        CachedField c;
+        if (!readField(s.start, s.end, s.id, c) || c.text != s.text) {
+            cacheValid_ = false;
+            cache_.clear();
+            return;
+        }
+        cache_.push_back(std::move(c));
+    }
+}
+
+void DocImpl::checkFields()
+{
+    const std::vector<int> fresh = syncFormats();
+    auto noted = std::move(noted_);
+    noted_.clear();
+    if (!cacheValid_)
+        return scanFields();
+    CachedField now;
+    int prevEnd = -1, prevId = 0;
+    for (const CachedField& c : cache_) {
+        const int s = c.cursor.position(), e = s + c.length;
+        if (s < prevEnd || c.id == prevId || !readField(s, e, c.id, now) || now.formats != c.formats ||
+            now.text != c.text) {
+            return scanFields();
+        }
+        prevEnd = e;
+        prevId = c.id;
+    }
+    std::vector<int> added;
+    for (const NotedField& n : noted) {
+        const int id = n.id;
+        CachedField c;
+        if (!readField(n.at.position(), n.at.position() + n.length, id, c)) {
+            return scanFields();
+        }
+        added.insert(added.end(), c.formats.begin(), c.formats.end());
+        const int s = c.cursor.position();
+        auto at = std::lower_bound(cache_.begin(), cache_.end(), s,
+                                   [](const CachedField& f, int pos) { return f.cursor.position() < pos; });
+        if ((at != cache_.end() && (at->cursor.position() < s + c.length || at->id == id)) ||
+            (at != cache_.begin() &&
+             (std::prev(at)->cursor.position() + std::prev(at)->length > s || std::prev(at)->id == id)))
+            return scanFields();
+        cache_.insert(at, std::move(c));
+    }
+    for (int f : fresh)
+        if (std::find(added.begin(), added.end(), f) == added.end())
+            return scanFields(); // a field came in by some other road
+}
+
+void DocImpl::noteNewField(int start, int end, int id)
+{
+    QTextCursor c(body());
+    c.setPosition(start);
+    noted_.push_back({c, end - start, id});
+}
+
+const std::vector<FieldSpan>& DocImpl::fieldSpans()
+{
+    checkFields();
+    if (cacheValid_) {
+        spans_.clear();
+        spans_.reserve(cache_.size());
+        for (const CachedField& c : cache_)
+            spans_.push_back(
+                {c.id, c.cursor.position(), c.cursor.position() + c.length, c.code, c.format, c.text});
+    }
     return spans_;
 }
 
@@ -204,19 +343,20 @@ void DocImpl::renderFields(bool join)
         return;
     rendering_ = true;
     dirty_ = false;
-    spansValid_ = false;
     const std::vector<FieldSpan> spans = fieldSpans();
     struct Change
     {
         FieldSpan span;
         QString text;
         bool eq;
+        size_t index;
     };
     std::vector<Change> changes;
     int autonum = 0;
     std::vector<int> legal(9, 0);
     static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
-    for (const FieldSpan& s : spans) {
+    for (size_t si = 0; si < spans.size(); ++si) {
+        const FieldSpan& s = spans[si];
         const int type = FieldTypeOfCode(s.code);
         QString want;
         if (type == wdFieldAutoNum) {
@@ -233,13 +373,13 @@ void DocImpl::renderFields(bool join)
             if (s.format.property(P_ObjKind).toInt() == Obj_Eq &&
                 s.format.property(P_ObjText).toString() == s.code && s.text.size() == 1)
                 continue;
-            changes.push_back({s, s.code, true});
+            changes.push_back({s, s.code, true, si});
             continue;
         } else {
             continue;
         }
         if (s.text != want || s.format.property(P_FieldEmpty).toBool())
-            changes.push_back({s, want, false});
+            changes.push_back({s, want, false, si});
     }
     QTextCursor block(body());
     if (join && !changes.empty())
@@ -275,7 +415,29 @@ void DocImpl::renderFields(bool join)
     }
     if (join && !changes.empty())
         block.endEditBlock();
-    spansValid_ = false;
+    syncFormats(); // the formats the results were written with belong to their fields
+    if (!changes.empty() && cacheValid_) {
+        // Writing a result moves the cursors of the fields next to it, so place them all again.
+        int shift = 0;
+        auto ch = changes.begin();
+        for (size_t i = 0; i < cache_.size() && cacheValid_; ++i) {
+            CachedField& c = cache_[i];
+            const int s = spans[i].start + shift;
+            int e = spans[i].end + shift;
+            if (ch != changes.end() && ch->index == i) {
+                if (ch->eq) {
+                    cacheValid_ = false;
+                    break;
+                }
+                e = s + int(ch->text.size());
+                shift += int(ch->text.size()) - (spans[i].end - spans[i].start);
+                ++ch;
+                cacheValid_ = readField(s, e, c.id, c);
+            } else {
+                c.cursor.setPosition(s);
+            }
+        }
+    }
     rendering_ = false;
     dirty_ = false;
 }
@@ -316,7 +478,7 @@ bool DocImpl::undo(int times)
     }
     undoing_ = false;
     // A step that only brings formats back (a field's properties) changes no content.
-    spansValid_ = false;
+    cacheValid_ = false;
     phantomsValid_ = false;
     syncWindow();
     return any;
@@ -332,7 +494,7 @@ bool DocImpl::redo(int times)
     }
     undoing_ = false;
     // A step that only brings formats back (a field's properties) changes no content.
-    spansValid_ = false;
+    cacheValid_ = false;
     phantomsValid_ = false;
     syncWindow();
     return any;
@@ -340,7 +502,7 @@ bool DocImpl::redo(int times)
 
 void DocImpl::afterLoad()
 {
-    spansValid_ = false;
+    cacheValid_ = false;
     phantomsValid_ = false;
     body()->setUndoRedoEnabled(false);
     renderFields();

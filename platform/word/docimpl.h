@@ -78,7 +78,6 @@ public:
         renderFields();
         c.endEditBlock();
         --editDepth_;
-        spansValid_ = false;
         phantomsValid_ = false;
         return ok;
     }
@@ -86,6 +85,10 @@ public:
     // Renders the automatic fields; with join, the changes join the last undo step.
     void renderFields(bool join = false);
     const std::vector<FieldSpan>& fieldSpans();
+    // An edit that adds a field says where, so that the field list need not be found again.
+    void noteNewField(int start, int end, int id);
+    // Forgets the field list, for changes the list cannot check itself against (undo, load).
+    void invalidateFields() { cacheValid_ = false; }
     bool undo(int times);
     bool redo(int times);
     void afterLoad();
@@ -105,8 +108,37 @@ public:
 private:
     int editDepth_ = 0;
     bool undoing_ = false, rendering_ = false, dirty_ = false;
-    bool spansValid_ = false;
     std::vector<FieldSpan> spans_;
+    // The fields as last found, each with a cursor at its start and its length and
+    // the format indices of its fragments. Cursors follow edits, so after an edit each field is
+    // checked in place instead of scanning the whole body; a field whose text, length or
+    // formats changed, or a field format no field accounts for, makes the next read scan again.
+    struct CachedField
+    {
+        int id;
+        QTextCursor cursor; // at the field's start
+        int length = 0;
+        std::vector<int> formats;
+        QString code;
+        QTextCharFormat format;
+        QString text;
+    };
+    std::vector<CachedField> cache_;
+    bool cacheValid_ = false;
+    struct NotedField
+    {
+        QTextCursor at;
+        int length, id;
+    };
+    std::vector<NotedField> noted_; // fields added since the last check
+    void checkFields();             // brings the cache up to date, scanning the body only when it must
+    void scanFields();
+    bool readField(int start, int end, int id, CachedField& out);
+    std::vector<int> syncFormats(); // the formats new since the last call that carry a field
+    int fieldIdOfFormat(int index) const
+    {
+        return index >= 0 && size_t(index) < fieldIdOfFormat_.size() ? fieldIdOfFormat_[size_t(index)] : 0;
+    }
     // The field id each char format of the body carries, by format index (formats are only
     // ever added), so that finding the fields need not copy every fragment's format.
     std::vector<int> fieldIdOfFormat_;

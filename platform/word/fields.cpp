@@ -180,6 +180,7 @@ Field Fields::Add(const word::Range& range, int type, const QString& text, bool 
         f.setProperty(P_FieldCode, code);
         f.setProperty(P_FieldEmpty, true);
         c.insertText(QString(QChar(0x200B)), f);
+        d->noteNewField(c.position() - 1, c.position(), id);
         // The range now ends after the field.
         SetSpan(d, *r, c.position(), c.position());
         return true;

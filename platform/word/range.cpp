@@ -33,9 +33,10 @@ void MergeChars(const std::shared_ptr<RangeData>& r, const std::function<void(QT
     if (r->isSelection)
         r->set(d->body(), d->selection.selectionStart(), d->selection.selectionEnd());
     if (SpanStart(*r) >= SpanEnd(d, *r)) {
-        // An empty selection sets the format of what is typed there next.
+        // An empty selection sets the format of what is typed there next, which is plain text
+        // even next to a field or a picture.
         if (r->isSelection) {
-            QTextCharFormat f = d->selection.charFormat();
+            QTextCharFormat f = DocImpl::PlainFormat(d->selection.charFormat());
             change(f);
             d->selection.setCharFormat(f);
         }
