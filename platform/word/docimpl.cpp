@@ -209,13 +209,12 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out)
         out.text += fr.text();
     }
     auto edgeId = [this](const QTextBlock& blk, bool last) {
-        int fid = 0;
-        for (QTextBlock::iterator it = blk.begin(); !it.atEnd(); ++it) {
-            fid = fieldIdOfFormat(it.fragment().charFormatIndex());
-            if (!last)
-                break;
-        }
-        return fid;
+        if (blk.begin() == blk.end())
+            return 0;
+        QTextBlock::iterator it = last ? blk.end() : blk.begin();
+        if (last)
+            --it;
+        return fieldIdOfFormat(it.fragment().charFormatIndex());
     };
     if (start == b.position() && b.previous().isValid() && edgeId(b.previous(), true) == id)
         return false;
@@ -261,6 +260,7 @@ void DocImpl::scanFields()
             cache_.clear();
             return;
         }
+        c.type = FieldTypeOfCode(c.code);
         cache_.push_back(std::move(c));
     }
 }
@@ -291,6 +291,7 @@ void DocImpl::checkFields()
             return scanFields();
         }
         added.insert(added.end(), c.formats.begin(), c.formats.end());
+        c.type = FieldTypeOfCode(c.code);
         const int s = c.cursor.position();
         auto at = std::lower_bound(cache_.begin(), cache_.end(), s,
                                    [](const CachedField& f, int pos) { return f.cursor.position() < pos; });
@@ -319,8 +320,8 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
         spans_.clear();
         spans_.reserve(cache_.size());
         for (const CachedField& c : cache_)
-            spans_.push_back(
-                {c.id, c.cursor.position(), c.cursor.position() + c.length, c.code, c.format, c.text});
+            spans_.push_back({c.id, c.cursor.position(), c.cursor.position() + c.length, c.code, c.format,
+                              c.text, c.type});
     }
     return spans_;
 }
@@ -357,7 +358,7 @@ void DocImpl::renderFields(bool join)
     static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
     for (size_t si = 0; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
-        const int type = FieldTypeOfCode(s.code);
+        const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
         QString want;
         if (type == wdFieldAutoNum) {
             want = RenderAutoNum(s.code, ++autonum);

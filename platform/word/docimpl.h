@@ -37,6 +37,7 @@ struct FieldSpan
     QString code;
     QTextCharFormat format;
     QString text;
+    int type = -1; // FieldTypeOfCode(code), or -1 before it is known
 };
 
 class DocImpl : public std::enable_shared_from_this<DocImpl>
@@ -122,6 +123,7 @@ private:
         QString code;
         QTextCharFormat format;
         QString text;
+        int type = -1;
     };
     std::vector<CachedField> cache_;
     bool cacheValid_ = false;
