@@ -2,19 +2,16 @@
 // questions in it.
 #include "engine/clsRegEx_impl.h"
 #include "engine/libstate.h"
+#include "engine/paper_text.h"
 #include "platform/word/word.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-const QString kNumerals = QStringLiteral("一二三四五六七八九十百零");
-
-// The type name of a heading paragraph's text ("十一、实验题，…" gives 实验题); null when the
-// text is no heading. The numeral may be of any length, so papers with more than ten types read.
-QString headingType(const QString& text)
+// The numeral may be of any length, so papers with more than ten types read.
+QString qbpaper::headingType(const QString& text)
 {
+    static const QString kNumerals = QStringLiteral("一二三四五六七八九十百零");
     qsizetype i = 0;
     while (i < text.size() && kNumerals.contains(text[i]))
         ++i;
@@ -27,6 +24,10 @@ QString headingType(const QString& text)
     rest = rest.trimmed();
     return rest.isNull() ? QString("") : rest;
 }
+
+namespace {
+
+using qbpaper::headingType;
 
 // A name that can stand as one file name in the WordFile folder.
 bool isFileName(const QString& name)

@@ -14,8 +14,6 @@ bool clsRegEx::TaKeAnSer(StringTable&)
     return false;
 }
 
-void clsRegEx::Gen_Paper(int16_t, QStringList&, int16_t, QStringList&, const QStringList&) {}
-
 void clsRegEx::picShape(word::Document*, bool) {}
 
 bool clsRegEx::DFind(word::Selection*, bool)

@@ -1,9 +1,11 @@
 // Papers in Word: finding, opening or creating them, and where headings and questions go.
 #include "engine/libstate.h"
 #include "engine/tests/question_fixture.h"
+#include "platform/forms/listview.h"
 #include "platform/forms/script.h"
 #include "platform/word/word.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,3 +187,93 @@ TEST_F(PaperTest, TypeNameThatCannotBeABookmarkIsFoundByItsHeading)
 }
 
 } // namespace
+
+class DrawTest : public PaperTest
+{
+protected:
+    // Adds questions of one ability; gives their numbers as text.
+    QStringList addQuestions(int n, const QString& ability, const Row& extra = {})
+    {
+        engine->CloseMdbConn();
+        QStringList ids;
+        for (int i = 0; i < n; ++i) {
+            Row row{{"章节", "力"},
+                    {"题型", "选择题"},
+                    {"能力", ability},
+                    {"内容", makeDocx({QString("%1题%2").arg(ability).arg(i)})}};
+            for (auto it = extra.begin(); it != extra.end(); ++it)
+                row[it.key()] = it.value();
+            ids << QString::number(addRow(bank, "文件表", row));
+        }
+        EXPECT_TRUE(engine->OpenMdbConn(bank));
+        return ids;
+    }
+    // The numbers the practice list got, in its order.
+    QStringList listed()
+    {
+        QStringList out;
+        for (int i = 1; i <= list.ListItems().Count(); ++i)
+            out << list.ListItems().Item(i)->SubItems(2);
+        return out;
+    }
+    forms::ListView list;
+};
+
+TEST_F(DrawTest, PaperGetsTheFoundQuestionsByAbilityAndItsHeadingSaysHowMany)
+{
+    const QStringList understand = addQuestions(3, "理解"),
+                      remember = addQuestions(2, "识记", {{"答案2", " @甲@乙"}});
+    QStringList source = understand + remember + QStringList{"99999", "1e3", ""};
+    QStringList ability{"理解", "理解", "理解", "识记", "识记", "理解", "理解", ""};
+    engine->WordActiv("");
+    engine->WordTest("选择题", "选择题", false, 0);
+    forms::script::QueueOk();
+    engine->Gen_Paper(7, source, 7, ability, {"识记", "理解", ""});
+
+    EXPECT_TRUE(forms::script::Last().prompt.contains("99999")) << forms::script::Last().prompt.toStdString();
+    EXPECT_TRUE(forms::script::Last().prompt.contains("1e3"));
+    const QStringList ps = paragraphs();
+    const int h = ps.indexOf("一、选择题，5小题，每小题4分，共计20分。");
+    ASSERT_GE(h, 0) << ps.join("|\n").toStdString();
+    QStringList items = ps.mid(h + 1, 5);
+    // The remembering questions first, without list numbers; each question once.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QRegularExpressionMatch m =
+            QRegularExpression("^(\\d+\\.)?@(\\d+)\\)(.*)$").match(items.value(i));
+        ASSERT_TRUE(m.hasMatch()) << items.value(i).toStdString();
+        EXPECT_EQ(m.captured(1).isEmpty(), i < 2);
+        EXPECT_TRUE((i < 2 ? remember : understand).contains(m.captured(2)));
+        EXPECT_TRUE(m.captured(3).startsWith(i < 2 ? "识记题" : "理解题"));
+        items[i] = m.captured(2);
+    }
+    items.removeDuplicates();
+    EXPECT_EQ(items.size(), 5);
+    EXPECT_FALSE(ps.join("").contains("@99999)"));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const QString& row : rows("select mDATA from 文件表"))
+        EXPECT_TRUE(row.startsWith(today)) << row.toStdString();
+}
+
+TEST_F(DrawTest, EveryOrderIsDrawnAndACallTakesAtMostThirty)
+{
+    const QStringList ids = addQuestions(3, "理解", {{"RightTime", 3}});
+    engine->xsHiOK(true);
+    engine->ListVObj(&list);
+    QMap<QString, int> orders;
+    for (int run = 0; run < 600; ++run) {
+        list.ListItems().Clear();
+        QStringList source = ids + QStringList{""}, ability{"理解", "理解", "理解", ""};
+        engine->Gen_Paper(3, source, 3, ability, {"理解", ""});
+        ++orders[listed().join(",")];
+    }
+    EXPECT_EQ(orders.size(), 6);
+    for (auto it = orders.begin(); it != orders.end(); ++it)
+        EXPECT_GT(it.value(), 50) << it.key().toStdString();
+    EXPECT_EQ(list.ListItems().Item(1)->Tag(), "0@3");
+
+    QStringList many = addQuestions(32, "理解") + ids, ability(35, "理解");
+    list.ListItems().Clear();
+    engine->Gen_Paper(35, many, 35, ability, {"理解", ""});
+    EXPECT_EQ(list.ListItems().Count(), 30);
+}
