@@ -1,5 +1,6 @@
 #include "platform/word/pageview.h"
 #include "platform/word/docimpl.h"
+#include "platform/word/drawing.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
 
@@ -159,6 +160,7 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         p.id = a.id;
         p.visible = a.shape.visible;
         p.wrapType = a.shape.wrap.type;
+        p.shape = a.shape;
         const int cp = toCopy(a.pos);
         const QTextBlock b = copy_->findBlock(cp);
         const QRectF br = layout->blockBoundingRect(b);
@@ -245,7 +247,9 @@ void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, dou
         const QImage img =
             doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qbw:/%1").arg(a.id)))
                 .value<QImage>();
-        p.drawImage(QRectF(QPointF(x, y) + offset, QSizeF(s.width, s.height) * kPx * zoom), img);
+        const QRectF r(QPointF(x, y) + offset, QSizeF(s.width, s.height) * kPx * zoom);
+        if (!PaintDrawnShape(p, s, r, kPx * zoom))
+            p.drawImage(r, img);
     }
 }
 
@@ -386,7 +390,7 @@ void PageView::paintEvent(QPaintEvent*)
                 continue;
             const bool isBehind = s.wrapType == wdWrapBehind;
             const bool isOverlay = s.wrapType == wdWrapNone || isBehind;
-            if (isOverlay && isBehind == behind)
+            if (isOverlay && isBehind == behind && !PaintDrawnShape(pp, s.shape, s.rect, kPx))
                 pp.drawImage(s.rect, copy_->doc()
                                          ->resource(QTextDocument::ImageResource,
                                                     QUrl(QStringLiteral("qbw:/%1").arg(s.id)))

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/word/shapedata.h"
 // The print-layout view: the body laid out on pages of the document's size and margins, with
 // headers and footers, and floating shapes at their place with the text wrapping round them.
 #include "platform/word/model.h"
@@ -31,6 +32,7 @@ struct PlacedShape
     QRectF rect;
     bool visible = true;
     int wrapType = 0;
+    ShapeData shape;
 };
 
 // A display copy of the body laid out on pages: floating shapes with text wrapping become

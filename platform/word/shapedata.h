@@ -55,6 +55,63 @@ struct WrapData
     QString polygonXml;                              // wp:wrapPolygon of tight and through wrapping
 };
 
+// Office's values for outlines and drawn shapes.
+enum MsoAutoShapeType { msoShapeRectangle = 1, msoShapeOval = 9, msoShapeArc = 25 };
+enum MsoLineDashStyle {
+    msoLineSolid = 1,
+    msoLineSquareDot = 2,
+    msoLineRoundDot = 3,
+    msoLineDash = 4,
+    msoLineDashDot = 5,
+    msoLineDashDotDot = 6,
+    msoLineLongDash = 7,
+    msoLineLongDashDot = 8
+};
+enum MsoArrowheadStyle {
+    msoArrowheadNone = 1,
+    msoArrowheadTriangle = 2,
+    msoArrowheadOpen = 3,
+    msoArrowheadStealth = 4,
+    msoArrowheadDiamond = 5,
+    msoArrowheadOval = 6
+};
+enum MsoArrowheadLength { msoArrowheadShort = 1, msoArrowheadLengthMedium = 2, msoArrowheadLong = 3 };
+enum MsoArrowheadWidth { msoArrowheadNarrow = 1, msoArrowheadWidthMedium = 2, msoArrowheadWide = 3 };
+enum MsoFlipCmd { msoFlipHorizontal = 0, msoFlipVertical = 1 };
+enum MsoZOrderCmd {
+    msoBringToFront = 0,
+    msoSendToBack = 1,
+    msoBringForward = 2,
+    msoSendBackward = 3,
+    msoBringInFrontOfText = 4,
+    msoSendBehindText = 5
+};
+enum MsoTextOrientation { msoTextOrientationHorizontal = 1 };
+
+struct Arrowhead
+{
+    int style = msoArrowheadNone;
+    int length = msoArrowheadLengthMedium;
+    int width = msoArrowheadWidthMedium;
+};
+
+struct LineData
+{
+    bool visible = true;
+    double weight = 0.75; // points
+    int dash = msoLineSolid;
+    double transparency = 0;
+    QString color = QStringLiteral("000000");
+    Arrowhead begin, end;
+};
+
+struct FillData
+{
+    bool visible = true;
+    double transparency = 0;
+    QString color = QStringLiteral("FFFFFF");
+};
+
 struct ShapeData
 {
     int type = msoPicture;
@@ -78,6 +135,12 @@ struct ShapeData
     bool flipH = false, flipV = false;
     std::vector<QPointF> nodes;
     std::vector<int> children;
+    // A drawn shape: its preset geometry ("rect", "ellipse", "arc", "line"); empty for others.
+    QString geometry;
+    std::vector<double> adjustments; // degrees for the arc's start and end angles
+    LineData line;
+    FillData fill;
+    QString text; // a text box's paragraphs, separated by \r
 };
 
 } // namespace word

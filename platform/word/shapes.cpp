@@ -105,22 +105,6 @@ bool DistanceOk(const std::shared_ptr<DocImpl>& d, double v)
     return Fail(d, QStringLiteral("环绕距离 %1 磅超出允许范围").arg(v));
 }
 
-// Reads, changes and writes back one floating shape; false when it is gone or f refuses.
-bool ChangeShape(const std::shared_ptr<DocImpl>& d, int id, const std::function<bool(ShapeData&)>& f)
-{
-    const Found o = FindObject(d, id, Obj_Anchor);
-    if (!o)
-        return Fail(d, QStringLiteral("该图形已不存在"));
-    ShapeData s;
-    if (!ParseShapeXml(o.format.property(P_ObjXml).toString(), s))
-        return Fail(d, QStringLiteral("无法读取该图形"));
-    if (!f(s))
-        return false;
-    QTextCharFormat nf = o.format;
-    nf.setProperty(P_ObjXml, FloatingShapeXml(s));
-    return SetObjectFormat(d, o.pos, nf);
-}
-
 ShapeData ReadShape(const std::shared_ptr<DocImpl>& d, int id)
 {
     ShapeData s;
@@ -179,6 +163,21 @@ QMap<QString, OleObjectHandler>& Handlers()
 }
 
 } // namespace
+
+bool ChangeShape(const std::shared_ptr<DocImpl>& d, int id, const std::function<bool(ShapeData&)>& f)
+{
+    const Found o = FindObject(d, id, Obj_Anchor);
+    if (!o)
+        return Fail(d, QStringLiteral("该图形已不存在"));
+    ShapeData s;
+    if (!ParseShapeXml(o.format.property(P_ObjXml).toString(), s))
+        return Fail(d, QStringLiteral("无法读取该图形"));
+    if (!f(s))
+        return false;
+    QTextCharFormat nf = o.format;
+    nf.setProperty(P_ObjXml, FloatingShapeXml(s));
+    return SetObjectFormat(d, o.pos, nf);
+}
 
 // ---------------------------------------------------------------- ShapeHyperlink
 

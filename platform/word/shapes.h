@@ -131,6 +131,95 @@ private:
     std::vector<int> ids_;
 };
 
+// The outline of a drawn shape.
+class LineFormat
+{
+public:
+    LineFormat() = default;
+    LineFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    int Visible() const; // True or False
+    bool Visible(int v);
+    double Weight() const; // points
+    bool Weight(double v);
+    int DashStyle() const;
+    bool DashStyle(int v);
+    double Transparency() const; // 0 to 1
+    bool Transparency(double v);
+    int BeginArrowheadStyle() const;
+    bool BeginArrowheadStyle(int v);
+    int BeginArrowheadLength() const;
+    bool BeginArrowheadLength(int v);
+    int BeginArrowheadWidth() const;
+    bool BeginArrowheadWidth(int v);
+    int EndArrowheadStyle() const;
+    bool EndArrowheadStyle(int v);
+    int EndArrowheadLength() const;
+    bool EndArrowheadLength(int v);
+    int EndArrowheadWidth() const;
+    bool EndArrowheadWidth(int v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+class FillFormat
+{
+public:
+    FillFormat() = default;
+    FillFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    int Visible() const; // True or False
+    bool Visible(int v);
+    double Transparency() const; // 0 to 1
+    bool Transparency(double v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+// A text box's text, paragraphs separated by \r.
+class ShapeTextRange
+{
+public:
+    ShapeTextRange() = default;
+    ShapeTextRange(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    QString Text() const;
+    bool Text(const QString& v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+class TextFrame
+{
+public:
+    TextFrame() = default;
+    TextFrame(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    int HasText() const; // True or False
+    ShapeTextRange TextRange() const { return ShapeTextRange(d_, id_); }
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
+// The adjustment values of a drawn shape (an arc's start and end angles, in degrees).
+class Adjustments
+{
+public:
+    Adjustments() = default;
+    Adjustments(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    int Count() const;
+    double Item(int index) const; // 1-based
+    bool Item(int index, double v);
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    int id_ = 0;
+};
+
 class Shape
 {
 public:
@@ -167,6 +256,16 @@ public:
     InlineShape ConvertToInlineShape();
     int Id() const { return id_; }
     ShapeData data() const;
+    // Drawn shapes.
+    int AutoShapeType() const; // 0 for shapes that are not drawn
+    word::LineFormat Line() const { return word::LineFormat(d_, id_); }
+    word::FillFormat Fill() const { return word::FillFormat(d_, id_); }
+    word::TextFrame TextFrame() const { return word::TextFrame(d_, id_); }
+    word::Adjustments Adjustments() const { return word::Adjustments(d_, id_); }
+    double Rotation() const; // degrees, clockwise
+    bool Rotation(double v);
+    bool Flip(int cmd);
+    bool ZOrder(int cmd);
 
 private:
     std::weak_ptr<DocImpl> d_;
@@ -184,11 +283,24 @@ public:
     std::vector<Shape> all() const;
     auto begin() const { return (cache_ = all()).begin(); }
     auto end() const { return cache_.end(); }
+    // New drawn shapes in front of the text, anchored to the first paragraph of `Anchor`
+    // (of the selection when null) and placed from the page's edges, or from the anchor's
+    // column and paragraph when one is given. A null shape for a size Word refuses.
+    Shape AddTextbox(int Orientation, double Left, double Top, double Width, double Height,
+                     const word::Range& Anchor = {});
+    Shape AddLine(double BeginX, double BeginY, double EndX, double EndY, const word::Range& Anchor = {});
+    Shape AddShape(int Type, double Left, double Top, double Width, double Height,
+                   const word::Range& Anchor = {});
 
 private:
+    Shape addDrawn(ShapeData s, const word::Range& anchor);
     std::weak_ptr<DocImpl> d_;
     mutable std::vector<Shape> cache_;
 };
+
+// Reads, changes and writes back one floating shape in one undoable step; false (with the
+// reason told) when it is gone or f refuses.
+bool ChangeShape(const std::shared_ptr<DocImpl>& d, int id, const std::function<bool(ShapeData&)>& f);
 
 // The floating shapes of a selection.
 class ShapeRange

@@ -1,4 +1,5 @@
 #include "platform/word/shapexml.h"
+#include "platform/word/drawing.h"
 #include "platform/word/model.h"
 #include "platform/word/xmlutil.h"
 
@@ -14,13 +15,7 @@ constexpr double kEmu = 12700; // per point
 constexpr const char* kWpNs = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
 constexpr const char* kANs = "http://schemas.openxmlformats.org/drawingml/2006/main";
 
-pugi::xml_node Child(pugi::xml_node n, const char* local)
-{
-    for (pugi::xml_node k : n.children())
-        if (LocalName(k) == QLatin1String(local))
-            return k;
-    return {};
-}
+constexpr auto Child = &LocalChild;
 
 double Emu(pugi::xml_node n, const char* attr)
 {
@@ -186,6 +181,7 @@ bool ReadAnchorDrawing(pugi::xml_node drawing, ShapeData& s)
     s.type = uri.endsWith("/picture")              ? msoPicture
              : uri.contains("wordprocessingShape") ? msoAutoShape
                                                    : msoPicture;
+    ReadDrawnShape(g, s);
     return true;
 }
 
@@ -302,7 +298,8 @@ QString AnchorXml(const ShapeData& s)
            QStringLiteral("<wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"%1\" noChangeAspect=\"1\"/>"
                           "</wp:cNvGraphicFramePr>")
                .arg(QLatin1String(kANs)) +
-           s.graphicXml + QStringLiteral("</wp:anchor></w:drawing>");
+           (s.geometry.isEmpty() ? s.graphicXml : DrawnShapeGraphicXml(s)) +
+           QStringLiteral("</wp:anchor></w:drawing>");
 }
 
 // The embedded object with its VML shape placed as the shape says.

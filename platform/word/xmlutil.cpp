@@ -11,6 +11,14 @@ QString LocalName(pugi::xml_node n)
     return QString::fromUtf8(colon ? colon + 1 : name);
 }
 
+pugi::xml_node LocalChild(pugi::xml_node n, const char* local)
+{
+    for (pugi::xml_node k : n.children())
+        if (LocalName(k) == QLatin1String(local))
+            return k;
+    return {};
+}
+
 QString NodeXml(pugi::xml_node n)
 {
     if (!n)

@@ -10,6 +10,8 @@
 namespace word {
 
 QString LocalName(pugi::xml_node n);
+// The first child element of that local name, whatever its prefix.
+pugi::xml_node LocalChild(pugi::xml_node n, const char* local);
 // The element as XML text, without indentation.
 QString NodeXml(pugi::xml_node n);
 // Escapes for element text and attribute values; characters XML cannot carry are dropped.

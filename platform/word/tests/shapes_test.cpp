@@ -4,8 +4,8 @@
 #include "platform/word/pagesetup.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
-#include "platform/word/tests/app_fixture.h"
 #include "platform/word/tests/docx_maker.h"
+#include "platform/word/tests/saving_fixture.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
@@ -52,7 +52,7 @@ QString Text(const QString& t)
     return "<w:r><w:t>" + t + "</w:t></w:r>";
 }
 
-class ShapesTest : public wordtest::AppTest
+class ShapesTest : public wordtest::SavingTest
 {
 protected:
     Document Open(const QString& name, const QString& body, const QString& rels = kImageRel)
@@ -64,25 +64,6 @@ protected:
         f.close();
         return app->Documents().Open(p);
     }
-    // Saves and opens the document again.
-    Document Reopen(Document d)
-    {
-        // Always a new file in the test's folder: a new document's FullName is a bare name.
-        const QString p = QStringLiteral("%1/存%2.docx").arg(dataPath()).arg(++saved_);
-        EXPECT_TRUE(d.SaveAs(p));
-        d.Close();
-        return app->Documents().Open(p);
-    }
-    QString DocumentXml(const QString& path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        DocModel m;
-        QString err;
-        EXPECT_TRUE(ReadDocx(f.readAll(), m, &err)) << err.toStdString();
-        return QString::fromUtf8(m.parts.value("word/document.xml"));
-    }
-    int saved_ = 0;
 };
 
 TEST_F(ShapesTest, InlineShapesAreCountedAndTypedAsWordDoes)
