@@ -19,12 +19,18 @@ DocImpl::DocImpl()
     model.makeEmpty();
     selection = QTextCursor(body());
     // Undo and redo add no command: the numbers they bring back are the ones of that state.
-    QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] { scheduleRender(); });
+    QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] {
+        if (!editDepth_ && !rendering_)
+            ++generation_;
+        scheduleRender();
+    });
     // Only a document with a layout emits this; the object model's own edits check the fields
     // themselves.
     QObject::connect(body(), &QTextDocument::contentsChange, &ctx, [this](int, int, int) {
-        if (!editDepth_ && !rendering_)
+        if (!editDepth_ && !rendering_) {
             cacheValid_ = false;
+            ++generation_;
+        }
         phantomsValid_ = false;
     });
 }
@@ -267,6 +273,17 @@ void DocImpl::scanFields()
 
 void DocImpl::checkFields()
 {
+    if (cacheValid_ && noted_.empty() && generation_ == checkedGeneration_ &&
+        body()->characterCount() == checkedChars_ &&
+        fieldIdOfFormat_.size() == size_t(body()->allFormats().size()))
+        return;
+    checkFieldsNow();
+    checkedGeneration_ = generation_;
+    checkedChars_ = body()->characterCount();
+}
+
+void DocImpl::checkFieldsNow()
+{
     const std::vector<int> fresh = syncFormats();
     auto noted = std::move(noted_);
     noted_.clear();
@@ -434,6 +451,7 @@ void DocImpl::renderFields(bool join)
                 shift += int(ch->text.size()) - (spans[i].end - spans[i].start);
                 ++ch;
                 cacheValid_ = readField(s, e, c.id, c);
+                checkedChars_ = body()->characterCount();
             } else {
                 c.cursor.setPosition(s);
             }

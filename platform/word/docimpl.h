@@ -75,6 +75,7 @@ public:
         QTextCursor c(body());
         c.beginEditBlock();
         ++editDepth_;
+        ++generation_;
         const bool ok = f();
         renderFields();
         c.endEditBlock();
@@ -134,6 +135,11 @@ private:
     };
     std::vector<NotedField> noted_; // fields added since the last check
     void checkFields();             // brings the cache up to date, scanning the body only when it must
+    void checkFieldsNow();
+    // Bumped by every change the fields have not been checked after; with the length of the
+    // body, it lets repeated reads between edits skip the check.
+    unsigned generation_ = 0, checkedGeneration_ = 0;
+    int checkedChars_ = -1;
     void scanFields();
     bool readField(int start, int end, int id, CachedField& out);
     std::vector<int> syncFormats(); // the formats new since the last call that carry a field
