@@ -273,7 +273,8 @@ void DocImpl::scanFields()
 
 void DocImpl::checkFields()
 {
-    if (cacheValid_ && noted_.empty() && generation_ == checkedGeneration_ &&
+    // Within an edit, and when rendering after one, the edit's own changes have bumped nothing.
+    if (!editDepth_ && !rendering_ && cacheValid_ && noted_.empty() && generation_ == checkedGeneration_ &&
         body()->characterCount() == checkedChars_ &&
         fieldIdOfFormat_.size() == size_t(body()->allFormats().size()))
         return;
