@@ -179,25 +179,33 @@ std::vector<int> DocImpl::syncFormats()
     return fresh;
 }
 
-bool DocImpl::readField(int start, int end, int id, CachedField& out)
+bool DocImpl::readField(int start, int end, int id, CachedField& out, bool withFormat)
 {
     // Only a field within one paragraph whose fragments are exactly [start, end), with no
     // fragment of the same field next to it, reads the same here as in a scan.
     if (end <= start || !id)
         return false;
     const QTextBlock b = body()->findBlock(start);
-    if (!b.isValid() || end > b.position() + b.length() - 1)
+    if (!b.isValid())
+        return false;
+    const int blockStart = b.position(), blockEnd = blockStart + b.length() - 1;
+    if (end > blockEnd)
         return false;
     out.id = id;
     out.formats.clear();
     out.text.clear();
+    // A block's fragments follow each other from its start; positions are counted rather than
+    // asked for, each of which would walk the document's fragment tree.
+    int fs = blockStart;
     for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fr = it.fragment();
-        const int fs = fr.position(), fe = fs + fr.length();
-        const int fid = fieldIdOfFormat(fr.charFormatIndex());
+        const int fe = fs + fr.length();
+        const int index = fr.charFormatIndex();
+        const int fid = fieldIdOfFormat(index);
         if (fe <= start) {
             if (fe == start && fid == id)
                 return false;
+            fs = fe;
             continue;
         }
         if (fs >= end) {
@@ -207,12 +215,13 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out)
         }
         if (fs < start || fe > end || fid != id)
             return false;
-        if (out.formats.empty()) {
+        if (out.formats.empty() && withFormat) {
             out.format = fr.charFormat();
             out.code = out.format.property(P_FieldCode).toString();
         }
-        out.formats.push_back(fr.charFormatIndex());
+        out.formats.push_back(index);
         out.text += fr.text();
+        fs = fe;
     }
     auto edgeId = [this](const QTextBlock& blk, bool last) {
         if (blk.begin() == blk.end())
@@ -222,9 +231,9 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out)
             --it;
         return fieldIdOfFormat(it.fragment().charFormatIndex());
     };
-    if (start == b.position() && b.previous().isValid() && edgeId(b.previous(), true) == id)
+    if (start == blockStart && b.previous().isValid() && edgeId(b.previous(), true) == id)
         return false;
-    if (end == b.position() + b.length() - 1 && b.next().isValid() && edgeId(b.next(), false) == id)
+    if (end == blockEnd && b.next().isValid() && edgeId(b.next(), false) == id)
         return false;
     if (out.cursor.isNull() || out.cursor.document() != body())
         out.cursor = QTextCursor(body());
@@ -294,7 +303,7 @@ void DocImpl::checkFieldsNow()
     int prevEnd = -1, prevId = 0;
     for (const CachedField& c : cache_) {
         const int s = c.cursor.position(), e = s + c.length;
-        if (s < prevEnd || c.id == prevId || !readField(s, e, c.id, now) || now.formats != c.formats ||
+        if (s < prevEnd || c.id == prevId || !readField(s, e, c.id, now, false) || now.formats != c.formats ||
             now.text != c.text) {
             return scanFields();
         }

@@ -141,7 +141,7 @@ private:
     unsigned generation_ = 0, checkedGeneration_ = 0;
     int checkedChars_ = -1;
     void scanFields();
-    bool readField(int start, int end, int id, CachedField& out);
+    bool readField(int start, int end, int id, CachedField& out, bool withFormat = true);
     std::vector<int> syncFormats(); // the formats new since the last call that carry a field
     int fieldIdOfFormat(int index) const
     {
