@@ -112,6 +112,42 @@ QString TextBoxXml(const QString& text)
     return x + "</w:txbxContent></wps:txbx>";
 }
 
+// One open path of straight segments, in points from the shape's corner; false for others.
+bool ReadFreeformPath(pugi::xml_node cust, std::vector<QPointF>& nodes)
+{
+    pugi::xml_node list = Child(cust, "pathLst");
+    pugi::xml_node path = Child(list, "path");
+    if (!path || path.next_sibling())
+        return false;
+    const double w = path.attribute("w").as_double(), h = path.attribute("h").as_double();
+    for (pugi::xml_node seg : path.children()) {
+        const QString n = LocalName(seg);
+        pugi::xml_node pt = Child(seg, "pt");
+        if ((n != "moveTo" && n != "lnTo") || (n == "moveTo") != nodes.empty() || !pt ||
+            int(nodes.size()) >= 10000)
+            return false;
+        nodes.emplace_back(Finite(pt.attribute("x").as_double()) / kEmu,
+                           Finite(pt.attribute("y").as_double()) / kEmu);
+    }
+    (void)w, (void)h;
+    return nodes.size() >= 2;
+}
+
+QString FreeformGeometryXml(const ShapeData& s)
+{
+    QString x =
+        QStringLiteral("<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/>"
+                       "<a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"%1\" h=\"%2\">")
+            .arg(std::llround(s.width * kEmu))
+            .arg(std::llround(s.height * kEmu));
+    for (size_t i = 0; i < s.nodes.size(); ++i)
+        x += QStringLiteral("<a:%1><a:pt x=\"%2\" y=\"%3\"/></a:%1>")
+                 .arg(i ? QLatin1String("lnTo") : QLatin1String("moveTo"))
+                 .arg(std::llround(s.nodes[i].x() * kEmu))
+                 .arg(std::llround(s.nodes[i].y() * kEmu));
+    return x + "</a:path></a:pathLst></a:custGeom>";
+}
+
 } // namespace
 
 bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
@@ -120,11 +156,17 @@ bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
     pugi::xml_node sp = Child(wsp, "spPr");
     pugi::xml_node geom = Child(sp, "prstGeom");
     const QByteArray prst = geom.attribute("prst").value();
-    if (!geom || !(prst == "rect" || prst == "ellipse" || prst == "arc" || prst == "line" ||
-                   prst == "straightConnector1"))
+    std::vector<QPointF> nodes;
+    if (!geom && !ReadFreeformPath(Child(sp, "custGeom"), nodes))
+        return false;
+    if (geom && !(prst == "rect" || prst == "ellipse" || prst == "arc" || prst == "line" ||
+                  prst == "straightConnector1"))
         return false;
     ShapeData d = s;
-    d.geometry = prst == "straightConnector1" ? QStringLiteral("line") : QString::fromLatin1(prst);
+    d.geometry = !geom                          ? QStringLiteral("freeform")
+                 : prst == "straightConnector1" ? QStringLiteral("line")
+                                                : QString::fromLatin1(prst);
+    d.nodes = std::move(nodes);
     const bool isLine = d.geometry == "line";
     d.adjustments.clear();
     if (d.geometry == "arc") {
@@ -180,7 +222,7 @@ bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
         d.text = paras.join('\r');
         d.type = msoTextBox;
     } else {
-        d.type = isLine ? msoLine : msoAutoShape;
+        d.type = isLine ? msoLine : d.geometry == "freeform" ? msoFreeform : msoAutoShape;
     }
     s = std::move(d);
     return true;
@@ -206,13 +248,17 @@ QString DrawnShapeGraphicXml(const ShapeData& s)
     x += QStringLiteral("><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>")
              .arg(std::llround(s.width * kEmu))
              .arg(std::llround(s.height * kEmu));
-    x += "<a:prstGeom prst=\"" + EscapeAttr(s.geometry) + "\"><a:avLst>";
-    if (s.geometry == "arc")
-        for (size_t i = 0; i < 2; ++i)
-            x += QStringLiteral("<a:gd name=\"adj%1\" fmla=\"val %2\"/>")
-                     .arg(i + 1)
-                     .arg(AngleInFile(i < s.adjustments.size() ? s.adjustments[i] : (i ? 0 : -90)));
-    x += "</a:avLst></a:prstGeom>";
+    if (s.geometry == "freeform") {
+        x += FreeformGeometryXml(s);
+    } else {
+        x += "<a:prstGeom prst=\"" + EscapeAttr(s.geometry) + "\"><a:avLst>";
+        if (s.geometry == "arc")
+            for (size_t i = 0; i < 2; ++i)
+                x += QStringLiteral("<a:gd name=\"adj%1\" fmla=\"val %2\"/>")
+                         .arg(i + 1)
+                         .arg(AngleInFile(i < s.adjustments.size() ? s.adjustments[i] : (i ? 0 : -90)));
+        x += "</a:avLst></a:prstGeom>";
+    }
     x += s.fill.visible && !isLine ? SolidXml(s.fill.color, s.fill.transparency)
                                    : QStringLiteral("<a:noFill/>");
     x += QStringLiteral("<a:ln w=\"%1\">").arg(std::llround(s.line.weight * kEmu));
@@ -315,6 +361,14 @@ bool PaintDrawnShape(QPainter& p, const ShapeData& s, const QRectF& r, double px
             PaintArrow(p, s.line.begin, box.topLeft(), box.bottomRight(), penW);
             PaintArrow(p, s.line.end, box.bottomRight(), box.topLeft(), penW);
         }
+    } else if (s.geometry == "freeform") {
+        QPolygonF poly;
+        for (const QPointF& n : s.nodes)
+            poly << box.topLeft() + n * pxPerPt;
+        QPainterPath path;
+        path.addPolygon(poly);
+        p.fillPath(path, p.brush());
+        p.drawPolyline(poly);
     } else if (s.geometry == "ellipse") {
         p.drawEllipse(box);
     } else if (s.geometry == "arc") {

@@ -414,4 +414,76 @@ Shape Shapes::AddShape(int type, double l, double t, double w, double h, const w
     return addDrawn(s, anchor);
 }
 
+// ---------------------------------------------------------------- freeforms
+
+namespace {
+
+bool PointOk(const std::shared_ptr<DocImpl>& d, double x, double y)
+{
+    return InRange(d, x, -kMaxShapePoints, kMaxShapePoints, QStringLiteral("节点坐标")) &&
+           InRange(d, y, -kMaxShapePoints, kMaxShapePoints, QStringLiteral("节点坐标"));
+}
+
+} // namespace
+
+FreeformBuilder Shapes::BuildFreeform(int editingType, double x, double y)
+{
+    auto d = Live(d_);
+    if (!EnumOk(d, editingType, msoEditingAuto, msoEditingCorner, QStringLiteral("节点编辑方式")) ||
+        !PointOk(d, x, y))
+        return {};
+    return FreeformBuilder(d_, QPointF(x, y));
+}
+
+bool FreeformBuilder::AddNodes(int segmentType, int editingType, double x1, double y1, double x2, double y2,
+                               double x3, double y3)
+{
+    auto d = Live(d_);
+    if (nodes_.empty())
+        return Fail(d, QStringLiteral("任意多边形的起点无效，不能添加节点"));
+    if (!EnumOk(d, segmentType, msoSegmentLine, msoSegmentCurve, QStringLiteral("线段类型")) ||
+        !EnumOk(d, editingType, msoEditingAuto, msoEditingCorner, QStringLiteral("节点编辑方式")))
+        return false;
+    // A curve given by its control points ends at the third; otherwise at the first.
+    const bool controls = segmentType == msoSegmentCurve && editingType == msoEditingCorner;
+    const double x = controls ? x3 : x1, y = controls ? y3 : y1;
+    if (!PointOk(d, x, y))
+        return false;
+    if (int(nodes_.size()) >= kMaxFreeformNodes)
+        return Fail(d, QStringLiteral("任意多边形至多 %1 个节点").arg(kMaxFreeformNodes));
+    (void)x2, (void)y2;
+    nodes_.emplace_back(x, y);
+    return true;
+}
+
+Shape FreeformBuilder::ConvertToShape(const word::Range& anchor)
+{
+    auto d = Live(d_);
+    if (nodes_.size() < 2) {
+        Fail(d, QStringLiteral("任意多边形至少要有两个节点"));
+        return {};
+    }
+    double l = nodes_[0].x(), t = nodes_[0].y(), r = l, b = t;
+    for (const QPointF& p : nodes_) {
+        l = std::min(l, p.x());
+        t = std::min(t, p.y());
+        r = std::max(r, p.x());
+        b = std::max(b, p.y());
+    }
+    if (!InRange(d, r - l, 0, kMaxShapePoints, QStringLiteral("图形尺寸")) ||
+        !InRange(d, b - t, 0, kMaxShapePoints, QStringLiteral("图形尺寸")))
+        return {};
+    ShapeData s;
+    s.type = msoFreeform;
+    s.geometry = QStringLiteral("freeform");
+    s.name = QStringLiteral("Freeform");
+    s.left = l;
+    s.top = t;
+    s.width = r - l;
+    s.height = b - t;
+    for (const QPointF& p : nodes_)
+        s.nodes.push_back(p - QPointF(l, t));
+    return Shapes(d_).addDrawn(std::move(s), anchor);
+}
+
 } // namespace word

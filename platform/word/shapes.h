@@ -5,6 +5,7 @@
 #include "platform/word/shapedata.h"
 #include "platform/word/word.h"
 
+#include <QPointF>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -272,6 +273,27 @@ private:
     int id_ = 0;
 };
 
+// Word refuses freeforms of more nodes.
+constexpr int kMaxFreeformNodes = 10000;
+enum MsoSegmentType { msoSegmentLine = 0, msoSegmentCurve = 1 };
+enum MsoEditingType { msoEditingAuto = 0, msoEditingCorner = 1 };
+
+// Collects the nodes of a freeform in points from the page's corner; ConvertToShape makes the
+// shape. A builder that refused a node refuses the rest.
+class FreeformBuilder
+{
+public:
+    FreeformBuilder() = default;
+    FreeformBuilder(std::weak_ptr<DocImpl> d, QPointF start) : d_(std::move(d)), nodes_{start} {}
+    bool AddNodes(int SegmentType, int EditingType, double X1, double Y1, double X2 = 0, double Y2 = 0,
+                  double X3 = 0, double Y3 = 0);
+    word::Shape ConvertToShape(const word::Range& Anchor = {});
+
+private:
+    std::weak_ptr<DocImpl> d_;
+    std::vector<QPointF> nodes_;
+};
+
 class Shapes
 {
 public:
@@ -291,9 +313,13 @@ public:
     Shape AddLine(double BeginX, double BeginY, double EndX, double EndY, const word::Range& Anchor = {});
     Shape AddShape(int Type, double Left, double Top, double Width, double Height,
                    const word::Range& Anchor = {});
+    // A null builder (and the reason told) for a bad editing type or point.
+    FreeformBuilder BuildFreeform(int EditingType, double X1, double Y1);
+
+    // Adds a drawn shape from its fields; for the builders.
+    Shape addDrawn(ShapeData s, const word::Range& anchor);
 
 private:
-    Shape addDrawn(ShapeData s, const word::Range& anchor);
     std::weak_ptr<DocImpl> d_;
     mutable std::vector<Shape> cache_;
 };

@@ -316,6 +316,10 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
     d.Shapes().AddShape(msoShapeRectangle, 200, 250, 60, 30);
     for (int i = 0; i < 3; ++i)
         d.Shapes().AddShape(msoShapeArc, 150, 350 - 10 * i, 20 * (i + 1), 20 * (i + 1));
+    FreeformBuilder sine = d.Shapes().BuildFreeform(msoEditingAuto, 100, 450);
+    for (int i = 1; i <= 60; ++i)
+        sine.AddNodes(msoSegmentCurve, msoEditingAuto, 100 + 3 * i, 450 - 30 * std::sin(i * M_PI / 15));
+    ASSERT_FALSE(sine.ConvertToShape().IsNull());
     const QString file = dataPath() + "/绘图.docx";
     ASSERT_TRUE(d.SaveAs(file));
     QString out, err;
@@ -324,11 +328,11 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString fodt = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(fodt.contains(QStringLiteral("文本框内容")));
-    // Seven shapes.
+    // Eight shapes.
     int shapes = 0;
     for (const char* tag : {"<draw:custom-shape", "<draw:line", "<draw:frame", "<draw:rect", "<draw:ellipse"})
         shapes += int(fodt.count(QLatin1String(tag)));
-    EXPECT_GE(shapes, 7) << fodt.toStdString();
+    EXPECT_GE(shapes, 8) << fodt.toStdString();
     EXPECT_TRUE(fodt.contains("draw:marker-end")) << fodt.toStdString();
     // Each shape where it was put, in points from the page's corner.
     const auto points = [&](const QString& tag, const char* attr) {
@@ -349,7 +353,7 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
     } placed[] = {
         {"Text Box", "svg:x", "svg:y", 100, 100}, {"Straight Connector", "svg:x1", "svg:y1", 100, 200},
         {"Oval", "svg:x", "svg:y", 130, 250},     {"Rectangle", "svg:x", "svg:y", 200, 250},
-        {"Arc", "svg:x", "svg:y", 150, 330},
+        {"Arc", "svg:x", "svg:y", 150, 330},      {"Freeform", "svg:x", "svg:y", 100, 420},
     };
     for (const auto& p : placed) {
         SCOPED_TRACE(p.name);
@@ -411,6 +415,68 @@ TEST_F(DrawingTest, ClickingADrawnShapeOnThePageSelectsIt)
     // Off the shape the click goes back to the text.
     QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, (c + QPointF(0, 200)).toPoint());
     EXPECT_NE(app->Selection().Type(), wdSelectionShape);
+}
+
+TEST_F(DrawingTest, FreeformNodesComeBackThroughASave)
+{
+    Document d = app->Documents().Add();
+    FreeformBuilder b = d.Shapes().BuildFreeform(msoEditingAuto, 0, 100);
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(b.AddNodes(msoSegmentCurve, msoEditingAuto, 5 * i, 100 - 50 * std::sin(i * M_PI / 20)));
+    Shape s = b.ConvertToShape();
+    ASSERT_FALSE(s.IsNull()) << app->LastError().toStdString();
+    EXPECT_EQ(s.Type(), msoFreeform);
+    EXPECT_NEAR(s.Left(), 0, 1e-9);
+    EXPECT_NEAR(s.Top(), 50, 1e-6);
+    EXPECT_NEAR(s.Width(), 200, 1e-6);
+    EXPECT_NEAR(s.Height(), 100, 1e-6);
+    ASSERT_TRUE(s.Line().Weight(1.5));
+    d = Reopen(d);
+    const ShapeData r = d.Shapes().Item(1).data();
+    EXPECT_EQ(r.type, msoFreeform);
+    ASSERT_EQ(r.nodes.size(), 41u);
+    EXPECT_NEAR(r.nodes[10].x(), 50, 1e-3);
+    EXPECT_NEAR(r.nodes[10].y(), 50 - 50 * std::sin(M_PI / 2), 1e-3);
+    EXPECT_NEAR(r.line.weight, 1.5, 1e-6);
+}
+
+TEST_F(DrawingTest, FreeformsRefuseBadNodesAndStayBounded)
+{
+    Document d = app->Documents().Add();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        std::function<bool(Shapes)> run;
+    } cases[] = {
+        {"bad editing type", [](Shapes s) { return !s.BuildFreeform(7, 0, 0).AddNodes(0, 0, 1, 1); }},
+        {"start far off", [](Shapes s) { return !s.BuildFreeform(0, 1e9, 0).AddNodes(0, 0, 1, 1); }},
+        {"bad segment type", [](Shapes s) { return !s.BuildFreeform(0, 0, 0).AddNodes(4, 0, 1, 1); }},
+        {"NaN node", [nan](Shapes s) { return !s.BuildFreeform(0, 0, 0).AddNodes(0, 0, nan, 1); }},
+        {"huge node", [](Shapes s) { return !s.BuildFreeform(0, 0, 0).AddNodes(0, 0, 1, -1e9); }},
+        {"one node", [](Shapes s) { return s.BuildFreeform(0, 0, 0).ConvertToShape().IsNull(); }},
+        {"wider than a page",
+         [](Shapes s) {
+             FreeformBuilder b = s.BuildFreeform(0, -1500, 0);
+             return b.AddNodes(0, 0, 1500, 0) && b.ConvertToShape().IsNull();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->setError({});
+        EXPECT_TRUE(c.run(d.Shapes()));
+        EXPECT_FALSE(app->LastError().isEmpty());
+    }
+    EXPECT_EQ(d.Shapes().Count(), 0);
+    // Ten thousand nodes make a shape; the next one is refused.
+    FreeformBuilder big = d.Shapes().BuildFreeform(msoEditingAuto, 0, 0);
+    for (int i = 1; i < kMaxFreeformNodes; ++i)
+        ASSERT_TRUE(big.AddNodes(msoSegmentLine, msoEditingAuto, i % 500, i / 20));
+    EXPECT_FALSE(big.AddNodes(msoSegmentLine, msoEditingAuto, 1, 1));
+    Shape s = big.ConvertToShape();
+    ASSERT_FALSE(s.IsNull());
+    d = Reopen(d);
+    EXPECT_EQ(d.Shapes().Item(1).data().nodes.size(), size_t(kMaxFreeformNodes));
 }
 
 } // namespace
