@@ -24,17 +24,6 @@ std::mt19937& generator()
     return g;
 }
 
-// A question number as the plain decimal digits it must be; 0 for anything else.
-int32_t plainNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 10 ||
-        !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
-        return 0;
-    const qint64 v = t.toLongLong();
-    return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
-}
-
 // Makes the heading just before `at` state the number of questions inserted under it and the
 // total they give.
 void restateHeading(const word::Document& doc, int at, int inserted)
@@ -96,7 +85,7 @@ void clsRegEx::Gen_Paper(int16_t QstNo, QStringList& Source, int16_t QstNum, QSt
             const int pick = order[j - 1];
             if (strZTP[pick].compare(mZIDstr[k], Qt::CaseInsensitive) != 0)
                 continue;
-            const int32_t id = plainNumber(Source[pick]);
+            const int32_t id = qbpaper::plainNumber(Source[pick]);
             if (id <= 0) {
                 missing << Source[pick];
                 continue;

@@ -110,6 +110,8 @@ private:
     // The full path of the paper with this suffix under the program folder's WordFile folder,
     // the folder made when missing; empty after a message that says why there is none.
     QString paperPath(const QString& StrDa);
+    // The open paper, made active with its hidden text shown; null after a message.
+    word::Document openPaper();
 
     // The shared connection: created unopened by whatever needs it and finds none.
     ado::Connection& conn();

@@ -8,23 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-// The numeral may be of any length, so papers with more than ten types read.
-QString qbpaper::headingType(const QString& text)
-{
-    static const QString kNumerals = QStringLiteral("一二三四五六七八九十百零");
-    qsizetype i = 0;
-    while (i < text.size() && kNumerals.contains(text[i]))
-        ++i;
-    if (i == 0 || i >= text.size() || text[i] != QChar(u'、'))
-        return {};
-    QString rest = text.mid(i + 1);
-    const qsizetype comma = rest.indexOf(QChar(u'，'));
-    if (comma >= 0)
-        rest.truncate(comma);
-    rest = rest.trimmed();
-    return rest.isNull() ? QString("") : rest;
-}
-
 namespace {
 
 using qbpaper::headingType;

@@ -4,16 +4,6 @@
 // Papers in Word: composing, headings, answers, the two-way table and the editing tools.
 void clsRegEx::WordUndo(int16_t, const QString&, const QString&, const QString&, QObject*) {}
 
-bool clsRegEx::TaKuParagraph(bool)
-{
-    return false;
-}
-
-bool clsRegEx::TaKeAnSer(StringTable&)
-{
-    return false;
-}
-
 void clsRegEx::picShape(word::Document*, bool) {}
 
 bool clsRegEx::DFind(word::Selection*, bool)

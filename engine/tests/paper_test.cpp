@@ -277,3 +277,45 @@ TEST_F(DrawTest, EveryOrderIsDrawnAndACallTakesAtMostThirty)
     engine->Gen_Paper(35, many, 35, ability, {"理解", ""});
     EXPECT_EQ(list.ListItems().Count(), 30);
 }
+
+TEST_F(PaperTest, PaperReadsBackNumbersScoresAndTypes)
+{
+    StringTable table{{"旧"}};
+    forms::script::QueueOk();
+    EXPECT_FALSE(engine->TaKeAnSer(table));
+    EXPECT_TRUE(forms::script::Last().prompt.contains("没有打开"));
+
+    engine->WordActiv("");
+    engine->WordTest("选择题", "选择题，1小题，每小题2.5分，共计2.5分。", false, 0);
+    // A numbered sub-question inside a question is no heading, even with 每 and 分.
+    ASSERT_TRUE(writeFile(qbcore::TempDoc1(), makeDocx({"题干", "一、小问一，每小题9分"})));
+    engine->WordTest("选择题", "选择题", false, 1234567890);
+    engine->WordTest("填空题", "填空题", false, 0);
+    question("填空内容");
+    engine->WordTest("填空题", "填空题", false, 8);
+    // A marker typed by hand whose number is none.
+    word::Selection s = app->Selection();
+    s.EndKey(word::wdStory);
+    s.TypeText("@abc)手写的段落\r\n");
+
+    forms::script::QueueOk();
+    ASSERT_TRUE(engine->TaKeAnSer(table));
+    EXPECT_TRUE(forms::script::Last().prompt.contains("跳过了 1 个"))
+        << forms::script::Last().prompt.toStdString();
+    EXPECT_EQ(table, (StringTable{
+                         {"1234567890", "2.5", "选择题"}, {"8", "4", "填空题"}, {"", "", ""}, {"", "", ""}}));
+
+    // Headings and items get the chosen indent; the question's own text two characters.
+    for (bool first : {true, false}) {
+        ASSERT_TRUE(engine->TaKuParagraph(first));
+        const auto indent = [&](const QString& part) {
+            for (const word::Paragraph& p : app->ActiveDocument().Paragraphs().all())
+                if (p.Range().Text().contains(part))
+                    return p.Format().CharacterUnitFirstLineIndent();
+            return -99.0;
+        };
+        EXPECT_EQ(indent("一、选择题，1小题"), first ? 2 : -2);
+        EXPECT_EQ(indent("@8)填空内容"), first ? 2 : -2);
+        EXPECT_EQ(indent("一、小问一，每小题9分"), 2);
+    }
+}

@@ -1,0 +1,31 @@
+// The paragraph tests of a paper and the numbers read from its text.
+#include "engine/paper_text.h"
+
+#include <algorithm>
+
+// The numeral may be of any length, so papers with more than ten types read.
+QString qbpaper::headingType(const QString& text)
+{
+    static const QString kNumerals = QStringLiteral("一二三四五六七八九十百零");
+    qsizetype i = 0;
+    while (i < text.size() && kNumerals.contains(text[i]))
+        ++i;
+    if (i == 0 || i >= text.size() || text[i] != QChar(u'、'))
+        return {};
+    QString rest = text.mid(i + 1);
+    const qsizetype comma = rest.indexOf(QChar(u'，'));
+    if (comma >= 0)
+        rest.truncate(comma);
+    rest = rest.trimmed();
+    return rest.isNull() ? QString("") : rest;
+}
+
+int32_t qbpaper::plainNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 10 ||
+        !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() && c < u'\x80'; }))
+        return 0;
+    const qint64 v = t.toLongLong();
+    return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+}
