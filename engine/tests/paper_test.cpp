@@ -109,7 +109,7 @@ TEST_F(PaperTest, PaperOnDiskIsOpenedNotOverwritten)
 
 TEST_F(PaperTest, NamesThatAreNoFileNamesAreRefusedWithAMessage)
 {
-    for (const QString& name : {"../外面", "a/b", "a\\b", "试卷:1", "试卷?", "", "  "}) {
+    for (const QString name : {"../外面", "a/b", "a\\b", "试卷:1", "试卷?", "", "  "}) {
         SCOPED_TRACE(name.toStdString());
         forms::script::Reset();
         forms::script::QueueOk();

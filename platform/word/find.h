@@ -23,13 +23,14 @@ struct FindState
 // Execute's named arguments, in Word's order; the ones left out keep the current settings.
 struct FindArgs
 {
-    std::optional<QString> FindText;
-    std::optional<bool> MatchCase, MatchWholeWord, MatchWildcards, MatchSoundsLike, MatchAllWordForms,
-        Forward;
-    std::optional<int> Wrap;
-    std::optional<bool> Format;
-    std::optional<QString> ReplaceWith;
-    std::optional<int> Replace;
+    // Each member defaults to "not given", so callers name only the arguments they pass.
+    std::optional<QString> FindText = {};
+    std::optional<bool> MatchCase = {}, MatchWholeWord = {}, MatchWildcards = {}, MatchSoundsLike = {},
+                        MatchAllWordForms = {}, Forward = {};
+    std::optional<int> Wrap = {};
+    std::optional<bool> Format = {};
+    std::optional<QString> ReplaceWith = {};
+    std::optional<int> Replace = {};
 };
 
 class Replacement

@@ -281,8 +281,9 @@ TEST_F(TreeTest, RenamingThroughTheLabelEditor)
         ASSERT_TRUE(rename(n, c.to, c.confirm));
         EXPECT_EQ(n->Text(), c.shown);
         EXPECT_EQ(folders(), c.rows);
-        if (!c.docs.isEmpty())
+        if (!c.docs.isEmpty()) {
             EXPECT_EQ(documents(), c.docs);
+        }
     }
     // The renamed main folder's new sub-folder goes under its new name.
     forms::Node* a = findNode(w->TreeView1, "A代数");

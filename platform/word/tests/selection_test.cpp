@@ -396,7 +396,7 @@ TEST_F(WordTest, AnswerTableFillsColumnByColumn)
     ASSERT_FALSE(t.IsNull());
     t.Cell(1, 1).Range().InsertBefore("题号");
     t.Cell(2, 1).Range().InsertBefore("答案");
-    for (const QString& letters : {"A", "BC", "D"}) {
+    for (const QString letters : {"A", "BC", "D"}) {
         ASSERT_TRUE(s.InsertColumnsRight());
         ASSERT_EQ(s.MoveRight(wdCell, 1), 1);
         ASSERT_FALSE(s.Fields().Add(s.Range(), wdFieldEmpty, "LISTNUM LegalDefault").IsNull());
