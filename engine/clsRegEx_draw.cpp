@@ -142,8 +142,12 @@ void clsRegEx::Gen_Paper(int16_t QstNo, QStringList& Source, int16_t QstNum, QSt
                     s.TypeText("[" + set + "]");
                 s.InsertFile(qbcore::TempDoc1(), QString(), false);
             }
-            rs.Fields(QStringLiteral("mDATA")).setValue(QDate::currentDate());
-            rs.Update();
+            // A student's run draws from the student's copy of the bank: it must not change
+            // which questions the teacher's next paper leaves out.
+            if (!xsHiOK_) {
+                rs.Fields(QStringLiteral("mDATA")).setValue(QDate::currentDate());
+                rs.Update();
+            }
             rs.Close();
             ++handled;
             if (VaBarObj_) {

@@ -4,29 +4,11 @@
 
 #include "engine/Engine.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/nodeticks.h"
 
 #include <functional>
 
 namespace {
-
-// Every descendant takes the state; the count of checked descendants afterwards.
-int SetNodesChecked(forms::Node* node, bool state)
-{
-    int n = 0;
-    for (forms::Node* c = node->Child(); c; c = c->Next()) {
-        c->Checked(state);
-        n += (state ? 1 : 0) + SetNodesChecked(c, state);
-    }
-    return n;
-}
-
-int CountCheckedNodes(forms::Node* node)
-{
-    int n = 0;
-    for (forms::Node* c = node->Child(); c; c = c->Next())
-        n += (c->Checked() ? 1 : 0) + CountCheckedNodes(c);
-    return n;
-}
 
 // A number of points (positive, with an optional fraction) or of questions (whole, from 0 on: a
 // type may be ticked while the chosen chapters hold none of it).
@@ -91,9 +73,9 @@ void frmMain::tvwC_NodeCheck(forms::Node* node)
 {
     if (!node || tvwC->Nodes().Count() < 2)
         return;
-    const int n = SetNodesChecked(node, node->Checked());
+    const int n = forms::SetNodesChecked(node, node->Checked());
     if (forms::Node* parent = node->Parent())
-        parent->Checked(n > 0 || CountCheckedNodes(parent) > 0);
+        parent->Checked(n > 0 || forms::CountCheckedNodes(parent) > 0);
     // The checked leaves as the tree shows them, top to bottom.
     basCON::EIDstr.clear();
     std::function<void(forms::Node*)> walk = [&](forms::Node* first) {
