@@ -91,4 +91,20 @@ inline QByteArray Docx(const QString& body, const QString& rels = {},
     return Zip(Parts(body, rels, extra));
 }
 
+// An inline picture of w×h points, its docPr and an optional hyperlink.
+inline QString InlinePic(double w, double h, int id = 1, const QString& extra = {})
+{
+    return QStringLiteral(
+               "<w:r><w:drawing><wp:inline><wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"%3\" "
+               "name=\"图片 %3\" descr=\"原说明\">%4</wp:docPr><a:graphic><a:graphicData "
+               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+               "<a:blip r:embed=\"rIdImg\"/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx=\"%1\" "
+               "cy=\"%2\"/></a:xfrm></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline>"
+               "</w:drawing></w:r>")
+        .arg(qint64(w * 12700))
+        .arg(qint64(h * 12700))
+        .arg(id)
+        .arg(extra);
+}
+
 } // namespace wordtest
