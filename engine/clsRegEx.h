@@ -132,4 +132,7 @@ struct _clsRegEx : com::IUnknown
     // After ReadToFile: true when the question was refused (its stored document is missing or
     // unreadable), as opposed to loaded without an answer document.
     virtual bool ReadRefused() = 0;
+    // The exchange documents of the open bank: 1 the question, 2 its answer; "" before a bank
+    // was opened.
+    virtual QString TempDoc(int16_t which) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The engine object behind _clsRegEx.
 #include "engine/clsRegEx.h"
+#include "engine/libstate.h"
 #include "pnglib/LoadPNG.h"
 
 #include <memory>
@@ -39,6 +40,10 @@ public:
     void CloseMdbConn() override;
     QString LastDbError() override { return lastDbError_; }
     bool ReadRefused() override { return readRefused_; }
+    QString TempDoc(int16_t which) override
+    {
+        return which == 1 ? qbcore::TempDoc1() : which == 2 ? qbcore::TempDoc2() : QString();
+    }
     // The folder of the bank opened last, ending with "/"; read by the engine's own members.
     QString MdbFolder() const { return m_MdbFolder; }
     // The test-set label the last ReadToFile left for the paper members.

@@ -1,4 +1,5 @@
 #include "manager/frmMain.h"
+#include "manager/frmPPT.h"
 
 #include "engine/Engine.h"
 #include "manager/basCON.h"
@@ -553,6 +554,11 @@ void frmMain::connectEvents()
                 tvwC_OLEDragDrop(d, e, b, s, x, y);
             });
     connect(munPpt, &forms::MenuArray::Click, this, [this](int i) { munPpt_Click(i); });
+    // 发送到幻灯演示; the paper menu's other items come with its own handler.
+    connect(mnuTestS, &forms::MenuArray::Click, this, [](int i) {
+        if (i == 10)
+            frmPPT::ShowPaper();
+    });
     connect(mnuFile, &forms::MenuArray::Click, this, [this](int i) { mnuFile_Click(i); });
     connect(mnuHelp, &forms::MenuArray::Click, this, [this](int i) { mnuHelp_Click(i); });
     ChePZ.OnEach([this](forms::CheckBox* box, int i) {
@@ -764,32 +770,6 @@ void frmMain::ForgetBank()
         LVew->SelectedItem()->Selected(false);
     LVew->ListItems().Clear();
     ClearQuestion(true);
-}
-
-void frmMain::munPpt_Click(int Index)
-{
-    auto& e = Engine();
-    if (!e || Index != 0)
-        return; // the slide commands arrive with the document commands
-    const QString section = e->FileMdb() + QStringLiteral("幻灯");
-    if (forms::ListItem* row = LVew->SelectedItem())
-        e->Writereg(section, row->Text() + ":" + QString::number(CurrentQuestionNo), QString(),
-                    basCON::IniPath);
-    for (int i : munPpt->Indexes())
-        if (i >= 6)
-            munPpt->Unload(i);
-    QStringList keys;
-    const int count = e->GetSection(section, keys, basCON::IniPath);
-    // Keys from element 1 on.
-    for (int n = 1; n <= count && n < keys.size(); ++n) {
-        const QString key = keys[n];
-        if (forms::MenuItem* item = munPpt->Load(5 + n)) {
-            const QString value = e->ReadIni(section, key, basCON::IniPath);
-            item->Caption(QString::number(n) + QStringLiteral("：") + (value == "0" ? QString() : value) +
-                          key);
-            item->Visible(true);
-        }
-    }
 }
 
 void frmMain::tbToolBar_ButtonClick(forms::Button* button)

@@ -1,6 +1,7 @@
 // Shutting the main window down, and the help menu.
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
+#include "manager/frmPPT.h"
 #include "manager/frmuPZip.h"
 
 #include "engine/Engine.h"
@@ -47,6 +48,7 @@ void frmMain::Form_Unload()
         if (n % 60 == 0)
             startUpdater(QString::fromLatin1(basCON::kProgramName) + QStringLiteral(".EXEP"));
     }
+    frmPPT::UnloadWindow();
     frmuPZip::Close();
     PngLoader.reset();
     if (auto& e = Engine())

@@ -92,6 +92,7 @@ TEST(EngineInterface, SixtyEightMembersInTheirSlotOrder)
     // The members added after the fixed ones come after them.
     EXPECT_EQ(VtableSlot(&_clsRegEx::LastDbError), qbtest::FirstSlotAfterIUnknown() + 68);
     EXPECT_EQ(VtableSlot(&_clsRegEx::ReadRefused), qbtest::FirstSlotAfterIUnknown() + 69);
+    EXPECT_EQ(VtableSlot(&_clsRegEx::TempDoc), qbtest::FirstSlotAfterIUnknown() + 70);
 }
 
 } // namespace

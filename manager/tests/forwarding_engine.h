@@ -403,4 +403,10 @@ public:
             return real->ReadRefused();
         return {};
     }
+    QString TempDoc(int16_t which) override
+    {
+        if (real)
+            return real->TempDoc(which);
+        return {};
+    }
 };
