@@ -6,7 +6,14 @@
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace startup {
 
@@ -84,6 +91,55 @@ void ReportFailedComponents(const QStringList& failed)
         forms::script::Take(shown);
     else
         QMessageBox::warning(nullptr, QStringLiteral("Quilmo"), text);
+}
+
+int CloseOtherProgram(const QString& exeName)
+{
+    int n = 0;
+    const qint64 self = ::getpid();
+    const QString folder = QFileInfo(win::AppPath()).canonicalFilePath();
+    for (const auto& p : win::ProcessList()) {
+        if (p.pid == self || !win::SameExeName(p.exeName, exeName))
+            continue;
+        // Only the suite's own program of that name, the one beside this program.
+        const QFileInfo exe(QFile::symLinkTarget(QString("/proc/%1/exe").arg(p.pid)));
+        if (exe.canonicalPath() != folder)
+            continue;
+        win::EndProcess(p.pid, 3000);
+        ++n;
+    }
+    return n;
+}
+
+namespace {
+
+int closeRequest[2] = {-1, -1};
+
+void onTerminate(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(closeRequest[1], &c, 1);
+}
+
+} // namespace
+
+void CloseOnRequest(QCoreApplication& app, std::function<void()> close)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, closeRequest) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(closeRequest[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [close] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(closeRequest[0], &c, 1);
+        if (close)
+            close();
+        QCoreApplication::quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
 }
 
 } // namespace startup

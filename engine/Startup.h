@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QCoreApplication;
+
 namespace startup {
 
 // The four components, in the order they are checked.
@@ -26,5 +28,13 @@ QStringList InstallComponents(const std::function<void(int)>& beforeEach = {},
 // Says which components could not be installed: through the engine's box, or the platform's
 // when there is no engine. Nothing when `failed` is empty.
 void ReportFailedComponents(const QStringList& failed);
+
+// Asks every running process of that executable name in the program folder, but this one, to
+// close (a forced end only after a few seconds). Returns how many were asked.
+int CloseOtherProgram(const QString& exeName);
+
+// A request to close (SIGTERM, from a newer instance or the other program) runs `close` on the
+// user-interface thread and ends the event loop.
+void CloseOnRequest(QCoreApplication& app, std::function<void()> close);
 
 } // namespace startup

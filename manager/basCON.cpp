@@ -5,7 +5,6 @@
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
 #include "platform/com/com.h"
-#include "platform/forms/listheader.h"
 #include "platform/forms/twips.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -111,20 +110,7 @@ void ReleaseInstanceLock()
 
 int CloseOtherProgram(const QString& exeName)
 {
-    int n = 0;
-    const qint64 self = ::getpid();
-    const QString folder = QFileInfo(win::AppPath()).canonicalFilePath();
-    for (const auto& p : win::ProcessList()) {
-        if (p.pid == self || !win::SameExeName(p.exeName, exeName))
-            continue;
-        // Only the suite's own program of that name, the one beside this program.
-        const QFileInfo exe(QFile::symLinkTarget(QString("/proc/%1/exe").arg(p.pid)));
-        if (exe.canonicalPath() != folder)
-            continue;
-        win::EndProcess(p.pid, 3000);
-        ++n;
-    }
-    return n;
+    return startup::CloseOtherProgram(exeName);
 }
 
 void Main()
@@ -137,67 +123,10 @@ void Main()
     chooser->show();
 }
 
-int32_t TranslateOleColor(int32_t colour, int palette)
-{
-    // System colours (&H80000000 | index) come from the palette of the running style.
-    if (colour & 0x80000000) {
-        const int index = colour & 0xFF;
-        if ((colour & 0x7FFFFF00) != 0 || index > 30)
-            return 65535;
-        const QPalette pal = QApplication::palette();
-        QColor c;
-        switch (index) {
-        case 5:
-            c = pal.color(QPalette::Base);
-            break;
-        case 8:
-            c = pal.color(QPalette::Text);
-            break;
-        case 13:
-            c = pal.color(QPalette::Highlight);
-            break;
-        case 14:
-            c = pal.color(QPalette::HighlightedText);
-            break;
-        default:
-            c = pal.color(QPalette::Button);
-            break;
-        }
-        return c.red() | (c.green() << 8) | (c.blue() << 16);
-    }
-    if (colour & 0xFF000000)
-        return 65535;
-    return colour;
-}
-
-void SetPatternBackground(forms::Toolbar* toolbar, const QImage& pattern)
-{
-    // Only our own toolbar takes the pattern; other windows are left alone.
-    if (toolbar)
-        toolbar->Pattern(pattern);
-}
-
-void SetSolidBackground(forms::Toolbar* toolbar, int32_t colour)
-{
-    if (!toolbar)
-        return;
-    const int32_t rgb = TranslateOleColor(colour, 0);
-    QImage solid(1, 1, QImage::Format_RGB32);
-    solid.fill(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    toolbar->Pattern(solid);
-}
-
-void FlattenListHeader(forms::ListView* list)
-{
-    forms::FlattenListHeader(list);
-}
-
 void ShowProgress(bool hide, int max)
 {
-    if (auto* w = frmMain::loaded()) {
-        w->vkBar1->Max(max);
-        w->vkBar1->Visible(!hide);
-    }
+    if (auto* w = frmMain::loaded())
+        w->ShowProgress(hide, max);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The start module of the teacher's program: the program-wide state the windows share and
 // the small window routines several of them call.
+#include "bankwin/bankwin.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/toolbar.h"
 
@@ -53,10 +54,10 @@ void ReleaseInstanceLock();
 int CloseOtherProgram(const QString& exeName);
 
 // Shared window routines.
-int32_t TranslateOleColor(int32_t colour, int palette = 0);
-void SetPatternBackground(forms::Toolbar* toolbar, const QImage& pattern);
-void SetSolidBackground(forms::Toolbar* toolbar, int32_t colour);
-void FlattenListHeader(forms::ListView* list);
+using bankwin::FlattenListHeader;
+using bankwin::SetPatternBackground;
+using bankwin::SetSolidBackground;
+using bankwin::TranslateOleColor;
 void ShowProgress(bool hide, int max);
 
 // One top-level window as the enumeration hands it over.

@@ -1,6 +1,7 @@
 #include "manager/frmMain.h"
 #include "manager/frmPPT.h"
 
+#include "bankwin/bankwin.h"
 #include "engine/Engine.h"
 #include "manager/basCON.h"
 #include "manager/frmReg.h"
@@ -10,9 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 
 namespace {
@@ -23,53 +22,9 @@ QPointer<frmMain>& theWindow()
     return w;
 }
 
-QImage gradient(int w, int h, const QColor& top, const QColor& bottom)
-{
-    QImage img(w, h, QImage::Format_ARGB32);
-    QPainter g(&img);
-    QLinearGradient lg(0, 0, 0, h);
-    lg.setColorAt(0, top);
-    lg.setColorAt(1, bottom);
-    g.fillRect(img.rect(), lg);
-    return img;
-}
-
 QImage iconImage(QStyle::StandardPixmap sp)
 {
     return QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage();
-}
-
-// A filled arrow pointing up or down, for the pane's navigation cursor.
-QCursor arrowCursor(bool up)
-{
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter g(&img);
-    g.setRenderHint(QPainter::Antialiasing);
-    QPainterPath p;
-    if (up) {
-        p.moveTo(16, 2);
-        p.lineTo(28, 16);
-        p.lineTo(20, 16);
-        p.lineTo(20, 30);
-        p.lineTo(12, 30);
-        p.lineTo(12, 16);
-        p.lineTo(4, 16);
-    } else {
-        p.moveTo(16, 30);
-        p.lineTo(28, 16);
-        p.lineTo(20, 16);
-        p.lineTo(20, 2);
-        p.lineTo(12, 2);
-        p.lineTo(12, 16);
-        p.lineTo(4, 16);
-    }
-    p.closeSubpath();
-    g.fillPath(p, QColor(0, 90, 200));
-    g.setPen(QPen(Qt::white, 1.5));
-    g.drawPath(p);
-    g.end();
-    return QCursor(QPixmap::fromImage(img), 16, up ? 2 : 30);
 }
 
 struct MenuRow
@@ -120,9 +75,12 @@ frmMain::frmMain()
     setAttribute(Qt::WA_DeleteOnClose, false);
     Caption(QStringLiteral("Quilmo-题库管理"));
     menuBar = new QMenuBar(this);
-    client_ = new QWidget(this);
-    client_->setMouseTracking(false);
     client_->installEventFilter(this);
+    panelSpecs_ = {{"ZhangJ", 0.22, "题库查询章节"},
+                   {"TiShi", 0.35, "题库查询状态"},
+                   {"TingANDZhuTi", 0.07, "题库查询题型和能力"},
+                   {"TaoTi", 0.20, "套题文件名"},
+                   {"ZhiShi", 0.16, "题库查询知识"}};
     buildControls();
     buildToolbar();
     buildMenus();
@@ -225,7 +183,7 @@ void frmMain::buildControls()
 
     Picture2 = new forms::PictureBox(c);
     Picture2->Height(440);
-    Picture2->Picture(gradient(900, 78, QColor(226, 234, 246), QColor(190, 206, 232)));
+    Picture2->Picture(bankwin::Gradient(900, 78, QColor(226, 234, 246), QColor(190, 206, 232)));
     Picture2->MouseIcon(upArrow());
     auto* first = new controls::TestAn(Picture2);
     first->Move(0, 0, 1785, 435);
@@ -316,7 +274,7 @@ void frmMain::buildControls()
 
     Picture1 = new forms::PictureBox(c);
     Picture1->resize(646, 78);
-    Picture1->Picture(gradient(646, 78, QColor(246, 248, 252), QColor(214, 224, 240)));
+    Picture1->Picture(bankwin::Gradient(646, 78, QColor(246, 248, 252), QColor(214, 224, 240)));
     Picture1->Visible(false);
 }
 
@@ -589,13 +547,13 @@ void frmMain::connectEvents()
 
 QCursor frmMain::upArrow() const
 {
-    static const QCursor c = arrowCursor(true);
+    static const QCursor c = bankwin::ArrowCursor(true);
     return c;
 }
 
 QCursor frmMain::downArrow() const
 {
-    static const QCursor c = arrowCursor(false);
+    static const QCursor c = bankwin::ArrowCursor(false);
     return c;
 }
 
@@ -604,14 +562,8 @@ void frmMain::HandOver()
     auto& e = Engine();
     if (!e)
         return;
-    e->ActivWordFile(FTextBox2(0)->Text());
-    e->ActivWordbiaot(FTextBox2(1)->Text());
-    e->IsNotTaoTiMing(ChePZ(1)->Value() != 0);
-    e->VaBarObj(vkBar1);
-    e->TxListObj(TxList);
-    e->ListVObj(LVew);
+    BankWindow::HandOver();
     basCON::DocKzm = e->FileKzm();
-    e->TreeVObj(tvwC);
 }
 
 void frmMain::Form_Load()
@@ -736,40 +688,36 @@ void frmMain::closeEvent(QCloseEvent* e)
         Form_Unload();
 }
 
-bool frmMain::eventFilter(QObject* o, QEvent* e)
+QString& frmMain::treeMode()
 {
-    if (o == client_) {
-        if (e->type() == QEvent::MouseMove) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            Form_MouseMove(forms::ButtonOf(me->buttons()), forms::ShiftOf(me->modifiers()),
-                           forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            Form_MouseUp(forms::ButtonOf(me->button()), forms::ShiftOf(me->modifiers()),
-                         forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
-        }
-    }
-    return forms::Form::eventFilter(o, e);
+    return basCON::TreeMode;
 }
 
-void frmMain::setPanel(int i, const QString& text)
+QString& frmMain::listQuery()
 {
-    if (forms::Panel* p = panel(i))
-        p->Text(text);
+    return basCON::ListQuery;
 }
 
-QString frmMain::panelName(int i) const
+QString frmMain::iniPath() const
 {
-    forms::Panel* p = panel(i);
-    return p ? vb::Mid(p->Text(), 6) : QString();
+    return basCON::IniPath;
 }
 
-void frmMain::ForgetBank()
+void frmMain::ListEnter()
 {
-    if (LVew->SelectedItem())
-        LVew->SelectedItem()->Selected(false);
-    LVew->ListItems().Clear();
-    ClearQuestion(true);
+    tbToolBar_ButtonClick(tbToolBar->Buttons().Item(6));
+}
+
+bool frmMain::TreeModeChosen(const QString& mode)
+{
+    const bool chapters = mode == QStringLiteral("章节");
+    for (int i : {0, 1, 9})
+        mnuEdit->Item(i)->Visible(chapters);
+    forms::MenuItem* expand = mnuEdit->Item(11);
+    expand->Caption((expand->Checked() ? QStringLiteral("收缩") : QStringLiteral("展开")) + mode);
+    mnuEdit->Item(2)->Caption(QStringLiteral("新建") + mode);
+    mnuEditS->setTitle(mode + QStringLiteral("管理(&Z)"));
+    return expand->Checked();
 }
 
 void frmMain::tbToolBar_ButtonClick(forms::Button* button)

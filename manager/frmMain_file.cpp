@@ -41,16 +41,6 @@ bool copyTemplate(com::Ptr<_clsRegEx>& e, const QString& target)
 
 } // namespace
 
-void frmMain::ShowChapters()
-{
-    if (forms::Tab* first = TabStrip1->Tabs().Item(1)) {
-        if (first->Selected())
-            TabStrip1_Click();
-        else
-            first->Selected(true);
-    }
-}
-
 void frmMain::mnuFile_Click(int Index)
 {
     auto& e = Engine();

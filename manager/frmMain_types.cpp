@@ -65,17 +65,6 @@ void frmMain::ztList_MouseUp(int Button, int, double, double)
         forms::PopupMenu(mnuZuTiS, ztList);
 }
 
-void frmMain::TxList_ItemClick(forms::ListItem* item)
-{
-    if (!item)
-        return;
-    setPanel(2, item->Text() +
-                    (item->SubItems(3) == QStringLiteral("是")
-                         ? QStringLiteral("：属于Ⅰ卷题型，在自动拖放时默认能力是___")
-                         : QStringLiteral("：属于Ⅱ卷题型，在自动拖放时默认能力是___")) +
-                    item->SubItems(4));
-}
-
 void frmMain::ztList_ItemClick(forms::ListItem*)
 {
     setPanel(2, QStringLiteral("你可以右击鼠标进行相应的操作！"));

@@ -38,35 +38,9 @@ void frmMain::ApplyMenuRule()
         item->Checked(!basCON::EIDstr.isEmpty() && !basCON::ZIDstr.isEmpty());
 }
 
-void frmMain::ChePZ_Click(int Index)
-{
-    auto& e = Engine();
-    if (!e || !ChePZ(Index))
-        return;
-    const int v = ChePZ(Index)->Value();
-    e->SaveString(QStringLiteral("Software\\QuilmoTk"), QStringLiteral("chepz(%1)").arg(Index),
-                  QString::number(v));
-    if (Index == 1)
-        e->IsNotTaoTiMing(v != 0);
-}
-
-void frmMain::HScroll1_Change()
-{
-    const int v = HScroll1->Value();
-    Label1(5)->Caption(QStringLiteral("同一试题导出时间差：") + QString::number(v) + QStringLiteral("天"));
-    if (auto& e = Engine())
-        e->SaveString(QStringLiteral("Software\\QuilmoTk"), QStringLiteral("m_DATA"), QString::number(v));
-}
-
 void frmMain::XPButton1_Click()
 {
-    auto& e = Engine();
-    if (!e)
-        return;
-    e->Writereg(QStringLiteral("试卷"), QStringLiteral("试卷名"), FTextBox2(0)->Text(), basCON::IniPath);
-    e->Writereg(QStringLiteral("试卷"), QStringLiteral("试卷头"), FTextBox2(1)->Text(), basCON::IniPath);
-    e->ActivWordFile(FTextBox2(0)->Text());
-    e->ActivWordbiaot(FTextBox2(1)->Text());
+    SavePaperSettings();
 }
 
 void frmMain::tvwC_NodeCheck(forms::Node* node)

@@ -1,5 +1,6 @@
 #include "manager/frmReg.h"
 
+#include "bankwin/Chooser.h"
 #include "engine/Engine.h"
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
@@ -59,41 +60,15 @@ void frmReg::Form_Load()
 
 QStringList frmReg::BankFiles()
 {
-    QStringList banks;
-    for (const QString& name : win::Dir(win::JoinPath(win::AppPath(), "data") + "/*.QBD", win::vbHidden | 1))
-        if (name.size() == 8)
-            banks << name;
-    return banks;
+    return bankwin::BankFiles();
 }
 
 void frmReg::ListBanks()
 {
-    for (int i : StrEMDB.Indexes())
-        if (i > 0)
-            StrEMDB.Unload(i);
-    const QStringList banks = BankFiles();
-    for (int i = 0; i < banks.size(); ++i) {
-        controls::XPButton* b = i == 0 ? StrEMDB(0) : StrEMDB.Load(i);
-        if (!b)
-            continue;
-        b->Caption(banks[i].left(4));
-        b->ToolTipText(StrEMDB(0)->ToolTipText());
-        b->Visible(true);
-    }
-    const int n = banks.size();
-    const double w = StrEMDB(0)->Width();
-    const double F = ScaleWidth();
-    if (n == 1) {
-        StrEMDB(0)->Left((F - w) * 0.5);
-    } else if (n == 2) {
-        StrEMDB(0)->Left((F - w) * 0.25);
-        StrEMDB(1)->Left((F - w) * 0.75);
-    } else if (n >= 3) {
-        for (int k = 1; k < n; ++k)
-            StrEMDB(k)->Left(StrEMDB(k - 1)->Left() + 1.1 * w);
-    }
-    for (int k = 0; k < n; ++k)
-        StrEMDB(k)->Top(3960);
+    QStringList captions;
+    for (const QString& bank : BankFiles())
+        captions << bank.left(4);
+    bankwin::ShowChoices(StrEMDB, captions, ScaleWidth(), 1.1);
     Caption(QStringLiteral("Quilmo"));
 }
 

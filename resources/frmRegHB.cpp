@@ -1,5 +1,6 @@
 #include "resources/frmRegHB.h"
 
+#include "bankwin/Chooser.h"
 #include "engine/Engine.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/paths.h"
@@ -98,30 +99,10 @@ QStringList frmRegHB::LibraryFiles()
 
 void frmRegHB::ShowLibraries()
 {
-    for (int i : StrEMDB.Indexes())
-        if (i > 0)
-            StrEMDB.Unload(i);
-    const QStringList libs = LibraryFiles();
-    for (int k = 0; k < libs.size(); ++k) {
-        controls::XPButton* b = k == 0 ? StrEMDB(0) : StrEMDB.Load(k);
-        if (!b)
-            continue;
-        if (k > 0)
-            b->Image(StrEMDB(0)->Image());
-        b->Caption(libs[k].left(libs[k].size() - kSuffix.size()));
-        b->Visible(true);
-    }
-    const int n = libs.size();
-    const double W = forms::ToTwips(frameGeometry().width()), w = StrEMDB(0)->Width();
-    if (n == 1) {
-        StrEMDB(0)->Left((W - w) * 0.5);
-    } else if (n == 2) {
-        StrEMDB(0)->Left((W - w) * 0.25);
-        StrEMDB(1)->Left((W - w) * 0.75);
-    } else {
-        for (int i = 1; i < n; ++i)
-            StrEMDB(i)->Left(StrEMDB(i - 1)->Left() + 1.2 * w);
-    }
+    QStringList captions;
+    for (const QString& lib : LibraryFiles())
+        captions << lib.left(lib.size() - kSuffix.size());
+    bankwin::ShowChoices(StrEMDB, captions, forms::ToTwips(frameGeometry().width()), 1.2);
 }
 
 void frmRegHB::Option1_Click(int)

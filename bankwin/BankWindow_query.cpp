@@ -1,5 +1,4 @@
-#include "manager/basCON.h"
-#include "manager/frmMain.h"
+#include "bankwin/BankWindow.h"
 
 #include "engine/Engine.h"
 #include "platform/ado/sql.h"
@@ -34,9 +33,9 @@ bool QueryRange(const QString& text, int32_t* low, int32_t* high)
     return QueryNumber(t.left(dash), low) && QueryNumber(t.mid(dash + 1), high);
 }
 
-void frmMain::RunListQuery(const QString& statement, bool showSummary)
+void BankWindow::RunListQuery(const QString& statement, bool showSummary)
 {
-    basCON::ListQuery = statement;
+    listQuery() = statement;
     auto& e = Engine();
     if (!e)
         return;
@@ -48,20 +47,18 @@ void frmMain::RunListQuery(const QString& statement, bool showSummary)
         ClearQuestion(false);
 }
 
-void frmMain::ClearQuestion(bool allPanels)
+void BankWindow::ClearQuestion(bool allPanels)
 {
     CurrentListItem = nullptr;
     ArrangeAnswerBar(true, 0);
     // The tree's own panel names the chosen place, which stays chosen.
-    const int own = basCON::TreeMode == QStringLiteral("套题")   ? 4
-                    : basCON::TreeMode == QStringLiteral("知识") ? 5
-                                                                 : 1;
+    const int own = treeMode() == QStringLiteral("套题") ? 4 : treeMode() == QStringLiteral("知识") ? 5 : 1;
     for (int i : {1, 3, 4, 5})
         if (allPanels || i != own)
             setPanel(i, QString());
 }
 
-void frmMain::ComboAdd_Click(int Index)
+void BankWindow::ComboAdd_Click(int Index)
 {
     if (tvwC->Nodes().Count() <= 1 || Index == 2)
         return;
@@ -75,19 +72,18 @@ void frmMain::ComboAdd_Click(int Index)
     const QString base = QStringLiteral("select * from 文件表 where ");
     if (node && mode == QStringLiteral("两者之一")) {
         const QString chapter = QStringLiteral("章节 = ") + sql::text(node->Text()) + " and ";
-        basCON::ListQuery =
-            base + chapter + (Index == 0 ? "题型 = " + sql::text(T) : "能力 = " + sql::text(A));
+        listQuery() = base + chapter + (Index == 0 ? "题型 = " + sql::text(T) : "能力 = " + sql::text(A));
     } else if (node && mode == QStringLiteral("两者都要")) {
-        basCON::ListQuery = base + QStringLiteral("章节 = ") + sql::text(node->Text()) +
-                            " and 题型 = " + sql::text(T) + " and 能力 = " + sql::text(A);
+        listQuery() = base + QStringLiteral("章节 = ") + sql::text(node->Text()) +
+                      " and 题型 = " + sql::text(T) + " and 能力 = " + sql::text(A);
     } else if (mode == QStringLiteral("两者所有")) {
-        basCON::ListQuery = base + (Index == 0 ? "题型 = " + sql::text(T) : "能力 = " + sql::text(A));
+        listQuery() = base + (Index == 0 ? "题型 = " + sql::text(T) : "能力 = " + sql::text(A));
     }
-    RunListQuery(basCON::ListQuery, true);
+    RunListQuery(listQuery(), true);
     setPanel(3, ComboAdd(0)->Text() + "@" + ComboAdd(1)->Text());
 }
 
-void frmMain::FCombo1_Click()
+void BankWindow::FCombo1_Click()
 {
     auto& e = Engine();
     if (!e)

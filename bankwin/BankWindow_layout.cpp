@@ -1,4 +1,9 @@
-#include "manager/frmMain.h"
+#include "bankwin/BankWindow.h"
+
+#include "engine/Engine.h"
+#include "platform/forms/vbtypes.h"
+
+#include <QMouseEvent>
 
 #include "platform/win/vb.h"
 
@@ -13,28 +18,16 @@ double whole(double v)
     return std::nearbyint(v);
 }
 
-struct Fraction
-{
-    const char* key;
-    double width;
-    const char* tip;
-};
-constexpr Fraction kPanels[5] = {{"ZhangJ", 0.22, "题库查询章节"},
-                                 {"TiShi", 0.35, "题库查询状态"},
-                                 {"TingANDZhuTi", 0.07, "题库查询题型和能力"},
-                                 {"TaoTi", 0.20, "套题文件名"},
-                                 {"ZhiShi", 0.16, "题库查询知识"}};
-
 } // namespace
 
-forms::SplitterTracker* frmMain::splitter()
+forms::SplitterTracker* BankWindow::splitter()
 {
     if (!splitter_)
         splitter_ = new forms::SplitterTracker(this);
     return splitter_;
 }
 
-void frmMain::Form_Resize()
+void BankWindow::Form_Resize()
 {
     const double W = forms::ToTwips(client_->width());
     const double H = forms::ToTwips(client_->height());
@@ -48,7 +41,7 @@ void frmMain::Form_Resize()
         const double firstWidth = T->Buttons().Item(1) ? T->Buttons().Item(1)->Width() : 1000;
         if (FreeHeight > 0)
             S->Move(T->Left() + 10, T->Top() + T->Height(), 3.2 * firstWidth, FreeHeight);
-        S->TabFixedWidth(0.3 * S->Width());
+        S->TabFixedWidth(tabFraction_ * S->Width());
         tvwC->Move(S->ClientLeft(), S->ClientTop(), S->ClientWidth(), S->ClientHeight());
         Frame2->Move(S->Left() + S->Width(), S->Top() + 20);
         const double listHeight = FreeHeight - Frame2->Height() - 30;
@@ -67,11 +60,11 @@ void frmMain::Form_Resize()
         tracker->SetLimit(4, 64);
         tracker->SetLimit(2, static_cast<int>(whole(1.5 * T->Height())) / forms::TwipsPerPixel);
         const double barWidth = sbStatusBar->Width();
-        for (int i = 0; i < 5; ++i) {
-            sbStatusBar->Panels().Add(i + 1, QString::fromLatin1(kPanels[i].key));
+        for (int i = 0; i < panelSpecs_.size(); ++i) {
+            sbStatusBar->Panels().Add(i + 1, QString::fromLatin1(panelSpecs_[i].key));
             if (forms::Panel* p = sbStatusBar->Panels().Item(i + 1)) {
-                p->Width(kPanels[i].width * barWidth);
-                p->ToolTipText(QString::fromUtf8(kPanels[i].tip));
+                p->Width(panelSpecs_[i].width * barWidth);
+                p->ToolTipText(QString::fromUtf8(panelSpecs_[i].tip));
             }
         }
         if (forms::Panel* p2 = sbStatusBar->Panels().Item(2))
@@ -113,10 +106,11 @@ void frmMain::Form_Resize()
                            forms::ToPixels(B->Width()), forms::ToPixels(h2));
     }
     Frame1->raise();
+    placeOwnControls();
     SplitterMoved = false;
 }
 
-void frmMain::placeAnswerHint()
+void BankWindow::placeAnswerHint()
 {
     forms::Label* hint = Label1(4);
     if (!hint)
@@ -129,7 +123,7 @@ void frmMain::placeAnswerHint()
     hint->Visible(hint->Left() >= boxesRight + 60);
 }
 
-void frmMain::WindowSta(bool WinSta1)
+void BankWindow::WindowSta(bool WinSta1)
 {
     if (OLE(1))
         OLE(1)->Visible(WinSta1);
@@ -139,19 +133,19 @@ void frmMain::WindowSta(bool WinSta1)
     Frame1->Visible(!WinSta1);
 }
 
-void frmMain::HSplitterBar1_MouseDown(int, int, double X, double Y)
+void BankWindow::HSplitterBar1_MouseDown(int, int, double X, double Y)
 {
     splitter()->BeginDrag(client_, whole(X), whole(Y));
 }
 
-void frmMain::Form_MouseMove(int Button, int, double X, double Y)
+void BankWindow::Form_MouseMove(int Button, int, double X, double Y)
 {
     if (Button != 1)
         return;
     splitter()->TrackDrag(whole(X), whole(Y));
 }
 
-void frmMain::Form_MouseUp(int Button, int, double X, double Y)
+void BankWindow::Form_MouseUp(int Button, int, double X, double Y)
 {
     bool moved = false;
     splitter()->EndDrag(whole(X), whole(Y), moved);
@@ -159,4 +153,43 @@ void frmMain::Form_MouseUp(int Button, int, double X, double Y)
         SplitterMoved = true;
         Form_Resize();
     }
+}
+
+void BankWindow::ArrangeAnswerBar(bool clear, int lastIndex)
+{
+    if (clear) {
+        CurrentQuestionNo = 0;
+        OLE(1)->Delete();
+        OLE(2)->Delete();
+        if (auto& e = Engine())
+            e->FirsTFrm(QString(), AnswerBoxes);
+    }
+    controls::TestAn* last = AnswerBoxes.value(lastIndex);
+    if (!last)
+        last = TestAn1.Item(0);
+    if (last)
+        Picture2->Height(last->Top() + last->Height());
+    placeAnswerHint();
+    word::DocumentPane* q = OLE(1);
+    const double qh = forms::ToTwips(q->height());
+    const double h = FreeHeight - (Picture2->Height() + qh);
+    if (h > 0)
+        OLE(2)->setGeometry(q->x(), forms::ToPixels(Picture2->Top() + Picture2->Height()), q->width(),
+                            forms::ToPixels(h));
+}
+
+bool BankWindow::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == client_) {
+        if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            Form_MouseMove(forms::ButtonOf(me->buttons()), forms::ShiftOf(me->modifiers()),
+                           forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            Form_MouseUp(forms::ButtonOf(me->button()), forms::ShiftOf(me->modifiers()),
+                         forms::ToTwips(me->position().x()), forms::ToTwips(me->position().y()));
+        }
+    }
+    return forms::Form::eventFilter(o, e);
 }

@@ -1,0 +1,79 @@
+#include "bankwin/Chooser.h"
+
+#include "platform/ado/ado.h"
+#include "platform/ado/sql.h"
+#include "platform/win/paths.h"
+
+#include <QFile>
+
+namespace bankwin {
+
+QStringList BankFiles()
+{
+    QStringList banks;
+    for (const QString& name : win::Dir(win::JoinPath(win::AppPath(), "data") + "/*.QBD", win::vbHidden | 1))
+        if (name.size() == 8)
+            banks << name;
+    return banks;
+}
+
+bool LooksLikeBank(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+        return false;
+    f.close();
+    ado::Connection c;
+    if (!c.Open(path, ado::adModeShareDenyNone))
+        return true;
+    bool ok = false;
+    ado::Recordset rs =
+        c.Execute(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ") +
+                      sql::text(QStringLiteral("文件表")),
+                  nullptr, &ok);
+    const bool bank = ok && !rs.EOF() && rs.Fields(0).Value().toInt() > 0;
+    rs.Close();
+    c.Close();
+    return bank;
+}
+
+void ShowChoices(forms::ControlArray<controls::XPButton>& buttons, const QStringList& captions,
+                 double formWidth, double step)
+{
+    for (int i : buttons.Indexes())
+        if (i > 0)
+            buttons.Unload(i);
+    controls::XPButton* model = buttons(0);
+    if (!model)
+        return;
+    model->Visible(false);
+    const int n = static_cast<int>(captions.size());
+    for (int i = 0; i < n; ++i) {
+        controls::XPButton* b = i == 0 ? model : buttons.Load(i);
+        if (!b)
+            continue;
+        if (i > 0) {
+            b->ToolTipText(model->ToolTipText());
+            b->Image(model->Image());
+        }
+        b->Caption(captions[i]);
+        b->Visible(true);
+    }
+    const double w = model->Width();
+    if (n == 1) {
+        model->Left((formWidth - w) * 0.5);
+    } else if (n == 2) {
+        model->Left((formWidth - w) * 0.25);
+        if (buttons(1))
+            buttons(1)->Left((formWidth - w) * 0.75);
+    } else {
+        for (int k = 1; k < n; ++k)
+            if (buttons(k) && buttons(k - 1))
+                buttons(k)->Left(buttons(k - 1)->Left() + step * w);
+    }
+    for (int k = 1; k < n; ++k)
+        if (buttons(k))
+            buttons(k)->Top(model->Top());
+}
+
+} // namespace bankwin

@@ -1,0 +1,189 @@
+#include "practice/frmRegXK.h"
+
+#include "bankwin/Chooser.h"
+#include "engine/Engine.h"
+#include "platform/forms/vbtypes.h"
+#include "platform/win/paths.h"
+#include "pnglib/LoadPNG.h"
+#include "practice/frmMainXK.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmRegXK>& theChooser()
+{
+    static QPointer<frmRegXK> c;
+    return c;
+}
+
+QString bankPath(const QString& name)
+{
+    return win::AppPath() + "\\data\\" + name + ".QBD";
+}
+
+void say(const QString& text, int icon)
+{
+    if (auto& e = Engine())
+        e->msGBoxXP(text, static_cast<int16_t>(icon), false, QString());
+}
+
+} // namespace
+
+frmRegXK::frmRegXK()
+{
+    theChooser() = this;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    ClientSize(8700, 4680);
+    forms::FixedDialogBorder(this);
+    BackColor(forms::FromRGBValue(0x00400000));
+    auto* model = new controls::XPButton(this);
+    model->Move(120, 3960, 1575, 615);
+    model->setFont(QFont(QStringLiteral("宋体"), 9));
+    model->ToolTipText(QStringLiteral("点击它打开"));
+    model->Visible(false);
+    StrEMDB.Add(0, model);
+    auto* exit = new controls::XPButton(this);
+    exit->Move(7080, 2520, 1575, 615);
+    exit->Caption(QStringLiteral("退出(&E)"));
+    StrEncry.Add(0, exit);
+    auto* label = new forms::Label(this);
+    label->Caption(QStringLiteral("学库"));
+    label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
+    label->BackStyle(0);
+    QFont f(QStringLiteral("隶书"));
+    f.setPointSizeF(26);
+    label->setFont(f);
+    label->Move(3600, 2520, 1500, 600);
+    label->adjustSize();
+    Label1.Add(0, label);
+    StrEMDB.OnEach([this](controls::XPButton* b, int i) {
+        connect(b, &controls::XPButton::Click, this, [this, i] { StrEMDB_Click(i); });
+    });
+    StrEncry.OnEach([this](controls::XPButton* b, int i) {
+        connect(b, &controls::XPButton::Click, this, [this, i] { StrEncry_Click(i); });
+    });
+    Form_Load();
+    forms::CenterOnScreen(this);
+}
+
+frmRegXK::~frmRegXK()
+{
+    if (theChooser() == this)
+        theChooser() = nullptr;
+}
+
+frmRegXK* frmRegXK::loaded()
+{
+    return theChooser();
+}
+
+void frmRegXK::Form_Load()
+{
+    ListBanks();
+    if (auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId)) {
+        png->PicBox(this);
+        png->SetToBkgrnd(true, 50, 15);
+        png->BackgroundPicture(this);
+        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
+    }
+}
+
+QStringList frmRegXK::BankFiles()
+{
+    QStringList banks;
+    const QString data = win::JoinPath(win::AppPath(), "data");
+    for (const QString& file : bankwin::BankFiles())
+        if (bankwin::LooksLikeBank(win::JoinPath(data, file)))
+            banks << file;
+    return banks;
+}
+
+void frmRegXK::ListBanks()
+{
+    QStringList captions;
+    for (const QString& bank : BankFiles())
+        captions << bank.left(4);
+    bankwin::ShowChoices(StrEMDB, captions, ScaleWidth(), 1.1);
+    Caption(QStringLiteral("Quilmo"));
+}
+
+void frmRegXK::StrEMDB_Click(int Index)
+{
+    controls::XPButton* button = StrEMDB(Index);
+    if (!button || button->Caption().isEmpty()) {
+        finish();
+        return;
+    }
+    const QString name = button->Caption();
+    frmMainXK* already = frmMainXK::loaded();
+    const QString previous = already && Engine() ? Engine()->FileMdb() : QString();
+    if (!(Engine() && Engine()->OpenMdbConn(bankPath(name)))) {
+        QString why = Engine() ? Engine()->LastDbError() : QStringLiteral("题库引擎不能建立");
+        if (why.isEmpty())
+            why = QStringLiteral("它不是可以打开的题库");
+        DropEngine();
+        if (!already) {
+            // Nothing else is open: the student stays here and may choose another subject.
+            say(QStringLiteral("无法打开学科《") + name + QStringLiteral("》：") + why +
+                    QStringLiteral("！请选择其他学科。"),
+                5);
+            return;
+        }
+        if (!previous.isEmpty() && Engine() && Engine()->OpenMdbConn(bankPath(previous))) {
+            already->HandOver();
+            say(QStringLiteral("无法打开学科《") + name + QStringLiteral("》：") + why +
+                    QStringLiteral("！已重新打开《") + previous + QStringLiteral("》。"),
+                4);
+        } else {
+            DropEngine();
+            // The window must not go on showing a bank that is no longer open.
+            already->ForgetBank();
+            say(QStringLiteral("无法打开学科《") + name + QStringLiteral("》：") + why +
+                    QStringLiteral("！现在没有打开的学科，请点击《打开》另选学科。"),
+                5);
+        }
+        finish();
+        return;
+    }
+    frmMainXK* w = frmMainXK::instance();
+    if (already) {
+        w->ForgetBank();
+        w->HandOver();
+    }
+    auto& e = Engine();
+    e->ComboMdb(QStringLiteral("能力"), w->ComboAdd(1), w->ztList);
+    e->ComboMdb(QStringLiteral("题型"), w->ComboAdd(0), w->TxList);
+    w->ShowChapters();
+    finish();
+}
+
+void frmRegXK::StrEncry_Click(int Index)
+{
+    if (Index == 0)
+        finish();
+}
+
+void frmRegXK::finish()
+{
+    if (done_)
+        return;
+    done_ = true;
+    if (theChooser() == this)
+        theChooser() = nullptr;
+    const bool modal = isModalShowing();
+    Unload();
+    if (!modal) {
+        deleteLater();
+        if (!frmMainXK::loaded())
+            QCoreApplication::quit();
+    }
+}
+
+void frmRegXK::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    finish();
+}

@@ -1,0 +1,80 @@
+// The student's main window: its controls and toolbar, loading and unloading.
+#include "engine/Engine.h"
+#include "practice/frmMainXK.h"
+#include "practice/tests/practice_fixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace xktest;
+
+TEST_F(PracticeTest, ToolbarHasFifteenButtonsWithElevenKeyedPictures)
+{
+    frmMainXK* w = openSample();
+    ASSERT_TRUE(w);
+    const struct
+    {
+        const char* caption;
+        const char* tip;
+        int menus;
+    } rows[15] = {{"退出", "退出关闭WORD", 0},
+                  {"打开", "打开新的学科", 0},
+                  {"", "", 0},
+                  {"自学", "自己查找章节或套题自学", 0},
+                  {"练习", "自己查找章节或套题练习", 0},
+                  {"测试", "设置自动组合试题的属性", 0},
+                  {"", "", 0},
+                  {"组卷", "自动组合成在线测试试卷", 0},
+                  {"答案", "练习当中有第一卷解析或第二卷答案进行显示", 6},
+                  {"", "", 0},
+                  {"删除", "从题库中删除所选择的试题", 0},
+                  {"保存", "保存到数据库", 0},
+                  {"", "", 0},
+                  {"整理", "将编辑内容整理成标准格式", 5},
+                  {"公式", "插入Word公式", 8}};
+    ASSERT_EQ(w->tbToolBar->Buttons().Count(), 15);
+    int image = 0;
+    for (int i = 1; i <= 15; ++i) {
+        forms::Button* b = w->tbToolBar->Buttons().Item(i);
+        const auto& r = rows[i - 1];
+        EXPECT_EQ(b->Caption(), QString::fromUtf8(r.caption)) << i;
+        EXPECT_EQ(b->ButtonMenus().Count(), r.menus) << i;
+        if (!*r.caption) {
+            EXPECT_EQ(b->Style(), forms::tbrSeparator) << i;
+            EXPECT_EQ(b->Image(), 0) << i;
+            continue;
+        }
+        EXPECT_EQ(b->ToolTipText(), QString::fromUtf8(r.tip)) << i;
+        ++image;
+        EXPECT_EQ(b->Image(), image) << i;
+        const forms::ListImage* picture =
+            w->imImageList[2]->ListImages().Item(QStringLiteral("QLM%1").arg(image));
+        ASSERT_TRUE(picture) << i;
+        EXPECT_EQ(picture->Index(), image) << i;
+        EXPECT_FALSE(picture->Picture().isNull()) << i;
+    }
+    EXPECT_EQ(image, 11);
+    EXPECT_EQ(w->tbToolBar->Buttons().Item(15)->ButtonMenus().Item(8)->Text(), "下标");
+}
+
+TEST_F(PracticeTest, WindowOpensInSelfStudyWithFreshSettings)
+{
+    // No registry values and no settings file yet: boxes unticked, the interval at 0, no
+    // source names in papers, the paper's name and header "0".
+    QFile::remove(dataPath() + "/sysFile.ini");
+    frmMainXK* w = openSample();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->ChePZ(1)->Value(), 0);
+    EXPECT_EQ(w->ChePZ(2)->Value(), 0);
+    EXPECT_EQ(w->HScroll1->Value(), 0);
+    EXPECT_EQ(w->Label1(5)->Caption(), "同一试题导出时间差：0天");
+    EXPECT_FALSE(Engine()->IsNotTaoTiMing());
+    EXPECT_EQ(w->FTextBox2(0)->Text(), "0");
+    EXPECT_FALSE(w->FrameXK->isVisibleTo(w));
+    EXPECT_FALSE(w->Frame1->isVisibleTo(w));
+    EXPECT_TRUE(w->OLE(1)->isVisibleTo(w));
+    EXPECT_EQ(w->ComboAdd(2)->Text(), "两者所有");
+    EXPECT_EQ(w->FCombo1->Text(), "编号等于");
+    EXPECT_EQ(w->ComboAdd(2)->ListCount(), 3);
+    EXPECT_EQ(w->FCombo1->ListCount(), 5);
+}
