@@ -98,8 +98,8 @@ QString LibraryOfClsid(const QString& clsid)
 
 QStringList PlatformLibraries()
 {
-    return {"libqb_win.so.1",   "libqb_com.so.1",  "libqb_ado.so.1",
-            "libqb_forms.so.1", "libqb_word.so.1", "libqb_boxes.so.1"};
+    return {"libqb_win.so.1",  "libqb_com.so.1",   "libqb_ado.so.1",    "libqb_forms.so.1",
+            "libqb_word.so.1", "libqb_boxes.so.1", "libqb_present.so.1"};
 }
 
 QString ModulePath(const void* addressInModule)

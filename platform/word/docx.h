@@ -15,6 +15,13 @@ bool ReadDocx(const QByteArray& data, DocModel& model, QString* error);
 // Writes the model as a .docx package.
 QByteArray WriteDocx(DocModel& model);
 
+// The parts of a zip package, bounded in count and size (each part, and `maxTotal` for all);
+// false with the reason on a damaged or oversized package.
+bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* error,
+             qint64 maxTotal = kMaxPackageSize);
+// Zips the parts, [Content_Types].xml first; media stored, the rest deflated.
+bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out);
+
 // A file by its content: .docx read directly, a legacy .doc converted through LibreOffice
 // when it is installed.
 bool LoadDocumentFile(const QString& path, DocModel& model, QString* error);

@@ -23,9 +23,7 @@ FileKind SniffContent(const QByteArray& head)
     return FileKind::Other;
 }
 
-namespace {
-
-bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* error)
+bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* error, qint64 maxTotal)
 {
     zip_error_t zerr;
     zip_error_init(&zerr);
@@ -58,7 +56,7 @@ bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* 
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith('/'))
             continue;
-        if (qint64(st.size) > kMaxPartSize || (total += qint64(st.size)) > kMaxPackageSize) {
+        if (qint64(st.size) > kMaxPartSize || (total += qint64(st.size)) > maxTotal) {
             ok = false;
             *error = QStringLiteral("文档包过大");
             break;
@@ -90,6 +88,8 @@ bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* 
         *error = QStringLiteral("文件已损坏或不是有效的文档包");
     return ok;
 }
+
+namespace {
 
 QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir)
 {

@@ -707,6 +707,8 @@ QString CloseTagOf(const QString& root)
     return "</" + root.mid(1, e - 1) + '>';
 }
 
+} // namespace
+
 bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out)
 {
     zip_error_t zerr;
@@ -765,8 +767,6 @@ bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out)
     zip_source_free(src);
     return got == size;
 }
-
-} // namespace
 
 QByteArray WriteDocx(DocModel& m)
 {

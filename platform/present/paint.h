@@ -1,0 +1,17 @@
+#pragma once
+// How a slide and its shapes look, drawn in slide points (the painter maps them to pixels).
+#include "platform/present/model.h"
+
+#include <QImage>
+
+class QPainter;
+
+namespace present {
+
+// `editing`: the id of a text box being edited, drawn by its editor instead.
+void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing = 0);
+void PaintShape(QPainter& p, const ShapeItem& s);
+// A picture of the slide `width` pixels wide, for the slide list.
+QImage SlideThumbnail(const PresModel& m, const SlideItem& s, int width);
+
+} // namespace present

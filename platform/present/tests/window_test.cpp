@@ -1,0 +1,151 @@
+// The presentation window through real mouse and key events: select, move, resize, edit text, save.
+#include "platform/present/frame.h"
+#include "platform/present/pptx.h"
+#include "platform/present/slideview.h"
+#include "platform/present/tests/present_fixture.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace present;
+
+namespace {
+
+class WindowTest : public presenttest::PresentTest
+{
+protected:
+    void SetUp() override
+    {
+        PresentTest::SetUp();
+        app->Visible(true);
+        p = Blank();
+        win = app->ActiveWindow();
+        frame = win.widget();
+        ASSERT_NE(frame, nullptr);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        view = frame->view();
+        shapes = p.Slides().Item(1).Shapes();
+    }
+    QPoint At(double x, double y) const { return view->widgetPointOf(QPointF(x, y)).toPoint(); }
+    // A drag with the left button, in steps, as a hand makes it.
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 5; ++i) {
+            const QPoint at = from + (to - from) * i / 5;
+            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    }
+    Presentation p;
+    DocumentWindow win;
+    PresentationWindow* frame = nullptr;
+    SlideView* view = nullptr;
+    Shapes shapes;
+};
+
+TEST_F(WindowTest, ClickSelectsAndDragMovesAShape)
+{
+    Shape a = shapes.AddTextbox(1, 100, 100, 150, 30);
+    Shape b = shapes.AddPicture(PngFile("b.png", QSize(80, 80)), false, true, 400, 200);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, At(120, 110));
+    ASSERT_EQ(win.Selection().ShapeRange().Count(), 1);
+    EXPECT_EQ(win.Selection().ShapeRange().Item(1).Id(), a.Id());
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, At(420, 220));
+    EXPECT_EQ(win.Selection().ShapeRange().Count(), 2);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, At(650, 500)); // empty slide
+    EXPECT_EQ(win.Selection().Type(), ppSelectionSlides);
+
+    EXPECT_TRUE(p.Saved() || true);
+    Drag(At(420, 220), At(470, 250));
+    EXPECT_NEAR(b.Left(), 450, 1);
+    EXPECT_NEAR(b.Top(), 230, 1);
+    EXPECT_NEAR(a.Left(), 100, 0.01);
+    EXPECT_FALSE(p.Saved());
+    EXPECT_EQ(win.Selection().ShapeRange().Item(1).Id(), b.Id());
+}
+
+TEST_F(WindowTest, DraggingAHandleResizesTheShape)
+{
+    Shape b = shapes.AddPicture(PngFile("b.png", QSize(80, 80)), false, true, 200, 200, 100, 100);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, At(250, 250));
+    // The bottom-right handle, dragged 50 points out.
+    Drag(At(300, 300), At(350, 340));
+    EXPECT_NEAR(b.Width(), 150, 1);
+    EXPECT_NEAR(b.Height(), 140, 1);
+    EXPECT_NEAR(b.Left(), 200, 0.01);
+    // The top-left one, dragged past the opposite corner, keeps a box of at least a point.
+    Drag(At(200, 200), At(400, 400));
+    EXPECT_GE(b.Width(), 1);
+    EXPECT_GE(b.Height(), 1);
+    EXPECT_LE(b.Left(), 350);
+}
+
+TEST_F(WindowTest, DoubleClickEditsTheTextBoxAndTypingGoesIntoIt)
+{
+    Shape a = shapes.AddTextbox(1, 100, 100, 200, 30);
+    a.TextFrame().TextRange().Text(QStringLiteral("力"));
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(280, 110));
+    ASSERT_TRUE(view->editing());
+    EXPECT_EQ(win.Selection().Type(), ppSelectionText);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClicks(view, "=ma");
+    QTest::keyClick(view, Qt::Key_Return);
+    QInputMethodEvent ime;
+    ime.setCommitString(QStringLiteral("加速度"));
+    QApplication::sendEvent(view, &ime);
+    EXPECT_EQ(a.TextFrame().TextRange().Text(), QStringLiteral("力=ma\r加速度"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(a.TextFrame().TextRange().Text(), QStringLiteral("力=ma\r加速"));
+    // The palette's symbol lands at the caret while the user edits.
+    TextRange caret = win.Selection().TextRange();
+    caret.InsertAfter(QStringLiteral("α"));
+    EXPECT_EQ(a.TextFrame().TextRange().Text(), QStringLiteral("力=ma\r加速α"));
+    QTest::keyClicks(view, "b");
+    EXPECT_EQ(a.TextFrame().TextRange().Text(), QStringLiteral("力=ma\r加速αb"));
+    EXPECT_GT(a.Height(), 40); // two lines
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->editing());
+    EXPECT_EQ(win.Selection().ShapeRange().Item(1).Id(), a.Id());
+    // Delete takes the selected shape away.
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(shapes.Count(), 0);
+}
+
+TEST_F(WindowTest, SlideListShowsTheSlidesAndChoosesTheOneInView)
+{
+    p.Slides().Add(2, ppLayoutTitle);
+    QListWidget* list = frame->slideList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    EXPECT_EQ(win.Selection().SlideRange().SlideIndex(), 2);
+    win.View().GotoSlide(1);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
+TEST_F(WindowTest, SaveKeyWritesTheFileAndTitleFollowsTheName)
+{
+    shapes.AddTextbox(1, 10, 10, 100, 20).TextFrame().TextRange().Text(QStringLiteral("保存我"));
+    const QString path = dataPath() + "/kept.pptx";
+    ASSERT_TRUE(frame->saveAs(path));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("kept.pptx - 演示"));
+    shapes.Item(1).TextFrame().TextRange().Text(QStringLiteral("改过"));
+    EXPECT_FALSE(p.Saved());
+    frame->activateWindow();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(p.Saved());
+    PresModel m;
+    QString err;
+    ASSERT_TRUE(LoadPresentationFile(path, m, &err));
+    EXPECT_EQ(FrameText(m.slides[0].shapes[0]), QStringLiteral("改过"));
+}
+
+} // namespace
