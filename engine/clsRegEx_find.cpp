@@ -61,15 +61,46 @@ std::vector<Char> paragraphChars(const word::Document& doc, const word::Range& r
     return out;
 }
 
-// Deletes the document positions of chars[from, to), joined into spans.
-void deleteChars(const word::Document& doc, const std::vector<Char>& chars, size_t from, size_t to)
+// One change to the text: [start, end) becomes `with`.
+struct Edit
+{
+    int start, end;
+    QString with;
+};
+
+// Deletes the document positions of chars[from, to), joined into spans, last first.
+void deleteChars(std::vector<Edit>& edits, const std::vector<Char>& chars, size_t from, size_t to)
 {
     while (to > from) {
         size_t first = to - 1;
         while (first > from && chars[first - 1].pos == chars[first].pos - 1)
             --first;
-        doc.Range(chars[first].pos, chars[to - 1].pos + 1).Delete();
+        edits.push_back({chars[first].pos, chars[to - 1].pos + 1, QString()});
         to = first;
+    }
+}
+
+// The changes to a paragraph's white space, last first.
+void whiteSpaceEdits(std::vector<Edit>& edits, const std::vector<Char>& chars)
+{
+    size_t b = chars.size();
+    while (b > 0) {
+        if (!isWhite(chars[b - 1].c) || chars[b - 1].inField) {
+            --b;
+            continue;
+        }
+        size_t a = b - 1;
+        while (a > 0 && isWhite(chars[a - 1].c) && !chars[a - 1].inField)
+            --a;
+        const bool atEnd = a == 0 || b == chars.size();
+        const QChar left = atEnd ? QChar() : chars[a - 1].c, right = atEnd ? QChar() : chars[b].c;
+        if (atEnd || (!isAnswerBlank(left, right) && (isCjk(left) || isCjk(right)))) {
+            deleteChars(edits, chars, a, b);
+        } else if (!isAnswerBlank(left, right) && (b - a > 1 || chars[a].c == u'\t')) {
+            deleteChars(edits, chars, a + 1, b);
+            edits.push_back({chars[a].pos, chars[a].pos + 1, QStringLiteral(" ")});
+        }
+        b = a;
     }
 }
 
@@ -79,33 +110,26 @@ void tidyWhiteSpace(const word::Document& doc, int start, int end)
 {
     if (end <= start)
         return;
-    std::vector<word::Paragraph> paragraphs = doc.Range(start, end).Paragraphs().all();
-    // From the end, so that the positions still to come are not moved by the edits.
-    for (auto p = paragraphs.rbegin(); p != paragraphs.rend(); ++p) {
-        const word::Range r = p->Range();
-        const QString text = r.Text();
-        if (std::none_of(text.begin(), text.end(), isWhite))
-            continue;
-        const std::vector<Char> chars = paragraphChars(doc, r);
-        size_t b = chars.size();
-        while (b > 0) {
-            if (!isWhite(chars[b - 1].c) || chars[b - 1].inField) {
-                --b;
-                continue;
-            }
-            size_t a = b - 1;
-            while (a > 0 && isWhite(chars[a - 1].c) && !chars[a - 1].inField)
-                --a;
-            const bool atEnd = a == 0 || b == chars.size();
-            const QChar left = atEnd ? QChar() : chars[a - 1].c, right = atEnd ? QChar() : chars[b].c;
-            if (atEnd || (!isAnswerBlank(left, right) && (isCjk(left) || isCjk(right)))) {
-                deleteChars(doc, chars, a, b);
-            } else if (!isAnswerBlank(left, right) && (b - a > 1 || chars[a].c == u'\t')) {
-                deleteChars(doc, chars, a + 1, b);
-                doc.Range(chars[a].pos, chars[a].pos + 1).Text(QStringLiteral(" "));
-            }
-            b = a;
+    // Everything is read before anything changes, and the changes go from the end, so that
+    // each applies where it was found and no read waits for the document to settle again.
+    // Every paragraph handle is gone before the edits: the document moves each live position
+    // at every change.
+    std::vector<Edit> edits;
+    {
+        const std::vector<word::Paragraph> paragraphs = doc.Range(start, end).Paragraphs().all();
+        for (auto p = paragraphs.rbegin(); p != paragraphs.rend(); ++p) {
+            const word::Range r = p->Range();
+            const QString text = r.Text();
+            if (std::any_of(text.begin(), text.end(), isWhite))
+                whiteSpaceEdits(edits, paragraphChars(doc, r));
         }
+    }
+    for (const Edit& e : edits) {
+        word::Range r = doc.Range(e.start, e.end);
+        if (e.with.isEmpty())
+            r.Delete();
+        else
+            r.Text(e.with);
     }
 }
 

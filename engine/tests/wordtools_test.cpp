@@ -2,6 +2,7 @@
 // commands on a pane's document and the picture layouts.
 #include "engine/tests/question_fixture.h"
 #include "platform/forms/script.h"
+#include "platform/word/docx.h"
 #include "platform/word/eqeditor.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapes.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
 using namespace enginetest;
@@ -365,6 +368,99 @@ TEST_F(WordToolsTest, LargePicturesFloatWithSquareWrappingAndShapesGoRight)
     }
     // The selection ends on the last shape handled.
     EXPECT_EQ(word::Selection(d.impl()).Type(), word::wdSelectionShape);
+}
+
+} // namespace
+
+namespace {
+
+// The paragraphs another word processor shows of a document, from its HTML conversion, which
+// leaves hidden text out, with white space as HTML shows it; null when the conversion failed.
+QStringList shownParagraphs(const QString& file, const QString& outDir, QString* error)
+{
+    QString html;
+    if (!word::ConvertWithSoffice(file, outDir, "html", &html, error, 90000))
+        return {};
+    QString page = QString::fromUtf8(fileBytes(html));
+    page.remove(QRegularExpression("<span style=\"display: none\">[^<]*</span>"));
+    // The marks of the fields it keeps as field marks are no text.
+    page.remove(QRegularExpression("[\\x{1}-\\x{8}]"));
+    QTextDocument d;
+    d.setHtml(page);
+    QStringList out;
+    for (const QString& line : d.toPlainText().split('\n'))
+        if (const QString t = line.simplified(); !t.isEmpty())
+            out << t;
+    return out;
+}
+
+// A composed and cleaned paper as another word processor reads it.
+TEST_F(WordToolsTest, ComposedPaperReadsRightInAnotherWordProcessor)
+{
+    if (word::FindSoffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    engine->CloseMdbConn();
+    QStringList choice, blank;
+    for (int i = 0; i < 2; ++i)
+        choice << QString::number(addRow(
+            bank, "文件表",
+            {{"章节", "力"},
+             {"题型", "选择题"},
+             {"能力", "理解"},
+             {"内容", makeDocx({QString("物体 受到 %1 N 的力（    ）").arg(i + 3), "A. 3 N   B. 5 N"})}}));
+    blank << QString::number(addRow(
+        bank, "文件表",
+        {{"章节", "力"}, {"题型", "填空题"}, {"能力", "理解"}, {"内容", makeDocx({"力的 单位 是____。"})}}));
+    ASSERT_TRUE(engine->OpenMdbConn(bank));
+    engine->FileKzm(".docx");
+    engine->ActivWordFile("单元测验");
+    engine->ActivWordbiaot("班级    姓名");
+
+    engine->WordActiv("");
+    engine->WordTest("选择题", "选择题，2小题，每小题3分，共计6分。", false, 0);
+    QStringList source = choice + QStringList{""}, ability{"理解", "理解", ""};
+    engine->Gen_Paper(2, source, 2, ability, {"理解", ""});
+    engine->WordTest("填空题", "填空题，1小题，每小题4分，共计4分。", false, 0);
+    source = blank + QStringList{""};
+    ability = QStringList{"理解", ""};
+    engine->Gen_Paper(1, source, 1, ability, {"理解", ""});
+    word::Selection s = app->Selection();
+    engine->DFind(&s, false);
+    word::Document paper = app->ActiveDocument();
+    ASSERT_TRUE(paper.Save());
+
+    // What our own view shows: the numerals, the numbers, no markers.
+    paper.ActiveWindow().View().ShowHiddenText(false);
+    const QStringList ours = texts(paper).filter(QRegularExpression("."));
+    const QRegularExpression item(QStringLiteral("^(\\d)\\.物体受到[34] N的力（    ）$"));
+    ASSERT_EQ(ours.size(), 9) << ours.join('\n').toStdString();
+    EXPECT_EQ(ours.mid(0, 3),
+              (QStringList{"单元测验", "班级    姓名", "一、选择题，2小题，每小题3分，共计6分。"}));
+    EXPECT_TRUE(item.match(ours[3]).hasMatch()) << ours[3].toStdString();
+    EXPECT_EQ(ours[4], "A. 3 N B. 5 N");
+    EXPECT_EQ(ours.mid(7), (QStringList{"二、填空题，1小题，每小题4分，共计4分。", "3.力的单位是____。"}));
+
+    QString error;
+    const QStringList shown = shownParagraphs(paper.FullName(), dataPath(), &error);
+    ASSERT_FALSE(shown.isEmpty()) << error.toStdString();
+    ASSERT_EQ(shown.size(), ours.size()) << shown.join('\n').toStdString();
+    for (int i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(ours[i].toStdString());
+        const QString want = ours[i].simplified();
+        // LibreOffice leaves AUTONUM fields empty, so its headings have no numeral.
+        if (want.contains("小题，每小题"))
+            EXPECT_TRUE(shown[i] == want || shown[i] == want.mid(1)) << shown[i].toStdString();
+        else
+            EXPECT_EQ(shown[i], want) << shown[i].toStdString();
+    }
+    EXPECT_FALSE(shown.join("").contains('@'));
+    // The markers are there, hidden: the plain-text export, which shows hidden text, has them.
+    QString txt;
+    ASSERT_TRUE(word::ConvertWithSoffice(paper.FullName(), dataPath(), "txt:Text", &txt, &error, 90000))
+        << error.toStdString();
+    const QString plainText = QString::fromUtf8(fileBytes(txt));
+    for (const QString& id : choice + blank)
+        EXPECT_TRUE(plainText.contains("@" + id + ")")) << plainText.toStdString();
 }
 
 } // namespace
