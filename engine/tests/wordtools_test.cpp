@@ -316,7 +316,11 @@ TEST_F(WordToolsTest, LargePicturesFloatWithSquareWrappingAndShapesGoRight)
     const QString rel = "<Relationship Id=\"rIdImg\" "
                         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
                         "Target=\"media/p.png\"/>";
-    QString body;
+    // A chart floats as a picture does.
+    QString body = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"1270000\" cy=\"1270000\"/><wp:docPr "
+                   "id=\"9\" name=\"c\"/><a:graphic><a:graphicData "
+                   "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/></a:graphic></wp:inline>"
+                   "</w:drawing></w:r></w:p>";
     const double heights[] = {100, 40, 48, 60};
     for (int i = 0; i < 4; ++i)
         body += "<w:p><w:r><w:t>图" + QString::number(i) + "</w:t></w:r>" +
@@ -325,9 +329,10 @@ TEST_F(WordToolsTest, LargePicturesFloatWithSquareWrappingAndShapesGoRight)
     ASSERT_TRUE(writeFile(file, wordtest::Docx(body, rel, {{"word/media/p.png", wordtest::Png(40, 30)}})));
     word::Document d = app->Documents().Open(file);
     ASSERT_FALSE(d.IsNull()) << app->LastError().toStdString();
-    ASSERT_EQ(d.InlineShapes().Count(), 4);
+    ASSERT_EQ(d.InlineShapes().Count(), 5);
+    EXPECT_NEAR(d.InlineShapes().Item(1).Height(), 100, 0.01);
     // A shape that floats already, with other wrapping, placed from the page.
-    word::Shape before = d.InlineShapes().Item(4).ConvertToShape();
+    word::Shape before = d.InlineShapes().Item(5).ConvertToShape();
     ASSERT_FALSE(before.IsNull());
     before.WrapFormat().Type(word::wdWrapTight);
     before.WrapFormat().DistanceLeft(20);
@@ -342,10 +347,10 @@ TEST_F(WordToolsTest, LargePicturesFloatWithSquareWrappingAndShapesGoRight)
     engine->picShape(nullptr, true);
 
     engine->picShape(&d, true);
-    EXPECT_EQ(d.InlineShapes().Count(), 2) << "40 and exactly 48 points stay inline";
-    for (const word::InlineShape& s : d.InlineShapes().all())
-        EXPECT_LE(s.Height(), 48);
-    ASSERT_EQ(d.Shapes().Count(), 2);
+    ASSERT_EQ(d.InlineShapes().Count(), 2) << "40 and exactly 48 points stay inline";
+    EXPECT_NEAR(d.InlineShapes().Item(1).Height(), 40, 0.01);
+    EXPECT_NEAR(d.InlineShapes().Item(2).Height(), 48, 0.01);
+    ASSERT_EQ(d.Shapes().Count(), 3);
     for (const word::Shape& s : d.Shapes().all()) {
         SCOPED_TRACE(s.Name().toStdString());
         const word::WrapFormat w = s.WrapFormat();
