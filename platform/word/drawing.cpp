@@ -102,17 +102,89 @@ double AngleOfFile(double v)
     return a > 180 ? a - 360 : a;
 }
 
-QString TextBoxXml(const QString& text)
+const char* const kJc[] = {"left", "center", "right", "both"};
+
+// A text box's paragraphs with the settings the object model gave them.
+QString TextBoxXml(const ShapeData& s)
 {
+    QString ppr;
+    const TextParagraph& tp = s.textPara;
+    if (tp.set) {
+        ppr += QStringLiteral("<w:adjustRightInd w:val=\"%1\"/><w:snapToGrid w:val=\"%2\"/>")
+                   .arg(tp.adjustRightIndent ? 1 : 0)
+                   .arg(tp.snapToGrid ? 1 : 0);
+        ppr += QStringLiteral("<w:spacing w:beforeLines=\"%1\" w:afterLines=\"%2\"/>")
+                   .arg(std::lround(tp.linesBefore * 100))
+                   .arg(std::lround(tp.linesAfter * 100));
+        ppr += QStringLiteral("<w:kinsoku w:val=\"%1\"/>").arg(tp.kinsoku ? 1 : 0);
+    }
+    if (s.textAlign > 0 && s.textAlign <= 3)
+        ppr += "<w:jc w:val=\"" + QLatin1String(kJc[s.textAlign]) + "\"/>";
+    const QString rpr = s.textSize > 0
+                            ? QStringLiteral("<w:rPr><w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/></w:rPr>")
+                                  .arg(std::lround(s.textSize * 2))
+                            : QString();
+    if (!ppr.isEmpty() || !rpr.isEmpty())
+        ppr = "<w:pPr>" + ppr + rpr + "</w:pPr>";
     QString x = QStringLiteral("<wps:txbx><w:txbxContent>");
-    for (const QString& para : text.split('\r'))
-        x += para.isEmpty()
-                 ? QStringLiteral("<w:p/>")
-                 : "<w:p><w:r><w:t xml:space=\"preserve\">" + EscapeText(para) + "</w:t></w:r></w:p>";
+    for (const QString& para : s.text.split('\r'))
+        x += "<w:p>" + ppr +
+             (para.isEmpty()
+                  ? QString()
+                  : "<w:r>" + rpr + "<w:t xml:space=\"preserve\">" + EscapeText(para) + "</w:t></w:r>") +
+             "</w:p>";
     return x + "</w:txbxContent></wps:txbx>";
 }
 
-// One open path of straight segments, in points from the shape's corner; false for others.
+bool OnOff(pugi::xml_node n, bool dflt)
+{
+    if (!n)
+        return dflt;
+    const QByteArray v = n.attribute("w:val").value();
+    return !(v == "0" || v == "false" || v == "off");
+}
+
+// The text and its settings, taken from the first paragraph and the first run.
+void ReadTextBox(pugi::xml_node content, ShapeData& d)
+{
+    QStringList paras;
+    bool first = true;
+    for (pugi::xml_node p : content.children()) {
+        if (LocalName(p) != "p")
+            continue;
+        if (first) {
+            first = false;
+            pugi::xml_node ppr = Child(p, "pPr");
+            if (pugi::xml_node jc = Child(ppr, "jc"))
+                d.textAlign = std::max(0, IndexOf(kJc, 4, jc.attribute("w:val").value(), 1) - 1);
+            pugi::xml_node sp = Child(ppr, "spacing");
+            if (Child(ppr, "snapToGrid") || Child(ppr, "kinsoku") || Child(ppr, "adjustRightInd") ||
+                sp.attribute("w:beforeLines") || sp.attribute("w:afterLines")) {
+                d.textPara.set = true;
+                d.textPara.adjustRightIndent = OnOff(Child(ppr, "adjustRightInd"), true);
+                d.textPara.snapToGrid = OnOff(Child(ppr, "snapToGrid"), true);
+                d.textPara.kinsoku = OnOff(Child(ppr, "kinsoku"), true);
+                d.textPara.linesBefore =
+                    std::clamp(sp.attribute("w:beforeLines").as_int() / 100.0, 0.0, 100.0);
+                d.textPara.linesAfter = std::clamp(sp.attribute("w:afterLines").as_int() / 100.0, 0.0, 100.0);
+            }
+            pugi::xml_node sz = Child(Child(Child(p, "r"), "rPr"), "sz");
+            if (!sz)
+                sz = Child(Child(ppr, "rPr"), "sz");
+            if (sz)
+                d.textSize = std::clamp(sz.attribute("w:val").as_double() / 2, 0.0, 1638.0);
+        }
+        QString t;
+        p.find_node([&](pugi::xml_node x) {
+            if (LocalName(x) == "t")
+                t += QString::fromUtf8(x.text().get());
+            return false;
+        });
+        paras << t;
+    }
+    d.text = paras.join('\r');
+}
+
 bool ReadFreeformPath(pugi::xml_node cust, std::vector<QPointF>& nodes)
 {
     pugi::xml_node list = Child(cust, "pathLst");
@@ -150,9 +222,50 @@ QString FreeformGeometryXml(const ShapeData& s)
 
 } // namespace
 
-bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
+namespace {
+
+constexpr const char* kWpgNs = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+// Groups nest no deeper and hold no more shapes than this, whatever a file says.
+constexpr int kMaxGroupDepth = 8;
+constexpr int kMaxGroupMembers = 10000;
+
+struct Xfrm
 {
-    pugi::xml_node wsp = Find(graphic, "wsp");
+    QPointF off, chOff;
+    QSizeF ext, chExt;
+};
+
+Xfrm ReadXfrm(pugi::xml_node x)
+{
+    const auto pt = [&](const char* tag) {
+        pugi::xml_node n = Child(x, tag);
+        return QPointF(Finite(n.attribute("x").as_double()) / kEmu,
+                       Finite(n.attribute("y").as_double()) / kEmu);
+    };
+    const auto sz = [&](const char* tag) {
+        pugi::xml_node n = Child(x, tag);
+        return QSizeF(std::clamp(Finite(n.attribute("cx").as_double()) / kEmu, 0.0, kMaxShapePoints),
+                      std::clamp(Finite(n.attribute("cy").as_double()) / kEmu, 0.0, kMaxShapePoints));
+    };
+    Xfrm f{pt("off"), pt("chOff"), sz("ext"), sz("chExt")};
+    const auto bound = [](QPointF p) {
+        return QPointF(std::clamp(p.x(), -1e6, 1e6), std::clamp(p.y(), -1e6, 1e6));
+    };
+    f.off = bound(f.off);
+    f.chOff = bound(f.chOff);
+    return f;
+}
+
+void ReadTurn(pugi::xml_node x, ShapeData& d)
+{
+    d.rotation = std::fmod(Finite(x.attribute("rot").as_double() / kAngle), 360.0);
+    d.flipH = x.attribute("flipH").as_bool();
+    d.flipV = x.attribute("flipV").as_bool();
+}
+
+// One wps:wsp; a member of a group also has its name and place in the group's child space.
+bool ReadWsp(pugi::xml_node wsp, ShapeData& s, bool member)
+{
     pugi::xml_node sp = Child(wsp, "spPr");
     pugi::xml_node geom = Child(sp, "prstGeom");
     const QByteArray prst = geom.attribute("prst").value();
@@ -179,9 +292,20 @@ bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
         }
     }
     if (pugi::xml_node x = Child(sp, "xfrm")) {
-        d.rotation = std::fmod(Finite(x.attribute("rot").as_double() / kAngle), 360.0);
-        d.flipH = x.attribute("flipH").as_bool();
-        d.flipV = x.attribute("flipV").as_bool();
+        ReadTurn(x, d);
+        if (member) {
+            const Xfrm f = ReadXfrm(x);
+            d.left = f.off.x();
+            d.top = f.off.y();
+            d.width = f.ext.width();
+            d.height = f.ext.height();
+        }
+    }
+    if (member) {
+        pugi::xml_node pr = Child(wsp, "cNvPr");
+        d.docPrId = pr.attribute("id").as_int();
+        d.name = QString::fromUtf8(pr.attribute("name").value());
+        d.visible = !pr.attribute("hidden").as_bool();
     }
     d.fill = FillData();
     d.fill.visible = !isLine && d.geometry != "arc";
@@ -206,20 +330,9 @@ bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
         ReadArrow(Child(ln, "tailEnd"), d.line.end);
     }
     d.text.clear();
+    d.members.clear();
     if (pugi::xml_node content = Find(Child(wsp, "txbx"), "txbxContent")) {
-        QStringList paras;
-        for (pugi::xml_node p : content.children()) {
-            if (LocalName(p) != "p")
-                continue;
-            QString t;
-            p.find_node([&](pugi::xml_node x) {
-                if (LocalName(x) == "t")
-                    t += QString::fromUtf8(x.text().get());
-                return false;
-            });
-            paras << t;
-        }
-        d.text = paras.join('\r');
+        ReadTextBox(content, d);
         d.type = msoTextBox;
     } else {
         d.type = isLine ? msoLine : d.geometry == "freeform" ? msoFreeform : msoAutoShape;
@@ -228,26 +341,96 @@ bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
     return true;
 }
 
-QString DrawnShapeGraphicXml(const ShapeData& s)
+// A wpg:wgp or wpg:grpSp of drawn shapes and groups; false when it holds anything else.
+bool ReadGroup(pugi::xml_node g, ShapeData& s, bool member, int depth, int& count)
 {
-    const bool isLine = s.geometry == "line";
-    const bool isBox = s.type == msoTextBox;
-    QString x =
-        QStringLiteral("<a:graphic xmlns:a=\"%1\"><a:graphicData uri=\"%2\"><wps:wsp xmlns:wps=\"%2\">")
-            .arg(QLatin1String(kANs), QLatin1String(kWpsNs));
-    x += isLine  ? QStringLiteral("<wps:cNvCnPr/>")
-         : isBox ? QStringLiteral("<wps:cNvSpPr txBox=\"1\"/>")
-                 : QStringLiteral("<wps:cNvSpPr/>");
-    x += "<wps:spPr><a:xfrm";
+    if (depth > kMaxGroupDepth)
+        return false;
+    ShapeData d = s;
+    d.type = msoGroup;
+    d.geometry = QStringLiteral("group");
+    d.members.clear();
+    d.nodes.clear();
+    d.adjustments.clear();
+    d.text.clear();
+    const Xfrm f = ReadXfrm(Child(Child(g, "grpSpPr"), "xfrm"));
+    ReadTurn(Child(Child(g, "grpSpPr"), "xfrm"), d);
+    if (member) {
+        pugi::xml_node pr = Child(g, "cNvPr");
+        d.docPrId = pr.attribute("id").as_int();
+        d.name = QString::fromUtf8(pr.attribute("name").value());
+        d.visible = !pr.attribute("hidden").as_bool();
+        d.left = f.off.x();
+        d.top = f.off.y();
+        d.width = f.ext.width();
+        d.height = f.ext.height();
+    }
+    // Without a child space of its own the group's children use its outer one.
+    d.childExtent = f.chExt.isEmpty()
+                        ? QSizeF(member ? d.width : f.ext.width(), member ? d.height : f.ext.height())
+                        : f.chExt;
+    const QPointF origin = f.chExt.isEmpty() ? f.off : f.chOff;
+    for (pugi::xml_node c : g.children()) {
+        const QString n = LocalName(c);
+        if (n == "cNvPr" || n == "cNvGrpSpPr" || n == "grpSpPr" || n == "extLst")
+            continue;
+        if (++count > kMaxGroupMembers)
+            return false;
+        ShapeData m;
+        if (n == "wsp"     ? !ReadWsp(c, m, true)
+            : n == "grpSp" ? !ReadGroup(c, m, true, depth + 1, count)
+                           : true)
+            return false;
+        m.left -= origin.x();
+        m.top -= origin.y();
+        d.members.push_back(std::move(m));
+    }
+    if (d.members.empty())
+        return false;
+    s = std::move(d);
+    return true;
+}
+
+QString XfrmXml(const char* tag, const ShapeData& s, QPointF off, bool group)
+{
+    QString x = QStringLiteral("<a:%1").arg(QLatin1String(tag));
     if (const qint64 rot = AngleInFile(s.rotation))
         x += QStringLiteral(" rot=\"%1\"").arg(rot);
     if (s.flipH)
         x += " flipH=\"1\"";
     if (s.flipV)
         x += " flipV=\"1\"";
-    x += QStringLiteral("><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>")
+    x += QStringLiteral("><a:off x=\"%1\" y=\"%2\"/><a:ext cx=\"%3\" cy=\"%4\"/>")
+             .arg(std::llround(off.x() * kEmu))
+             .arg(std::llround(off.y() * kEmu))
              .arg(std::llround(s.width * kEmu))
              .arg(std::llround(s.height * kEmu));
+    if (group)
+        x += QStringLiteral("<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"%1\" cy=\"%2\"/>")
+                 .arg(std::llround(s.childExtent.width() * kEmu))
+                 .arg(std::llround(s.childExtent.height() * kEmu));
+    return x + QStringLiteral("</a:%1>").arg(QLatin1String(tag));
+}
+
+QString NvPrXml(const char* tag, const ShapeData& s)
+{
+    return QStringLiteral("<%1 id=\"%2\" name=\"%3\"%4/>")
+        .arg(QLatin1String(tag))
+        .arg(s.docPrId)
+        .arg(EscapeAttr(s.name), s.visible ? QString() : QStringLiteral(" hidden=\"1\""));
+}
+
+QString WspXml(const ShapeData& s, bool member, const QString& ns)
+{
+    const bool isLine = s.geometry == "line";
+    const bool isBox = s.type == msoTextBox;
+    QString x = "<wps:wsp" + ns + '>';
+    if (member)
+        x += NvPrXml("wps:cNvPr", s);
+    x += isLine  ? QStringLiteral("<wps:cNvCnPr/>")
+         : isBox ? QStringLiteral("<wps:cNvSpPr txBox=\"1\"/>")
+                 : QStringLiteral("<wps:cNvSpPr/>");
+    x += "<wps:spPr>" + XfrmXml("xfrm", s, member ? QPointF(s.left, s.top) : QPointF(), false);
     if (s.geometry == "freeform") {
         x += FreeformGeometryXml(s);
     } else {
@@ -271,11 +454,44 @@ QString DrawnShapeGraphicXml(const ShapeData& s)
     }
     x += "</a:ln></wps:spPr>";
     if (isBox)
-        x += TextBoxXml(s.text);
+        x += TextBoxXml(s);
     x += QStringLiteral(
         "<wps:bodyPr rot=\"0\" vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" "
         "rIns=\"91440\" bIns=\"45720\" anchor=\"t\" anchorCtr=\"0\"><a:noAutofit/></wps:bodyPr>");
-    return x + "</wps:wsp></a:graphicData></a:graphic>";
+    return x + "</wps:wsp>";
+}
+
+QString GroupXml(const ShapeData& s, bool member, const QString& ns)
+{
+    QString x = member ? "<wpg:grpSp>" + NvPrXml("wpg:cNvPr", s) : "<wpg:wgp" + ns + '>';
+    x += "<wpg:cNvGrpSpPr/><wpg:grpSpPr>" +
+         XfrmXml("xfrm", s, member ? QPointF(s.left, s.top) : QPointF(), true) + "</wpg:grpSpPr>";
+    for (const ShapeData& m : s.members)
+        x += m.geometry == "group" ? GroupXml(m, true, {}) : WspXml(m, true, {});
+    return x + (member ? "</wpg:grpSp>" : "</wpg:wgp>");
+}
+
+} // namespace
+
+bool ReadDrawnShape(pugi::xml_node graphic, ShapeData& s)
+{
+    pugi::xml_node data = Child(graphic, "graphicData");
+    if (pugi::xml_node g = Child(data, "wgp")) {
+        int count = 0;
+        return ReadGroup(g, s, false, 0, count);
+    }
+    pugi::xml_node wsp = Find(graphic, "wsp");
+    return wsp && ReadWsp(wsp, s, false);
+}
+
+QString DrawnShapeGraphicXml(const ShapeData& s)
+{
+    const bool group = s.geometry == "group";
+    const QString ns = QStringLiteral(" xmlns:wps=\"%1\"").arg(QLatin1String(kWpsNs)) +
+                       (group ? QStringLiteral(" xmlns:wpg=\"%1\"").arg(QLatin1String(kWpgNs)) : QString());
+    return QStringLiteral("<a:graphic xmlns:a=\"%1\"><a:graphicData uri=\"%2\">")
+               .arg(QLatin1String(kANs), QLatin1String(group ? kWpgNs : kWpsNs)) +
+           (group ? GroupXml(s, false, ns) : WspXml(s, false, ns)) + "</a:graphicData></a:graphic>";
 }
 
 namespace {
@@ -355,7 +571,17 @@ bool PaintDrawnShape(QPainter& p, const ShapeData& s, const QRectF& r, double px
     p.setPen(s.line.visible ? pen : QPen(Qt::NoPen));
     p.setBrush(s.fill.visible && s.geometry != "line" ? QBrush(ColorOf(s.fill.color, s.fill.transparency))
                                                       : QBrush(Qt::NoBrush));
-    if (s.geometry == "line") {
+    if (s.geometry == "group") {
+        // The members stand in the child space, which the group's box scales.
+        const double sx = s.childExtent.width() > 0 ? box.width() / (s.childExtent.width() * pxPerPt) : 1;
+        const double sy = s.childExtent.height() > 0 ? box.height() / (s.childExtent.height() * pxPerPt) : 1;
+        for (const ShapeData& m : s.members)
+            if (m.visible)
+                PaintDrawnShape(p, m,
+                                QRectF(box.left() + m.left * pxPerPt * sx, box.top() + m.top * pxPerPt * sy,
+                                       m.width * pxPerPt * sx, m.height * pxPerPt * sy),
+                                pxPerPt);
+    } else if (s.geometry == "line") {
         p.drawLine(box.topLeft(), box.bottomRight());
         if (s.line.visible) {
             PaintArrow(p, s.line.begin, box.topLeft(), box.bottomRight(), penW);
@@ -392,9 +618,11 @@ bool PaintDrawnShape(QPainter& p, const ShapeData& s, const QRectF& r, double px
     if (s.type == msoTextBox && !s.text.isEmpty()) {
         p.setPen(Qt::black);
         QFont f = p.font();
-        f.setPixelSize(std::max(1, int(10.5 * pxPerPt)));
+        f.setPixelSize(std::max(1, int((s.textSize > 0 ? s.textSize : 10.5) * pxPerPt)));
         p.setFont(f);
-        QTextOption o;
+        QTextOption o(s.textAlign == 1   ? Qt::AlignHCenter
+                      : s.textAlign == 2 ? Qt::AlignRight
+                                         : Qt::AlignLeft);
         o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const double inX = 7.2 * pxPerPt, inY = 3.6 * pxPerPt;
         QString t = s.text;

@@ -45,18 +45,52 @@ ShapeData Read(const std::weak_ptr<DocImpl>& d, int id)
     return Shape(d, id).data();
 }
 
+// The outline and fill of a group are its first drawn member's.
+ShapeData ReadOutline(const std::weak_ptr<DocImpl>& d, const std::vector<int>& ids)
+{
+    ShapeData s = ids.empty() ? ShapeData() : Read(d, ids.front());
+    while (s.geometry == "group" && !s.members.empty())
+        s = ShapeData(s.members.front());
+    return s;
+}
+
+// Applies f to every drawn shape of the range; in a group, to each of its members.
+bool ApplyToMembers(ShapeData& s, const std::function<bool(ShapeData&)>& f)
+{
+    if (s.geometry != "group")
+        return f(s);
+    bool ok = true;
+    for (ShapeData& m : s.members)
+        ok = ApplyToMembers(m, f) && ok;
+    return ok;
+}
+
+bool ChangeOutline(const std::weak_ptr<DocImpl>& w, const std::vector<int>& ids,
+                   const std::function<bool(ShapeData&)>& f)
+{
+    auto d = Live(w);
+    if (!d || ids.empty())
+        return Fail(d, QStringLiteral("没有选定图形"));
+    return d->edit([&] {
+        bool ok = true;
+        for (int id : ids)
+            ok = ChangeDrawn(w, id, [&](ShapeData& s) { return ApplyToMembers(s, f); }) && ok;
+        return ok;
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- LineFormat and FillFormat
 
 int LineFormat::Visible() const
 {
-    return Read(d_, id_).line.visible ? True : False;
+    return ReadOutline(d_, ids_).line.visible ? True : False;
 }
 
 bool LineFormat::Visible(int v)
 {
-    return ChangeDrawn(d_, id_, [v](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [v](ShapeData& s) {
         s.line.visible = v != 0;
         return true;
     });
@@ -64,12 +98,12 @@ bool LineFormat::Visible(int v)
 
 double LineFormat::Weight() const
 {
-    return Read(d_, id_).line.weight;
+    return ReadOutline(d_, ids_).line.weight;
 }
 
 bool LineFormat::Weight(double v)
 {
-    return ChangeDrawn(d_, id_, [&](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [&](ShapeData& s) {
         if (!InRange(Live(d_), v, 0, kMaxShapePoints, QStringLiteral("线条粗细")))
             return false;
         s.line.weight = v;
@@ -79,12 +113,12 @@ bool LineFormat::Weight(double v)
 
 int LineFormat::DashStyle() const
 {
-    return Read(d_, id_).line.dash;
+    return ReadOutline(d_, ids_).line.dash;
 }
 
 bool LineFormat::DashStyle(int v)
 {
-    return ChangeDrawn(d_, id_, [&](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [&](ShapeData& s) {
         if (!EnumOk(Live(d_), v, msoLineSolid, msoLineLongDashDot, QStringLiteral("虚线线型")))
             return false;
         s.line.dash = v;
@@ -94,12 +128,12 @@ bool LineFormat::DashStyle(int v)
 
 double LineFormat::Transparency() const
 {
-    return Read(d_, id_).line.transparency;
+    return ReadOutline(d_, ids_).line.transparency;
 }
 
 bool LineFormat::Transparency(double v)
 {
-    return ChangeDrawn(d_, id_, [&](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [&](ShapeData& s) {
         if (!InRange(Live(d_), v, 0, 1, QStringLiteral("透明度")))
             return false;
         s.line.transparency = v;
@@ -110,11 +144,11 @@ bool LineFormat::Transparency(double v)
 #define ARROW_MEMBER(Name, end, field, lo, hi, what)                                                         \
     int LineFormat::Name() const                                                                             \
     {                                                                                                        \
-        return Read(d_, id_).line.end.field;                                                                 \
+        return ReadOutline(d_, ids_).line.end.field;                                                         \
     }                                                                                                        \
     bool LineFormat::Name(int v)                                                                             \
     {                                                                                                        \
-        return ChangeDrawn(d_, id_, [&](ShapeData& s) {                                                      \
+        return ChangeOutline(d_, ids_, [&](ShapeData& s) {                                                   \
             if (!EnumOk(Live(d_), v, lo, hi, QStringLiteral(what)))                                          \
                 return false;                                                                                \
             s.line.end.field = v;                                                                            \
@@ -131,12 +165,12 @@ ARROW_MEMBER(EndArrowheadWidth, end, width, msoArrowheadNarrow, msoArrowheadWide
 
 int FillFormat::Visible() const
 {
-    return Read(d_, id_).fill.visible ? True : False;
+    return ReadOutline(d_, ids_).fill.visible ? True : False;
 }
 
 bool FillFormat::Visible(int v)
 {
-    return ChangeDrawn(d_, id_, [&](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [&](ShapeData& s) {
         if (s.geometry == "line" && v)
             return Fail(Live(d_), QStringLiteral("直线没有填充"));
         s.fill.visible = v != 0;
@@ -146,12 +180,12 @@ bool FillFormat::Visible(int v)
 
 double FillFormat::Transparency() const
 {
-    return Read(d_, id_).fill.transparency;
+    return ReadOutline(d_, ids_).fill.transparency;
 }
 
 bool FillFormat::Transparency(double v)
 {
-    return ChangeDrawn(d_, id_, [&](ShapeData& s) {
+    return ChangeOutline(d_, ids_, [&](ShapeData& s) {
         if (!InRange(Live(d_), v, 0, 1, QStringLiteral("透明度")))
             return false;
         s.fill.transparency = v;

@@ -1,8 +1,11 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/shapes.h"
 #include "platform/word/xmlutil.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
+#include <optional>
 
 namespace word {
 
@@ -55,6 +58,10 @@ void Font::Underline(int v)
 
 double Font::Size() const
 {
+    if (const int box = SelectedTextBox(r_)) {
+        const double size = Shape(LiveOf(r_), box).data().textSize;
+        return size > 0 ? size : 10.5;
+    }
     const QVariant v = Uniform(r_, [this](const QTextCharFormat& f) {
         if (f.hasProperty(QTextFormat::FontPointSize))
             return QVariant(f.fontPointSize());
@@ -67,6 +74,8 @@ double Font::Size() const
 void Font::Size(double v)
 {
     if (v < 1 || v > 1638)
+        return;
+    if (ChangeSelectedTextBox(r_, [v](ShapeData& s) { s.textSize = v; }))
         return;
     MergeChars(r_, [&](QTextCharFormat& f) { f.setFontPointSize(v); });
 }
@@ -161,6 +170,8 @@ void Font::Position(int v)
 
 int ParagraphFormat::Alignment() const
 {
+    if (const int box = SelectedTextBox(r_))
+        return Shape(LiveOf(r_), box).data().textAlign;
     const QTextBlockFormat f = FirstBlock(r_);
     if (f.property(P_Jc).toString() == "distribute")
         return wdAlignParagraphDistribute;
@@ -175,6 +186,8 @@ int ParagraphFormat::Alignment() const
 
 void ParagraphFormat::Alignment(int v)
 {
+    if (v >= 0 && v <= 3 && ChangeSelectedTextBox(r_, [v](ShapeData& s) { s.textAlign = v; }))
+        return;
     MergeBlocks(r_, [&](QTextBlockFormat& f) {
         static const char* jc[] = {"left", "center", "right", "both", "distribute"};
         if (v < 0 || v > 4)
@@ -223,12 +236,100 @@ PARA_DOUBLE(CharacterUnitLeftIndent, f.property(P_LeftChars).toInt() / 100.0,
             (f.setProperty(P_LeftChars, qRound(v * 100)), ApplyCharIndents(f)))
 PARA_DOUBLE(CharacterUnitRightIndent, f.property(P_RightChars).toInt() / 100.0,
             (f.setProperty(P_RightChars, qRound(v * 100)), ApplyCharIndents(f)))
-// Lines of 12 points, as Word counts them for spacing in line units.
-PARA_DOUBLE(LineUnitBefore, f.property(P_BeforeLines).toInt() / 100.0,
-            (f.setProperty(P_BeforeLines, qRound(v * 100)), f.setTopMargin(v * 12)))
-PARA_DOUBLE(LineUnitAfter, f.property(P_AfterLines).toInt() / 100.0,
-            (f.setProperty(P_AfterLines, qRound(v * 100)), f.setBottomMargin(v * 12)))
 #undef PARA_DOUBLE
+
+// Settings a selected text box's paragraphs take instead of the body's.
+#define BOX_PARA(Type, Name, field, getExpr, setStmt, ok)                                                    \
+    Type ParagraphFormat::Name() const                                                                       \
+    {                                                                                                        \
+        if (const int box = SelectedTextBox(r_))                                                             \
+            return Type(Shape(LiveOf(r_), box).data().textPara.field);                                       \
+        const QTextBlockFormat f = FirstBlock(r_);                                                           \
+        return getExpr;                                                                                      \
+    }                                                                                                        \
+    void ParagraphFormat::Name(Type v)                                                                       \
+    {                                                                                                        \
+        if (!(ok))                                                                                           \
+            return;                                                                                          \
+        if (ChangeSelectedTextBox(r_, [v](ShapeData& s) {                                                    \
+                s.textPara.set = true;                                                                       \
+                s.textPara.field = decltype(s.textPara.field)(v);                                            \
+            }))                                                                                              \
+            return;                                                                                          \
+        MergeBlocks(r_, [&](QTextBlockFormat& f) { setStmt; });                                              \
+    }
+
+// Lines of 12 points, as Word counts them for spacing in line units.
+BOX_PARA(double, LineUnitBefore, linesBefore, f.property(P_BeforeLines).toInt() / 100.0,
+         (f.setProperty(P_BeforeLines, qRound(v * 100)), f.setTopMargin(v * 12)), v >= 0 && v <= 100)
+BOX_PARA(double, LineUnitAfter, linesAfter, f.property(P_AfterLines).toInt() / 100.0,
+         (f.setProperty(P_AfterLines, qRound(v * 100)), f.setBottomMargin(v * 12)), v >= 0 && v <= 100)
+#undef BOX_PARA
+
+namespace {
+
+// On/off paragraph properties kept as their elements among the ones the model does not hold.
+QRegularExpression FlagPattern(const char* name)
+{
+    return QRegularExpression(QStringLiteral("^<w:%1(\\s[^>]*)?/>$").arg(QLatin1String(name)));
+}
+
+bool PPrFlag(const QTextBlockFormat& f, const char* name, bool dflt)
+{
+    const QRegularExpression re = FlagPattern(name);
+    for (const QString& x : f.property(P_PPrXml).toStringList())
+        if (re.match(x).hasMatch()) {
+            static const QRegularExpression off(QStringLiteral("w:val=\"(0|false|off)\""));
+            return !off.match(x).hasMatch();
+        }
+    return dflt;
+}
+
+void SetPPrFlag(QTextBlockFormat& f, const char* name, bool on)
+{
+    const QRegularExpression re = FlagPattern(name);
+    QStringList items = f.property(P_PPrXml).toStringList();
+    items.removeIf([&](const QString& x) { return re.match(x).hasMatch(); });
+    items << QStringLiteral("<w:%1 w:val=\"%2\"/>").arg(QLatin1String(name)).arg(on ? 1 : 0);
+    f.setProperty(P_PPrXml, items);
+}
+
+} // namespace
+
+// Word's three East Asian switches; the line-height grid is off when the paragraph does not snap to it.
+#define PARA_FLAG(Name, field, element, invert)                                                              \
+    int ParagraphFormat::Name() const                                                                        \
+    {                                                                                                        \
+        if (const int box = SelectedTextBox(r_))                                                             \
+            return Bool(Shape(LiveOf(r_), box).data().textPara.field != invert);                             \
+        auto d = LiveOf(r_);                                                                                 \
+        if (!d)                                                                                              \
+            return wdUndefined;                                                                              \
+        std::optional<bool> all;                                                                             \
+        const int s = SpanStart(*r_), e = SpanEnd(d, *r_);                                                   \
+        for (QTextBlock b = d->body()->findBlock(s); b.isValid() && (b.position() < e || !all);              \
+             b = b.next()) {                                                                                 \
+            const bool on = PPrFlag(b.blockFormat(), element, true) != invert;                               \
+            if (all && *all != on)                                                                           \
+                return wdUndefined;                                                                          \
+            all = on;                                                                                        \
+        }                                                                                                    \
+        return Bool(all.value_or(!invert));                                                                  \
+    }                                                                                                        \
+    void ParagraphFormat::Name(int v)                                                                        \
+    {                                                                                                        \
+        const bool on = (v != 0) != invert;                                                                  \
+        if (ChangeSelectedTextBox(r_, [on](ShapeData& s) {                                                   \
+                s.textPara.set = true;                                                                       \
+                s.textPara.field = on;                                                                       \
+            }))                                                                                              \
+            return;                                                                                          \
+        MergeBlocks(r_, [&](QTextBlockFormat& f) { SetPPrFlag(f, element, on); });                           \
+    }
+PARA_FLAG(AutoAdjustRightIndent, adjustRightIndent, "adjustRightInd", false)
+PARA_FLAG(DisableLineHeightGrid, snapToGrid, "snapToGrid", true)
+PARA_FLAG(FarEastLineBreakControl, kinsoku, "kinsoku", false)
+#undef PARA_FLAG
 
 // Automatic spacing (HTML's) is never on in documents made here; setting it off keeps it so.
 bool ParagraphFormat::SpaceBeforeAuto() const

@@ -65,6 +65,13 @@ public:
     void LineUnitBefore(double v);
     double LineUnitAfter() const;
     void LineUnitAfter(double v);
+    // True, False, or wdUndefined when the paragraphs differ.
+    int AutoAdjustRightIndent() const;
+    void AutoAdjustRightIndent(int v);
+    int DisableLineHeightGrid() const;
+    void DisableLineHeightGrid(int v);
+    int FarEastLineBreakControl() const;
+    void FarEastLineBreakControl(int v);
     bool SpaceBeforeAuto() const;
     void SpaceBeforeAuto(bool v);
     bool SpaceAfterAuto() const;

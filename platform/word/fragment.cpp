@@ -1,6 +1,8 @@
 #include "platform/word/fragment.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/drawing.h"
+#include "platform/word/shapexml.h"
 #include "platform/word/xmlutil.h"
 
 #include <QBuffer>
@@ -245,10 +247,41 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
     return mime;
 }
 
+QImage ShapePicture(const std::shared_ptr<DocImpl>& d, int pos)
+{
+    QTextCursor at(d->body());
+    at.setPosition(pos + 1);
+    const QTextCharFormat f = at.charFormat();
+    ShapeData s;
+    if (f.property(P_ObjKind).toInt() != Obj_Anchor || !ParseShapeXml(f.property(P_ObjXml).toString(), s))
+        return {};
+    constexpr double kPx = 96.0 / 72;
+    // Room for the outline and arrowheads round the shape's box.
+    const double pad = std::ceil(std::max(4.0, s.line.weight * kPx * 4));
+    const QSize px(qCeil(std::max(1.0, s.width * kPx) + 2 * pad),
+                   qCeil(std::max(1.0, s.height * kPx) + 2 * pad));
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const QRectF r(pad, pad, s.width * kPx, s.height * kPx);
+    if (!PaintDrawnShape(p, s, r, kPx)) {
+        const QImage pic = d->model.objectImage(f.property(P_ObjId).toInt());
+        if (pic.isNull())
+            return {};
+        p.drawImage(r, pic);
+    }
+    p.end();
+    return img;
+}
+
 QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e)
 {
     if (!d || s >= e || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return {};
+    // A floating shape alone is pictured as it is drawn.
+    if (e - s == 1)
+        if (QImage img = ShapePicture(d, s); !img.isNull())
+            return img;
     BodyDocument copy(&d->model);
     copy.setDefaultFont(d->body()->defaultFont());
     copy.setUndoRedoEnabled(false);

@@ -21,7 +21,10 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
 bool InsertMime(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QMimeData* mime);
 // Inserts a picture as an inline picture with its own media part.
 bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QImage& image);
-// A picture of [s, e) as the window shows it (hidden text only while it is shown).
+// A picture of the floating shape whose anchor stands at pos; null when none does.
+QImage ShapePicture(const std::shared_ptr<DocImpl>& d, int pos);
+// A picture of [s, e) as the window shows it (hidden text only while it is shown); a
+// floating shape alone as it is drawn.
 QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e);
 // Puts [s, e) on the system clipboard: as fragment, text and picture, or as a picture only.
 bool CopyToClipboard(const std::shared_ptr<DocImpl>& d, int s, int e, bool pictureOnly, QString* error);

@@ -123,6 +123,21 @@ QString DocModel::partFromTarget(const QString& target)
     return out.join('/');
 }
 
+QImage DecodePicture(const QByteArray& bytes, QByteArray* format)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    reader.setAllocationLimit(256);
+    const QSize s = reader.size();
+    if (format)
+        *format = reader.format().toLower();
+    if (!s.isValid() || s.isEmpty() || qint64(s.width()) * s.height() > kMaxPreviewPixels)
+        return {};
+    return reader.read();
+}
+
 QImage DocModel::objectImage(int objId)
 {
     if (auto it = imageCache_.find(objId); it != imageCache_.end())
@@ -136,16 +151,8 @@ QImage DocModel::objectImage(int objId)
         return img;
     }
     const QByteArray bytes = parts.value(od.mediaPart);
-    if (!bytes.isEmpty()) {
-        QBuffer buf;
-        buf.setData(bytes);
-        buf.open(QIODevice::ReadOnly);
-        QImageReader reader(&buf);
-        reader.setAllocationLimit(256);
-        const QSize s = reader.size();
-        if (s.isValid() && qint64(s.width()) * s.height() <= kMaxPreviewPixels)
-            img = reader.read();
-    }
+    if (!bytes.isEmpty())
+        img = DecodePicture(bytes);
     imageCache_.insert(objId, img);
     return img;
 }

@@ -158,6 +158,10 @@ struct ObjectData
     QString label;     // what stands in for a preview that cannot be decoded
 };
 
+// Decodes picture bytes within the preview limits; null for what is no picture or too large.
+// `format` gets the reader's name for it (png, jpeg, ...).
+QImage DecodePicture(const QByteArray& bytes, QByteArray* format = nullptr);
+
 // Draws an EQ field's code (fractions, radicals, scripts, brackets) or an equation's text.
 QImage RenderEq(const QString& code, const QFont& font);
 QImage RenderLinear(const QString& text, const QFont& font);

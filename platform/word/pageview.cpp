@@ -4,13 +4,17 @@
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
 
+#include "platform/word/fragment.h"
+#include "platform/word/shapes.h"
 #include "platform/word/view.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -227,30 +231,46 @@ int PageLayoutCopy::toBody(int copyPos) const
     return copyPos - acc;
 }
 
+namespace {
+
+QRectF StripRect(QTextDocument* doc, const PageLayout& ps, double zoom, const AnchorAt& a)
+{
+    const ShapeData& s = a.shape;
+    const double margin = doc->documentMargin();
+    const QRectF br = doc->documentLayout()->blockBoundingRect(doc->findBlock(a.pos));
+    double x = margin + s.left * kPx * zoom, y = br.top() + s.top * kPx * zoom;
+    if (s.relH == wdRelativeHorizontalPositionPage)
+        x = margin + std::max(0.0, s.left - ps.left) * kPx * zoom;
+    if (s.relV == wdRelativeVerticalPositionPage)
+        y = margin + std::max(0.0, s.top - std::abs(ps.top)) * kPx * zoom;
+    else if (s.relV == wdRelativeVerticalPositionMargin)
+        y = margin + s.top * kPx * zoom;
+    return QRectF(QPointF(x, y), QSizeF(s.width, s.height) * kPx * zoom);
+}
+
+} // namespace
+
 void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, double zoom, QPointF offset)
 {
-    QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    const double margin = doc->documentMargin();
     for (const AnchorAt& a : Anchors(doc)) {
         const ShapeData& s = a.shape;
         if (!s.visible)
             continue;
-        const QTextBlock b = doc->findBlock(a.pos);
-        const QRectF br = layout->blockBoundingRect(b);
-        double x = margin + s.left * kPx * zoom, y = br.top() + s.top * kPx * zoom;
-        if (s.relH == wdRelativeHorizontalPositionPage)
-            x = margin + std::max(0.0, s.left - ps.left) * kPx * zoom;
-        if (s.relV == wdRelativeVerticalPositionPage)
-            y = margin + std::max(0.0, s.top - std::abs(ps.top)) * kPx * zoom;
-        else if (s.relV == wdRelativeVerticalPositionMargin)
-            y = margin + s.top * kPx * zoom;
         const QImage img =
             doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("qbw:/%1").arg(a.id)))
                 .value<QImage>();
-        const QRectF r(QPointF(x, y) + offset, QSizeF(s.width, s.height) * kPx * zoom);
+        const QRectF r = StripRect(doc, ps, zoom, a).translated(offset);
         if (!PaintDrawnShape(p, s, r, kPx * zoom))
             p.drawImage(r, img);
     }
+}
+
+QRectF StripShapeRect(QTextDocument* doc, const PageLayout& ps, double zoom, int id)
+{
+    for (const AnchorAt& a : Anchors(doc))
+        if (a.id == id)
+            return StripRect(doc, ps, zoom, a);
+    return {};
 }
 
 int PageOfPosition(const std::shared_ptr<DocImpl>& d, int pos)
@@ -270,6 +290,8 @@ PageView::PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* pa
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     relayout_.setSingleShot(true);
     relayout_.setInterval(30);
@@ -390,11 +412,20 @@ void PageView::paintEvent(QPaintEvent*)
                 continue;
             const bool isBehind = s.wrapType == wdWrapBehind;
             const bool isOverlay = s.wrapType == wdWrapNone || isBehind;
-            if (isOverlay && isBehind == behind && !PaintDrawnShape(pp, s.shape, s.rect, kPx))
+            // Qt lays out the shapes the text wraps round and shows their pictures; drawn
+            // ones are painted here in front of the text.
+            const bool drawn = !s.shape.geometry.isEmpty();
+            if ((isOverlay ? isBehind == behind : drawn && !behind) &&
+                !PaintDrawnShape(pp, s.shape, s.rect, kPx))
                 pp.drawImage(s.rect, copy_->doc()
                                          ->resource(QTextDocument::ImageResource,
                                                     QUrl(QStringLiteral("qbw:/%1").arg(s.id)))
                                          .value<QImage>());
+            if (!behind && s.id == selectedShape && !moveBy_.isNull()) {
+                pp.setPen(QPen(QColor(0x30, 0x60, 0xc0), 1, Qt::DashLine));
+                pp.setBrush(Qt::NoBrush);
+                pp.drawRect(s.rect.translated(QPointF(moveBy_) / z));
+            }
             if (!behind && s.id == selectedShape) {
                 pp.setPen(QPen(QColor(0x30, 0x60, 0xc0), 1));
                 pp.setBrush(Qt::NoBrush);
@@ -502,21 +533,34 @@ int PageView::shapeAt(QPoint pt, int* pos) const
 void PageView::mousePressEvent(QMouseEvent* e)
 {
     auto d = d_.lock();
+    press_ = Press::None;
     if (!d || d->closed || e->button() != Qt::LeftButton)
         return;
     setFocus();
+    const QPoint at = e->position().toPoint();
     int anchorPos = -1;
-    if (shapeAt(e->position().toPoint(), &anchorPos)) {
+    if (const int id = shapeAt(at, &anchorPos)) {
         d->selection.setPosition(anchorPos);
         d->selection.setPosition(anchorPos + 1, QTextCursor::KeepAnchor);
+        press_ = Press::Shape;
+        movingShape_ = id;
+        moveBy_ = QPoint();
     } else {
-        const int pos = positionAt(e->position().toPoint());
+        const int pos = positionAt(at);
         if (pos < 0)
             return;
-        d->selection.setPosition(std::min(pos, d->storyEnd() - 1), e->modifiers() & Qt::ShiftModifier
-                                                                       ? QTextCursor::KeepAnchor
-                                                                       : QTextCursor::MoveAnchor);
+        const int selS = d->selection.selectionStart(), selE = d->selection.selectionEnd();
+        if (!(e->modifiers() & Qt::ShiftModifier) && selE > selS && pos >= selS && pos < selE) {
+            // Inside the selection: a drag takes it along, a click puts the caret there.
+            press_ = Press::Text;
+        } else {
+            press_ = Press::Select;
+            d->selection.setPosition(std::min(pos, d->storyEnd() - 1), e->modifiers() & Qt::ShiftModifier
+                                                                           ? QTextCursor::KeepAnchor
+                                                                           : QTextCursor::MoveAnchor);
+        }
     }
+    pressAt_ = at;
     if (editor_)
         editor_->syncFromModel();
     viewport()->update();
@@ -527,13 +571,169 @@ void PageView::mouseMoveEvent(QMouseEvent* e)
     auto d = d_.lock();
     if (!d || d->closed || !(e->buttons() & Qt::LeftButton))
         return;
-    const int pos = positionAt(e->position().toPoint());
-    if (pos < 0)
+    const QPoint at = e->position().toPoint();
+    switch (press_) {
+    case Press::Shape:
+        // Off the view the shape goes to whatever takes it; on it, it moves.
+        if (!viewport()->rect().contains(at)) {
+            press_ = Press::None;
+            moveBy_ = QPoint();
+            startDrag();
+        } else {
+            moveBy_ = at - pressAt_;
+        }
+        viewport()->update();
         return;
-    d->selection.setPosition(std::min(pos, d->storyEnd() - 1), QTextCursor::KeepAnchor);
+    case Press::Text:
+        if ((at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            press_ = Press::None;
+            startDrag();
+        }
+        return;
+    case Press::Select: {
+        const int pos = positionAt(at);
+        if (pos < 0)
+            return;
+        d->selection.setPosition(std::min(pos, d->storyEnd() - 1), QTextCursor::KeepAnchor);
+        if (editor_)
+            editor_->syncFromModel();
+        viewport()->update();
+        return;
+    }
+    case Press::None:
+        return;
+    }
+}
+
+void PageView::mouseReleaseEvent(QMouseEvent* e)
+{
+    auto d = d_.lock();
+    const Press press = std::exchange(press_, Press::None);
+    if (!d || d->closed || e->button() != Qt::LeftButton)
+        return;
+    if (press == Press::Shape && moveBy_.manhattanLength() >= 2) {
+        // Moved by the mouse: it stays inside the range Word allows.
+        word::Shape s(d, movingShape_);
+        const double z = zoom();
+        const double l = std::clamp(s.Left() + moveBy_.x() / z / kPx, -kMaxShapePoints, kMaxShapePoints);
+        const double t = std::clamp(s.Top() + moveBy_.y() / z / kPx, -kMaxShapePoints, kMaxShapePoints);
+        d->edit([&] { return s.Left(l) && s.Top(t); });
+        moveBy_ = QPoint();
+        relayoutNow();
+    } else if (press == Press::Text) {
+        const int pos = positionAt(e->position().toPoint());
+        if (pos >= 0)
+            d->selection.setPosition(std::min(pos, d->storyEnd() - 1));
+    }
+    moveBy_ = QPoint();
     if (editor_)
         editor_->syncFromModel();
     viewport()->update();
+}
+
+void PageView::startDrag()
+{
+    auto d = d_.lock();
+    if (!d || !d->selection.hasSelection())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(FragmentMime(d, d->selection));
+    const QImage pic = ShapePicture(d, d->selection.selectionStart());
+    if (!pic.isNull())
+        drag->setPixmap(
+            QPixmap::fromImage(pic.scaled(QSize(160, 160).boundedTo(pic.size()), Qt::KeepAspectRatio)));
+    // What leaves is copied: the source keeps its drawing unless it is dropped back here.
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+namespace {
+
+bool Droppable(const QMimeData* m)
+{
+    return m && (m->hasFormat(kFragmentMime) || m->hasImage() || m->hasUrls() || m->hasText());
+}
+
+} // namespace
+
+void PageView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (Droppable(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+void PageView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (Droppable(e->mimeData()) && positionAt(e->position().toPoint()) >= 0)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void PageView::dropEvent(QDropEvent* e)
+{
+    auto d = d_.lock();
+    const int pos = positionAt(e->position().toPoint());
+    if (!d || d->closed || pos < 0 || !Droppable(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    // Dragged within this view, the selection moves; from anywhere else, a copy comes in.
+    const bool here = e->source() == this && d->selection.hasSelection();
+    if (here && pos >= d->selection.selectionStart() && pos <= d->selection.selectionEnd()) {
+        e->ignore();
+        return;
+    }
+    QTextCursor old = d->selection;
+    const bool ok = d->edit([&] {
+        QTextCursor c(d->body());
+        c.setPosition(std::min(pos, d->storyEnd() - 1));
+        if (!InsertMime(d, c, e->mimeData()))
+            return false;
+        if (here)
+            old.removeSelectedText();
+        d->selection = c;
+        return true;
+    });
+    if (!ok) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(here ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
+    if (editor_)
+        editor_->syncFromModel();
+    relayoutNow();
+}
+
+QRect PageView::screenRectOfShape(int id)
+{
+    if (relayout_.isActive() || !copy_)
+        relayoutNow();
+    if (!copy_)
+        return {};
+    const double z = zoom();
+    for (const PlacedShape& s : copy_->shapes())
+        if (s.id == id) {
+            const QRect r = pageRect(s.page);
+            const QRect local(int(std::lround(r.left() + s.rect.left() * z)),
+                              int(std::lround(r.top() + s.rect.top() * z)),
+                              int(std::lround(s.rect.width() * z)), int(std::lround(s.rect.height() * z)));
+            return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
+        }
+    return {};
+}
+
+QRect PageView::screenRectOfRange(int start, int end)
+{
+    if (relayout_.isActive() || !copy_)
+        relayoutNow();
+    const QRect a = caretRectAt(start), b = caretRectAt(std::max(start, end));
+    if (a.isNull())
+        return {};
+    QRect local = a.united(b);
+    if (end > start && a.top() == b.top())
+        local = QRect(a.left(), a.top(), std::max(1, b.left() - a.left()), a.height());
+    return QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
 void PageView::forward(QEvent* e)
@@ -568,9 +768,15 @@ QVariant PageView::inputMethodQuery(Qt::InputMethodQuery q) const
 QRect PageView::caretRect() const
 {
     auto d = d_.lock();
+    return d ? caretRectAt(d->selection.position()) : QRect();
+}
+
+QRect PageView::caretRectAt(int bodyPos) const
+{
+    auto d = d_.lock();
     if (!d || !copy_)
         return {};
-    const int cp = copy_->toCopy(d->selection.position());
+    const int cp = copy_->toCopy(bodyPos);
     const QTextBlock b = copy_->doc()->findBlock(cp);
     const QRectF br = copy_->doc()->documentLayout()->blockBoundingRect(b);
     QTextLayout* l = b.layout();

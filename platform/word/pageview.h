@@ -21,6 +21,9 @@ class DocumentView;
 // panes), over its text; `offset` is where the document's origin stands in the widget.
 void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, double zoom, QPointF offset);
 
+// Where PaintStripShapes draws a shape, without the offset; empty when it is not there.
+QRectF StripShapeRect(QTextDocument* doc, const PageLayout& ps, double zoom, int id);
+
 // The page (1-based) a body position falls on in print layout.
 int PageOfPosition(const std::shared_ptr<DocImpl>& d, int pos);
 
@@ -73,6 +76,10 @@ public:
     QRect caretRect() const;
     // Page i's rectangle in the viewport.
     QRect pageRect(int page) const;
+    // Where a floating shape, or the text [start, end), stands on the screen; empty when it is
+    // not laid out on a page.
+    QRect screenRectOfShape(int id);
+    QRect screenRectOfRange(int start, int end);
     static constexpr int kGap = 16;
 
 protected:
@@ -80,6 +87,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
@@ -95,6 +106,16 @@ private:
     // The body position under a viewport point; -1 off the pages.
     int positionAt(QPoint p) const;
     int shapeAt(QPoint p, int* pos) const;
+    QRect caretRectAt(int bodyPos) const;
+    // Hands the selection to a drag that may end in another program.
+    void startDrag();
+    // What a press on the page began: selecting text, moving a shape, or perhaps dragging the
+    // selection somewhere else.
+    enum class Press { None, Select, Shape, Text };
+    Press press_ = Press::None;
+    QPoint pressAt_;
+    QPoint moveBy_; // how far the pressed shape has been moved, in viewport pixels
+    int movingShape_ = 0;
     void paintStory(QPainter& p, bool header, int page);
     std::weak_ptr<DocImpl> d_;
     QPointer<DocumentView> editor_;

@@ -6,6 +6,7 @@
 #include "platform/word/find.h"
 #include "platform/word/fragment.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/shapes.h"
 #include "platform/word/units.h"
 #include "platform/word/word.h"
 
@@ -443,6 +444,11 @@ bool Selection::TypeText(const QString& text)
     auto d = Live(d_);
     if (!d)
         return false;
+    // A selected text box takes the typing at the end of its text.
+    if (const int box = SelectedTextBox(d)) {
+        ShapeTextRange t = Shape(d, box).TextFrame().TextRange();
+        return t.Text(t.Text() + text);
+    }
     const QTextCharFormat f = DocImpl::PlainFormat(d->selection.charFormat());
     return EditAtSelection(d, ReplacesSelection(d), [&](QTextCursor& c) {
         DocImpl::InsertWordText(c, text, f);
@@ -646,7 +652,13 @@ word::Font Selection::Font() const
 
 word::ParagraphFormat Selection::ParagraphFormat() const
 {
-    return Range().ParagraphFormat();
+    // Marked as the selection's, so that a selected text box's paragraphs take it.
+    auto d = Live(d_);
+    if (!d)
+        return {};
+    auto r = d->range(Start(), End());
+    r->isSelection = true;
+    return word::ParagraphFormat(r);
 }
 word::Paragraphs Selection::Paragraphs() const
 {

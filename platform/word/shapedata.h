@@ -4,6 +4,7 @@
 // keyed by the character's object id. The fields cover pictures and embedded objects now and
 // leave room for text boxes, lines, autoshapes, freeforms and groups.
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -112,6 +113,14 @@ struct FillData
     QString color = QStringLiteral("FFFFFF");
 };
 
+// The paragraph settings of a text box's text.
+struct TextParagraph
+{
+    bool set = false; // written only once the object model set them
+    double linesBefore = 0, linesAfter = 0;
+    bool adjustRightIndent = true, snapToGrid = true, kinsoku = true;
+};
+
 struct ShapeData
 {
     int type = msoPicture;
@@ -134,13 +143,22 @@ struct ShapeData
     double rotation = 0;
     bool flipH = false, flipV = false;
     std::vector<QPointF> nodes;
-    std::vector<int> children;
-    // A drawn shape: its preset geometry ("rect", "ellipse", "arc", "line"); empty for others.
+    // A drawn shape: its preset geometry ("rect", "ellipse", "arc", "line"), "freeform" or
+    // "group"; empty for others.
     QString geometry;
+    // A group's shapes, placed in its child space (points from its corner) that spans
+    // childExtent; the group's own size scales that space.
+    std::vector<ShapeData> members;
+    QSizeF childExtent;
     std::vector<double> adjustments; // degrees for the arc's start and end angles
     LineData line;
     FillData fill;
     QString text; // a text box's paragraphs, separated by \r
+    // How a text box's text is set: font size (0: the default), alignment (Word's values) and
+    // the East Asian paragraph settings, for all its paragraphs alike.
+    double textSize = 0;
+    int textAlign = 0;
+    TextParagraph textPara;
 };
 
 } // namespace word

@@ -7,6 +7,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@ namespace word {
 
 class InlineShape;
 class Shape;
+class ShapeRange;
 
 // Inline shape types, with Word's values.
 enum WdInlineShapeType {
@@ -132,12 +134,13 @@ private:
     std::vector<int> ids_;
 };
 
-// The outline of a drawn shape.
+// The outline of a drawn shape; of a group, its members' outlines.
 class LineFormat
 {
 public:
     LineFormat() = default;
-    LineFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    LineFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), ids_{id} {}
+    LineFormat(std::weak_ptr<DocImpl> d, std::vector<int> ids) : d_(std::move(d)), ids_(std::move(ids)) {}
     int Visible() const; // True or False
     bool Visible(int v);
     double Weight() const; // points
@@ -161,14 +164,15 @@ public:
 
 private:
     std::weak_ptr<DocImpl> d_;
-    int id_ = 0;
+    std::vector<int> ids_; // a range's shapes: reading gives the first one's, setting sets all
 };
 
 class FillFormat
 {
 public:
     FillFormat() = default;
-    FillFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), id_(id) {}
+    FillFormat(std::weak_ptr<DocImpl> d, int id) : d_(std::move(d)), ids_{id} {}
+    FillFormat(std::weak_ptr<DocImpl> d, std::vector<int> ids) : d_(std::move(d)), ids_(std::move(ids)) {}
     int Visible() const; // True or False
     bool Visible(int v);
     double Transparency() const; // 0 to 1
@@ -176,7 +180,7 @@ public:
 
 private:
     std::weak_ptr<DocImpl> d_;
-    int id_ = 0;
+    std::vector<int> ids_; // a range's shapes: reading gives the first one's, setting sets all
 };
 
 // A text box's text, paragraphs separated by \r.
@@ -315,6 +319,20 @@ public:
                    const word::Range& Anchor = {});
     // A null builder (and the reason told) for a bad editing type or point.
     FreeformBuilder BuildFreeform(int EditingType, double X1, double Y1);
+    // A floating picture from a file, placed at the anchor's paragraph (the selection's when
+    // null); a linked picture keeps only the file's name. A null shape for a file that is not
+    // a picture or cannot be read.
+    Shape AddPicture(const QString& FileName, bool LinkToFile = false, bool SaveWithDocument = true,
+                     double Left = 0, double Top = 0, double Width = -1, double Height = -1,
+                     const word::Range& Anchor = {});
+    Shape AddPicture(const QString& FileName, bool LinkToFile, bool SaveWithDocument,
+                     const word::Range& Anchor)
+    {
+        return AddPicture(FileName, LinkToFile, SaveWithDocument, 0, 0, -1, -1, Anchor);
+    }
+    // The shapes of these names, each once; an empty range (and the reason told) when the list is
+    // empty or a name is unknown.
+    ShapeRange Range(const QStringList& names) const;
 
     // Adds a drawn shape from its fields; for the builders.
     Shape addDrawn(ShapeData s, const word::Range& anchor);
@@ -348,6 +366,32 @@ public:
     bool Select();
     bool Delete();
     InlineShape ConvertToInlineShape(); // of a range of one shape
+    // The formatting of every shape of the range.
+    int Type() const;
+    bool Name(const QString& v);
+    double Width() const;
+    bool Width(double v);
+    double Height() const;
+    bool Height(double v);
+    bool IncrementLeft(double v);
+    bool IncrementTop(double v);
+    int RelativeHorizontalPosition() const;
+    bool RelativeHorizontalPosition(int v);
+    int RelativeVerticalPosition() const;
+    bool RelativeVerticalPosition(int v);
+    int Visible() const;
+    bool Visible(int v);
+    double Rotation() const;
+    bool Rotation(double v);
+    bool Flip(int cmd);
+    bool ZOrder(int cmd);
+    word::LineFormat Line() const { return word::LineFormat(d_, ids_); }
+    word::FillFormat Fill() const { return word::FillFormat(d_, ids_); }
+    word::TextFrame TextFrame() const { return word::TextFrame(d_, ids_.empty() ? 0 : ids_.front()); }
+    // Makes one group of the range's drawn shapes, anchored where the first of them in the
+    // document is; a null shape (and the reason told) for fewer than two shapes, shapes that
+    // are gone or are not drawn, or places that cannot share one reference.
+    Shape Group();
 
 private:
     std::vector<Shape> shapes() const;
@@ -356,6 +400,12 @@ private:
     std::vector<int> ids_;
     mutable std::vector<Shape> cache_;
 };
+
+// A selection that is exactly one text box types into it and formats its text: the box's id
+// (0 otherwise), and changing the box's text settings in one undoable step.
+int SelectedTextBox(const std::shared_ptr<DocImpl>& d);
+int SelectedTextBox(const std::shared_ptr<RangeData>& r);
+bool ChangeSelectedTextBox(const std::shared_ptr<RangeData>& r, const std::function<void(ShapeData&)>& f);
 
 // For Selection: the floating shapes whose anchors it covers, and whether it is exactly one
 // inline shape (wdSelectionInlineShape) or one floating shape (wdSelectionShape); 0 otherwise.

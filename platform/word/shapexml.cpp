@@ -180,6 +180,7 @@ bool ReadAnchorDrawing(pugi::xml_node drawing, ShapeData& s)
     const QString uri = QString::fromUtf8(Child(g, "graphicData").attribute("uri").value());
     s.type = uri.endsWith("/picture")              ? msoPicture
              : uri.contains("wordprocessingShape") ? msoAutoShape
+             : uri.contains("wordprocessingGroup") ? msoGroup
                                                    : msoPicture;
     ReadDrawnShape(g, s);
     return true;

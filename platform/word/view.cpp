@@ -496,6 +496,37 @@ int WordWindow::fitZoom(int pageFit) const
     return std::clamp(int(z * 100), 10, 500);
 }
 
+QRect WordWindow::screenRectOf(int start, int end, int shapeId)
+{
+    auto d = d_.lock();
+    if (!d)
+        return {};
+    syncFromModel();
+    if (stack_->currentWidget() == pageView_)
+        return shapeId > 0 ? pageView_->screenRectOfShape(shapeId) : pageView_->screenRectOfRange(start, end);
+    QWidget* vp = view_->viewport();
+    if (shapeId > 0) {
+        const QRectF r =
+            StripShapeRect(view_->document(), d->model.pageSetup, view_->zoom() / 100.0, shapeId);
+        if (r.isNull())
+            return {};
+        // The strip scrolls with the editor.
+        const QPoint at =
+            vp->mapToGlobal(r.topLeft().toPoint() - QPoint(view_->horizontalScrollBar()->value(),
+                                                           view_->verticalScrollBar()->value()));
+        return QRect(at, r.size().toSize());
+    }
+    QTextCursor c(view_->document());
+    c.setPosition(std::clamp(start, 0, view_->document()->characterCount() - 1));
+    const QRect a = view_->cursorRect(c);
+    c.setPosition(std::clamp(std::max(start, end), 0, view_->document()->characterCount() - 1));
+    const QRect b = view_->cursorRect(c);
+    QRect local = a.united(b);
+    if (end > start && a.top() == b.top())
+        local = QRect(a.left(), a.top(), std::max(1, b.left() - a.left()), a.height());
+    return QRect(vp->mapToGlobal(local.topLeft()), local.size());
+}
+
 void WordWindow::closeEvent(QCloseEvent* e)
 {
     // Closing the window hides it; the document stays open, as in Word's automation.

@@ -73,6 +73,9 @@ public:
     void print();
     // The zoom that fits a page (wdPageFitFullPage) or its width (best or text fit).
     int fitZoom(int pageFit) const;
+    // Where a floating shape (shapeId > 0) or the text [start, end) stands on the screen, in
+    // the view the window shows; empty when it is not in it.
+    QRect screenRectOf(int start, int end, int shapeId);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,5 +1,7 @@
 #include "platform/word/docimpl.h"
+#include "platform/word/range.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/shapes.h"
 #include "platform/word/view.h"
 
 namespace word {
@@ -65,6 +67,42 @@ void Window::WindowState(int v)
     d->window->setWindowState(v == wdWindowStateMaximize   ? Qt::WindowMaximized
                               : v == wdWindowStateMinimize ? Qt::WindowMinimized
                                                            : Qt::WindowNoState);
+}
+
+bool Window::screenRect(int start, int end, int shapeId, int& l, int& t, int& w, int& h)
+{
+    auto d = Live(d_);
+    auto* win = d ? qobject_cast<WordWindow*>(d->window.data()) : nullptr;
+    if (!win || !win->isVisible())
+        return FailWith(d, QStringLiteral("文档窗口没有显示，无法取得屏幕位置"));
+    const QRect r = win->screenRectOf(start, end, shapeId);
+    if (r.isNull())
+        return FailWith(d, QStringLiteral("该对象不在文档窗口中显示，无法取得屏幕位置"));
+    l = r.left();
+    t = r.top();
+    w = r.width();
+    h = r.height();
+    return true;
+}
+
+bool Window::GetPoint(int& l, int& t, int& w, int& h, const word::Shape& obj)
+{
+    auto d = Live(d_);
+    const word::Range anchor = obj.Anchor();
+    if (anchor.IsNull())
+        return FailWith(d, QStringLiteral("该图形已不存在"));
+    // A shape of another document is not in this window.
+    if (anchor.data()->doc.lock() != d)
+        return FailWith(d, QStringLiteral("该图形不在这个文档窗口中"));
+    return screenRect(0, 0, obj.Id(), l, t, w, h);
+}
+
+bool Window::GetPoint(int& l, int& t, int& w, int& h, const word::Range& obj)
+{
+    auto d = Live(d_);
+    if (obj.IsNull() || obj.data()->doc.lock() != d)
+        return FailWith(d, QStringLiteral("区域不在这个文档窗口中，无法取得屏幕位置"));
+    return screenRect(obj.Start(), obj.End(), 0, l, t, w, h);
 }
 
 } // namespace word

@@ -65,6 +65,8 @@ private:
     std::weak_ptr<DocImpl> d_;
 };
 
+class Shape;
+
 class Window
 {
 public:
@@ -81,8 +83,16 @@ public:
     word::Pane Panes(int index) const { return index == 1 ? ActivePane() : word::Pane(); }
     int WindowState() const;
     void WindowState(int v);
+    // The screen rectangle, in pixels, of a floating shape or of a range of the window's
+    // document; false (with the reason told) while the window is not shown or the object is
+    // not in it.
+    bool GetPoint(int& ScreenPixelsLeft, int& ScreenPixelsTop, int& ScreenPixelsWidth,
+                  int& ScreenPixelsHeight, const word::Shape& obj);
+    bool GetPoint(int& ScreenPixelsLeft, int& ScreenPixelsTop, int& ScreenPixelsWidth,
+                  int& ScreenPixelsHeight, const word::Range& obj);
 
 private:
+    bool screenRect(int start, int end, int shapeId, int& l, int& t, int& w, int& h);
     std::weak_ptr<DocImpl> d_;
 };
 
