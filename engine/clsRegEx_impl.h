@@ -58,8 +58,7 @@ public:
     void DelIniSec(const QString& SectionName, const QString& iniFile) override;
     int16_t GetSection(const QString& Section, QStringList& KeyArray, const QString& FileIni) override;
 
-    // The other members, each in the file of its concern; the Word members still to come are
-    // in clsRegEx_stubs.cpp.
+    // The other members, each in the file of its concern.
     QString PathNameDOC(int32_t hWnd, const QString& IsTitle) override;
     QString sTemPath() override;
     void DelSysMenu(int32_t hWnd) override;
@@ -117,6 +116,12 @@ private:
     QString paperPath(const QString& StrDa);
     // The open paper, made active with its hidden text shown; null after a message.
     word::Document openPaper();
+    // The paper's questions read back; false after a message that says the paper is not open
+    // or holds none, so nothing can be made `forWhat`.
+    bool readPaper(StringTable& rows, const QString& forWhat);
+    // The document of the paper with this suffix, open (or made) and active; null after a
+    // message.
+    word::Document activatePaper(const QString& StrDa);
 
     // The shared connection: created unopened by whatever needs it and finds none.
     ado::Connection& conn();

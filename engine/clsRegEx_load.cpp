@@ -2,6 +2,7 @@
 #include "controls/TestAn.h"
 #include "engine/clsRegEx_impl.h"
 #include "engine/libstate.h"
+#include "engine/paper_text.h"
 #include "platform/ado/sql.h"
 #include "platform/forms/statusbar.h"
 #include "platform/win/paths.h"
@@ -28,23 +29,6 @@ namespace {
 QString text(const QVariant& v)
 {
     return ado::IsNull(v) ? QString() : v.toString();
-}
-
-QDate dateOf(const QVariant& v)
-{
-    if (ado::IsNull(v))
-        return QDate();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDateTime::fromString(s, Qt::ISODate).date();
-    if (!d.isValid())
-        d = QDate::fromString(s.section(' ', 0, 0), "yyyy/M/d");
-    return d;
 }
 
 void setPanel(forms::StatusBar* bar, int index, const QString& value)
@@ -117,7 +101,7 @@ bool clsRegEx::ReadToFile(int32_t GTlP, TestAnArray& m_TestAObj, forms::StatusBa
     FirsTFrm(vb::Trim(answer), m_TestAObj);
 
     if (frmSbStaBar) {
-        const QDate used = dateOf(field("mDATA"));
+        const QDate used = qbpaper::dateOf(field("mDATA"));
         frmSbStaBar->Tag(
             QString::number(used.isValid() ? vb::DateDiffDays(used, QDate::currentDate()) : 990));
         setPanel(frmSbStaBar, 4, set.isEmpty() ? QString() : "套题名是：" + set);

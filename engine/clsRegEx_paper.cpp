@@ -133,6 +133,18 @@ void clsRegEx::WordActiv(const QString& StrDa)
     s.EndKey(word::wdStory);
 }
 
+word::Document clsRegEx::activatePaper(const QString& StrDa)
+{
+    const QString path = paperPath(StrDa);
+    if (path.isEmpty())
+        return {};
+    WordActiv(StrDa);
+    word::Application* app = GETWord();
+    const word::Document doc = app ? app->ActiveDocument() : word::Document();
+    // Otherwise WordActiv has said why.
+    return !doc.IsNull() && doc.FullName() == path ? doc : word::Document();
+}
+
 void clsRegEx::WordTest(const QString& mFindTx, const QString& BiaoTou, bool AfterOrBefore, int32_t TestNo)
 {
     word::Application* app = GETWord();

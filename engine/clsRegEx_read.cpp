@@ -4,6 +4,7 @@
 #include "platform/word/word.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -88,6 +89,20 @@ bool clsRegEx::TaKeAnSer(StringTable& mTIDstr)
         msGBoxXP(QStringLiteral("读试卷时跳过了 %1 个格式不对的题型标题或题目标记。").arg(skipped), 4, false,
                  QString());
     return k > 0;
+}
+
+bool clsRegEx::readPaper(StringTable& rows, const QString& forWhat)
+{
+    if (TaKeAnSer(rows))
+        return true;
+    // A paper that is not open has been reported by the read-back; an open one holds no question.
+    if (word::Application* app = GETWord())
+        for (word::Document d : app->Documents().all())
+            if (QFileInfo(d.FullName()).fileName() == ActivWordFile_ + FileKzm_)
+                msGBoxXP(QStringLiteral("试卷《") + ActivWordFile_ + FileKzm_ +
+                             QStringLiteral("》中没有找到题目，无法生成") + forWhat + QStringLiteral("。"),
+                         4, false, QString());
+    return false;
 }
 
 bool clsRegEx::TaKuParagraph(bool BloType)

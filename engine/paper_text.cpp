@@ -1,6 +1,8 @@
 // The paragraph tests of a paper and the numbers read from its text.
 #include "engine/paper_text.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
 
 // The numeral may be of any length, so papers with more than ten types read.
@@ -28,4 +30,33 @@ int32_t qbpaper::plainNumber(const QString& text)
         return 0;
     const qint64 v = t.toLongLong();
     return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+}
+
+double qbpaper::leadingNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+
+QString qbpaper::decimal(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QDate qbpaper::dateOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(s, Qt::ISODate).date();
+    if (!d.isValid())
+        d = QDate::fromString(s.section(' ', 0, 0), "yyyy/M/d");
+    return d;
 }
