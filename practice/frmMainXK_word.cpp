@@ -1,0 +1,209 @@
+// The toolbar's button menus: answer documents and the paper made from the question list, the
+// picture and field tools, formula fields, undo and redo, superscript and subscript.
+#include "practice/basCONXK.h"
+#include "practice/core/xkWizard.h"
+#include "practice/frmMainXK.h"
+#include "practice/xkRun.h"
+
+#include "engine/Engine.h"
+#include "platform/word/word.h"
+
+#include <cmath>
+
+using namespace xkrun;
+
+namespace {
+
+void composePaper(frmMainXK& w)
+{
+    auto& e = Engine();
+    if (!e)
+        return;
+    if (w.LVew->ListItems().Count() == 0) {
+        e->msGBoxXP(QStringLiteral("游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"), 1, false,
+                    QString());
+        return;
+    }
+    w.setPanel(2, QStringLiteral("自动组卷开始，请稍等！"));
+    basCONXK::ZIDstr.clear();
+    for (int i = 0; i < w.ComboAdd(1)->ListCount(); ++i)
+        basCONXK::ZIDstr << w.ComboAdd(1)->List(i);
+    basCONXK::ZIDstr << QString();
+    basCONXK::hasZID = true;
+    e->WordActiv(QString());
+    w.ShowProgress(false, 100);
+    const bool marked = w.ChePZ(2)->Value() == 1;
+    int written = 0;
+    for (int j = 1; j <= w.TxList->ListItems().Count(); ++j) {
+        const QString type = w.TxList->ListItems().Item(j)->Text();
+        QStringList numbers, abilities;
+        for (int m = w.LVew->ListItems().Count(); m >= 1; --m) {
+            forms::ListItem* row = w.LVew->ListItems().Item(m);
+            if (!row || row->Text() != type || (marked && row->SmallIcon() != 3))
+                continue;
+            numbers << row->SubItems(2);
+            abilities << row->SubItems(1);
+        }
+        const int N = static_cast<int>(numbers.size());
+        if (N == 0)
+            continue;
+        numbers << QString();
+        abilities << QString();
+        const QString n = QString::number(N);
+        std::optional<xk::CountScore> v;
+        for (;;) {
+            const QString answer =
+                e->InputBoxXP(QStringLiteral("共找到《") + type + n + QStringLiteral("》个，请输入《") + type +
+                                  QStringLiteral("》的试题数和每小题分值！"),
+                              QStringLiteral("试题数和分值输入方法是") + n + QStringLiteral("-5"),
+                              n + QStringLiteral("-5"), true);
+            if (answer.isEmpty())
+                break;
+            v = xk::ParseCountScore(answer, N);
+            if (v)
+                break;
+        }
+        if (!v)
+            continue;
+        e->WordTest(type, xk::TypeHeading(type, v->count, v->score), w.ChePZ(1)->Value() == 1, 0);
+        // The draw takes 16-bit counts; the list of one type never holds more rows than that.
+        const auto count = static_cast<int16_t>(std::min(v->count, 32767));
+        const auto pool = static_cast<int16_t>(std::min(N, 32767));
+        e->Gen_Paper(count, numbers, pool, abilities, basCONXK::ZIDstr);
+        ++written;
+    }
+    w.ShowProgress(true, 100);
+    w.setPanel(2, written > 0 ? QStringLiteral("自动组卷成功，现在请游览！")
+                              : QStringLiteral("没有题型写入试卷：游览区没有选中的试题，或各题型都已取消！"));
+}
+
+// Word's own pictures move between inline and floating only in the document of a pane.
+word::Document paneDocument(frmMainXK& w)
+{
+    word::DocumentPane* pane = ActivePane(w);
+    if (!pane)
+        return {};
+    word::Document doc = pane->object();
+    if (!doc.IsNull())
+        doc.Activate();
+    return doc;
+}
+
+void centreInlinePicture(frmMainXK& w)
+{
+    auto& e = Engine();
+    if (!w.WordObj && e)
+        w.WordObj = e->GETWord();
+    if (!w.WordObj)
+        return;
+    word::Selection s = w.WordObj->Selection();
+    if (s.IsNull() || s.InlineShapes().Count() == 0) {
+        e->msGBoxXP(QStringLiteral("请先选定要居中的嵌入图片！"), 1, false, QString());
+        return;
+    }
+    const double height = s.InlineShapes().Item(1).Height();
+    s.Font().Position(static_cast<int>(std::lround(5 - height / 2)));
+}
+
+void floatToInline(frmMainXK& w)
+{
+    auto& e = Engine();
+    word::Document doc = paneDocument(w);
+    if (doc.IsNull() || !e)
+        return;
+    word::Application* app = e->GETWord();
+    word::Selection s = app ? app->Selection() : word::Selection();
+    if (!s.IsNull() && s.Type() == word::wdSelectionShape && s.ShapeRange().Count() > 0) {
+        s.ShapeRange().Item(1).ConvertToInlineShape();
+        return;
+    }
+    word::Shapes shapes = doc.Shapes();
+    for (int i = shapes.Count(); i >= 1; --i) {
+        word::Shape shape = shapes.Item(i);
+        if (shape.Type() == 7 || shape.Type() == 13)
+            shape.ConvertToInlineShape();
+    }
+}
+
+void eqField(frmMainXK& w, const QString& item, const QString& prompt, const QString& title)
+{
+    auto& e = Engine();
+    if (!e)
+        return;
+    const QString v = e->InputBoxXP(prompt, title, QStringLiteral("2-3"), true);
+    const qsizetype p = v.indexOf(QChar('-'));
+    word::DocumentPane* pane = ActivePane(w);
+    if (!pane)
+        return;
+    if (p > 0 && pane->OLEType() == 1) {
+        e->WordUndo(4, item, v.left(p), v.mid(p + 1), pane);
+        pane->Update();
+    } else {
+        e->msGBoxXP(QStringLiteral("请输入合法的数值！"), 1, false, QStringLiteral("提示：数值输入方法是“1-2”"));
+    }
+}
+
+void script(frmMainXK& w, bool super)
+{
+    word::Document doc = paneDocument(w);
+    auto& e = Engine();
+    word::Application* app = e ? e->GETWord() : nullptr;
+    if (doc.IsNull() || !app)
+        return;
+    word::Font f = app->Selection().Font();
+    if (super)
+        f.Superscript(f.Superscript() ? word::False : word::True);
+    else
+        f.Subscript(f.Subscript() ? word::False : word::True);
+}
+
+} // namespace
+
+void frmMainXK::tbToolBar_ButtonMenuClick(forms::ButtonMenu* ButtonMenu)
+{
+    if (!ButtonMenu)
+        return;
+    WindowSta(true);
+    auto& e = Engine();
+    if (!e)
+        return;
+    const QString t = ButtonMenu->Text();
+    if (t == QStringLiteral("生成WORD段落答案")) {
+        e->TkAnserS(3);
+    } else if (t == QStringLiteral("生成WORD表格答案")) {
+        e->TkAnserS(1);
+    } else if (t == QStringLiteral("生成WORD答题卷")) {
+        e->TkAnserS(5);
+    } else if (t == QStringLiteral("将组合的试卷输出到WORD")) {
+        // Clicks while the paper is written would act on a half-written paper.
+        setEnabled(false);
+        composePaper(*this);
+        setEnabled(true);
+    } else if (t == QStringLiteral("嵌入转居中")) {
+        centreInlinePicture(*this);
+    } else if (t == QStringLiteral("嵌入转环绕")) {
+        word::Document doc = paneDocument(*this);
+        if (!doc.IsNull())
+            e->picShape(&doc, true);
+    } else if (t == QStringLiteral("环绕转嵌入")) {
+        floatToInline(*this);
+    } else if (t == QStringLiteral("插入编号域")) {
+        word::Document doc = paneDocument(*this);
+        word::Application* app = e->GETWord();
+        if (!doc.IsNull() && app) {
+            word::Selection s = app->Selection();
+            s.Fields().Add(s.Range(), word::wdFieldEmpty, QStringLiteral("LISTNUM LegalDefault"), false);
+        }
+    } else if (t == QStringLiteral("定义分式")) {
+        eqField(*this, t, QStringLiteral("请输入分子与分母！"), QStringLiteral("分子与分母的输入方法是2-3"));
+    } else if (t == QStringLiteral("定义根式")) {
+        eqField(*this, t, QStringLiteral("请输入根式的值！"), QStringLiteral("根式值的输入方法是2-3"));
+    } else if (t == QStringLiteral("定义上下标")) {
+        eqField(*this, t, QStringLiteral("请输入上下标！"), QStringLiteral("上下标的输入方法是2-3"));
+    } else if (t == QStringLiteral("撤销") || t == QStringLiteral("恢复")) {
+        if (word::DocumentPane* pane = ActivePane(*this))
+            e->WordUndo(t == QStringLiteral("撤销") ? 1 : 2, QString(), QString(), QString(), pane);
+    } else if (t == QStringLiteral("上标") || t == QStringLiteral("下标")) {
+        script(*this, t == QStringLiteral("上标"));
+    }
+}
