@@ -54,6 +54,12 @@ public:
     void BuildSubmitButtons(bool IsPart1);
     void XPButtOK_Click(int Index);
     void Picture2_MouseMove(int Button, int Shift, double X, double Y);
+    // Whether the question on screen had answers of this run when it was loaded, and how many
+    // sub-questions the test drawn last holds.
+    bool AnsweredEarlier = false;
+    int TestSubQuestions = 0;
+    // 删除, 保存, 整理 and 公式 of the toolbar.
+    void DocumentCommand(const QString& caption);
 
     // Test set-up lists.
     void tvwC_NodeCheck(forms::Node* node);

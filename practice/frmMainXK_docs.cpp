@@ -38,22 +38,19 @@ void deleteQuestions(frmMainXK& w)
         return;
     }
     const QString node = w.tvwC->SelectedItem() ? w.tvwC->SelectedItem()->Text() : QString();
-    const QString question =
-        rows.size() == 1 ? QStringLiteral("确实要删除《") + node + QStringLiteral("--") + rows.first()->Text() +
-                               QStringLiteral("》吗？")
-                         : QStringLiteral("确实要删除《") + node + QStringLiteral("》中选择的") +
-                               QString::number(rows.size()) + QStringLiteral("道试题吗？");
+    const QString question = rows.size() == 1
+                                 ? QStringLiteral("确实要删除《") + node + QStringLiteral("--") +
+                                       rows.first()->Text() + QStringLiteral("》吗？")
+                                 : QStringLiteral("确实要删除《") + node + QStringLiteral("》中选择的") +
+                                       QString::number(rows.size()) + QStringLiteral("道试题吗？");
     if (!e->msGBoxXP(question, 5, true, QString()))
         return;
     // All or nothing: a list that shows rows gone which the bank still holds would lie.
-    bool ok = e->TkUpdate(QStringLiteral("BEGIN TRANSACTION"));
+    QStringList statements;
     for (forms::ListItem* r : rows)
-        ok = ok && e->TkUpdate(QStringLiteral("Delete * From 文件表 where 编号=") + sql::number(r->SubItems(2)));
-    ok = ok && e->TkUpdate(QStringLiteral("COMMIT"));
-    if (!ok) {
-        const QString why = e->LastDbError();
-        e->TkUpdate(QStringLiteral("ROLLBACK"));
-        notice(QStringLiteral("删除试题失败，题库没有改变！") + why);
+        statements << QStringLiteral("Delete * From 文件表 where 编号=") + sql::number(r->SubItems(2));
+    if (!w.RunInTransaction(statements)) {
+        notice(QStringLiteral("删除试题失败，题库没有改变！") + e->LastDbError());
         return;
     }
     for (forms::ListItem* r : rows) {
@@ -65,7 +62,8 @@ void deleteQuestions(frmMainXK& w)
     w.OLE(2)->Delete();
     if (forms::ListItem* r = w.LVew->SelectedItem())
         r->Selected(true);
-    w.setPanel(2, QStringLiteral("已从题库中删除") + QString::number(rows.size()) + QStringLiteral("道试题！"));
+    w.setPanel(2,
+               QStringLiteral("已从题库中删除") + QString::number(rows.size()) + QStringLiteral("道试题！"));
 }
 
 void saveQuestion(frmMainXK& w)
@@ -96,7 +94,8 @@ void saveQuestion(frmMainXK& w)
     }
     w.setPanel(2, QStringLiteral("正在保存文档，请稍等！"));
     const bool first = e->FindFirstTx(w.ComboAdd(0)->Text());
-    const QString result = e->SaveToMdb(w.AnswerBoxes, w.OLE(1), w.OLE(2), w.sbStatusBar, first, w.CurrentQuestionNo);
+    const QString result =
+        e->SaveToMdb(w.AnswerBoxes, w.OLE(1), w.OLE(2), w.sbStatusBar, first, w.CurrentQuestionNo);
     if (result == QStringLiteral("QBD"))
         return;
     if (!result.isEmpty()) {

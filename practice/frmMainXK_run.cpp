@@ -73,7 +73,8 @@ word::DocumentPane* ActivePane(const frmMainXK& w)
 {
     const QWidget* focus = QApplication::focusWidget();
     for (int i : {1, 2})
-        if (word::DocumentPane* pane = w.OLE(i); pane && focus && (pane == focus || pane->isAncestorOf(focus)))
+        if (word::DocumentPane* pane = w.OLE(i);
+            pane && focus && (pane == focus || pane->isAncestorOf(focus)))
             return pane;
     return nullptr;
 }
@@ -155,7 +156,8 @@ void endPractice(frmMainXK& w)
     w.ListQuery.clear();
     w.CurrentListItem = nullptr;
     if (!wrong.isEmpty() && e &&
-        e->msGBoxXP(QStringLiteral("是否在退出前将错的试题重做一遍呢？"), 5, true, QStringLiteral("确实要退出吗？"))) {
+        e->msGBoxXP(QStringLiteral("是否在退出前将错的试题重做一遍呢？"), 5, true,
+                    QStringLiteral("确实要退出吗？"))) {
         w.ListQuery = xk::RedoQuery(wrong);
         w.setPanel(2, e->SearchFile(w.ListQuery, w.ChePZ(2)->Value() == 1));
         startRun(w);

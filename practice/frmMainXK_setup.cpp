@@ -133,7 +133,8 @@ void frmMainXK::TxList_ItemCheck(forms::ListItem* item)
     const auto total = count(*this, item->Text());
     if (!total) {
         untick(item);
-        setPanel(2, QStringLiteral("读取题库失败，无法统计《") + item->Text() + QStringLiteral("》的试题数！"));
+        setPanel(2,
+                 QStringLiteral("读取题库失败，无法统计《") + item->Text() + QStringLiteral("》的试题数！"));
         rebuildTypes(*this);
         return;
     }

@@ -20,8 +20,9 @@ void composePaper(frmMainXK& w)
     if (!e)
         return;
     if (w.LVew->ListItems().Count() == 0) {
-        e->msGBoxXP(QStringLiteral("游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"), 1, false,
-                    QString());
+        e->msGBoxXP(
+            QStringLiteral("游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"), 1,
+            false, QString());
         return;
     }
     w.setPanel(2, QStringLiteral("自动组卷开始，请稍等！"));
@@ -53,8 +54,8 @@ void composePaper(frmMainXK& w)
         std::optional<xk::CountScore> v;
         for (;;) {
             const QString answer =
-                e->InputBoxXP(QStringLiteral("共找到《") + type + n + QStringLiteral("》个，请输入《") + type +
-                                  QStringLiteral("》的试题数和每小题分值！"),
+                e->InputBoxXP(QStringLiteral("共找到《") + type + n + QStringLiteral("》个，请输入《") +
+                                  type + QStringLiteral("》的试题数和每小题分值！"),
                               QStringLiteral("试题数和分值输入方法是") + n + QStringLiteral("-5"),
                               n + QStringLiteral("-5"), true);
             if (answer.isEmpty())
@@ -139,7 +140,8 @@ void eqField(frmMainXK& w, const QString& item, const QString& prompt, const QSt
         e->WordUndo(4, item, v.left(p), v.mid(p + 1), pane);
         pane->Update();
     } else {
-        e->msGBoxXP(QStringLiteral("请输入合法的数值！"), 1, false, QStringLiteral("提示：数值输入方法是“1-2”"));
+        e->msGBoxXP(QStringLiteral("请输入合法的数值！"), 1, false,
+                    QStringLiteral("提示：数值输入方法是“1-2”"));
     }
 }
 

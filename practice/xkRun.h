@@ -8,9 +8,9 @@
 
 namespace xkrun {
 
-inline const QColor kRight = QColor(0, 0, 255);  // &HFF0000
-inline const QColor kWrong = QColor(255, 0, 0);  // 255, also the pairs of the question on screen
-inline const QColor kOther = QColor(0, 255, 0);  // &HFF00
+inline const QColor kRight = QColor(0, 0, 255); // &HFF0000
+inline const QColor kWrong = QColor(255, 0, 0); // 255, also the pairs of the question on screen
+inline const QColor kOther = QColor(0, 255, 0); // &HFF00
 
 // "F" practice or review, "T" test: the Tag of toolbar button 8.
 QString RunKind(const frmMainXK& w);

@@ -1,10 +1,10 @@
 #include "practice/tests/run_fixture.h"
 
 #include "engine/Engine.h"
-#include "practice/basCONXK.h"
-#include "practice/frmMainXK.h"
 #include "platform/forms/treeview.h"
 #include "platform/word/word.h"
+#include "practice/basCONXK.h"
+#include "practice/frmMainXK.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,23 +13,11 @@
 
 namespace xktest {
 
-QString XkEngine::InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText, bool)
+QString XkEngine::InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
+                             bool BLoExit)
 {
-    shown.append({strLabel, strTitle, strText, 0});
-    return inputs.isEmpty() ? QString() : inputs.takeFirst();
-}
-
-bool XkEngine::msGBoxXP(const QString& strM, int16_t msGIcon, bool, const QString& strTitle)
-{
-    shown.append({strM, strTitle, QString(), msGIcon});
-    return answers.isEmpty() ? false : answers.takeFirst();
-}
-
-bool XkEngine::TkUpdate(const QString& mstrSQL)
-{
-    if (!failUpdateContaining.isEmpty() && mstrSQL.contains(failUpdateContaining))
-        return false;
-    return ForwardingEngine::TkUpdate(mstrSQL);
+    proposed << strText;
+    return BoxEngine::InputBoxXP(strLabel, strTitle, strText, BLoExit);
 }
 
 void XkEngine::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringList& ZIDstr, int16_t mData)
@@ -41,7 +29,7 @@ void XkEngine::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
 QStringList XkEngine::takeShown()
 {
     QStringList texts;
-    for (const Box& b : shown)
+    for (const Shown& b : shown)
         texts << b.text;
     shown.clear();
     return texts;
@@ -49,18 +37,8 @@ QStringList XkEngine::takeShown()
 
 void XkWindowTest::SetUp()
 {
-    if (qgetenv("QB_DIST_DIR").isEmpty())
-        qputenv("QB_DIST_DIR", QB_XK_DIST_DIR);
-    if (qgetenv("QB_SOURCE_DIR").isEmpty())
-        qputenv("QB_SOURCE_DIR", QB_XK_SOURCE_DIR);
-    ProgramFolderTest::SetUp();
-    for (const char* lib : {"QbCore.so", "QlmTbar.so", "XPmenu.so"}) {
-        QString error;
-        ASSERT_EQ(com::RegisterServer(qbtest::DistDir() + "/" + lib, false, &error), com::S_OK)
-            << error.toStdString();
-    }
+    PracticeTest::SetUp();
     QFile::remove(dataPath() + "/sysFile.ini");
-    basCONXK::IniPath = appPath() + "\\data\\sysFile.ini";
     basCONXK::EIDstr.clear();
     basCONXK::ZIDstr.clear();
     basCONXK::TIDstr.clear();
@@ -71,22 +49,19 @@ void XkWindowTest::SetUp()
     QString error;
     auto real = com::CreateObject<_clsRegEx>("QbCore.clsRegEx", &error);
     ASSERT_TRUE(real) << error.toStdString();
-    engine = new XkEngine(real);
+    engine = xe = new XkEngine(real);
     Engine() = com::Ptr<_clsRegEx>(engine);
+    fillBank(questions());
+    openWindow();
 }
 
 void XkWindowTest::TearDown()
 {
-    frmMainXK::UnloadWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (auto& e = Engine())
-        e->CloseMdbConn();
-    DropEngine();
-    engine = nullptr;
-    w = nullptr;
+    PracticeTest::TearDown();
     if (auto app = word::Application::Instance())
         app->Quit(word::wdDoNotSaveChanges);
-    ProgramFolderTest::TearDown();
+    xe = nullptr;
+    w = nullptr;
 }
 
 namespace {
@@ -122,13 +97,13 @@ void XkWindowTest::fillBank(const QList<Question>& questions)
     const QString answerDoc = storedDocument(dataPath(), "答案解析");
     for (int i = 0; i < questions.size(); ++i) {
         const Question& q = questions[i];
-        const QString s = QString("insert into 文件表 (章节, 题型, 能力, 内容, 答案1, 答案2, 检录) values "
-                                  "('%1', '%2', '%3', %4, %5, '%6', '第%7题')")
-                              .arg(QString::fromUtf8(q.chapter), QString::fromUtf8(q.type),
-                                   QString::fromUtf8(q.ability),
-                                   storedDocument(dataPath(), QString("第%1题 题干").arg(i + 1)), answerDoc,
-                                   QString::fromUtf8(q.answer))
-                              .arg(i + 1);
+        const QString s =
+            QString("insert into 文件表 (章节, 题型, 能力, 内容, 答案1, 答案2, 检录) values "
+                    "('%1', '%2', '%3', %4, %5, '%6', '第%7题')")
+                .arg(QString::fromUtf8(q.chapter), QString::fromUtf8(q.type), QString::fromUtf8(q.ability),
+                     storedDocument(dataPath(), QString("第%1题 题干").arg(i + 1)), answerDoc,
+                     QString::fromUtf8(q.answer))
+                .arg(i + 1);
         ASSERT_TRUE(engine->TkUpdate(s)) << s.toStdString() << engine->LastDbError().toStdString();
     }
 }
@@ -204,7 +179,8 @@ void XkWindowTest::paneClick(bool upper)
 {
     word::DocumentPane* pane = w->OLE(1);
     QWidget* vp = pane->view()->viewport();
-    const QPoint at = vp->mapFrom(pane, QPoint(pane->width() * 3 / 4, upper ? pane->height() / 4 : pane->height() * 3 / 4));
+    const QPoint at =
+        vp->mapFrom(pane, QPoint(pane->width() * 3 / 4, upper ? pane->height() / 4 : pane->height() * 3 / 4));
     QTest::mouseMove(vp, at);
     QMouseEvent move(QEvent::MouseMove, at, vp->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &move);
@@ -230,16 +206,6 @@ QStringList XkWindowTest::pairs() const
         if (w->LabAN(i) && !w->LabAN(i)->Tag().isEmpty())
             out << w->LabAN(i)->Caption() + "/" + w->LabDa(i)->Caption();
     return out;
-}
-
-QString XkWindowTest::one(const QString& query)
-{
-    engine->strSQL(query);
-    auto rs = engine->TkRecord();
-    if (!rs || rs->EOF())
-        return {};
-    const ado::Variant v = rs->Fields(0).Value();
-    return ado::IsNull(v) ? QString() : v.toString();
 }
 
 } // namespace xktest

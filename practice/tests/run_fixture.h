@@ -1,8 +1,6 @@
 #pragma once
-// The student's window on a bank made from the template, with a real engine whose boxes are
-// scripted, and the clicks a student makes.
-#include "manager/tests/forwarding_engine.h"
-#include "tests/harness/harness.h"
+// The student's window on a bank made from the template, and the clicks a student makes.
+#include "practice/tests/practice_fixture.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,33 +14,24 @@ class Node;
 
 namespace xktest {
 
-class XkEngine : public ForwardingEngine
+// The shared box engine, also keeping the preset text of each input box and counting
+// compositions.
+class XkEngine : public BoxEngine
 {
 public:
-    using ForwardingEngine::ForwardingEngine;
+    using BoxEngine::BoxEngine;
 
-    // Answers of the boxes, taken in order; a box without one is left with its exit button.
-    QStringList inputs;
-    QList<bool> answers;
-    struct Box
-    {
-        QString text, title, proposed;
-        int icon = 0;
-    };
-    QList<Box> shown;
-    QString failUpdateContaining; // a TkUpdate whose statement contains this fails
+    QStringList proposed; // preset texts of the input boxes, in order
     int tikuOutCalls = 0;
 
     QString InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
                        bool BLoExit) override;
-    bool msGBoxXP(const QString& strM, int16_t msGIcon, bool BLoOx, const QString& strTitle) override;
-    bool TkUpdate(const QString& mstrSQL) override;
     void TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringList& ZIDstr, int16_t mData) override;
     // The texts of the boxes shown so far, and forgets them.
     QStringList takeShown();
 };
 
-class XkWindowTest : public qbtest::ProgramFolderTest
+class XkWindowTest : public PracticeTest
 {
 protected:
     void SetUp() override;
@@ -55,6 +44,8 @@ protected:
         const char *chapter, *type, *ability, *answer;
     };
     void fillBank(const QList<Question>& questions);
+    // The questions SetUp stores before it opens the window.
+    virtual QList<Question> questions() const = 0;
     // Opens the bank as the chooser does and shows the window (the chapter tab selected).
     frmMainXK* openWindow();
     // Lists the questions as a tree click would.
@@ -74,9 +65,8 @@ protected:
     void check(forms::Node* node, bool on);
     // Captions of the recorded pairs: "正确答案是：A/你的答案是：B".
     QStringList pairs() const;
-    QString one(const QString& query);
 
-    XkEngine* engine = nullptr;
+    XkEngine* xe = nullptr;
     frmMainXK* w = nullptr;
     QString bank;
 };

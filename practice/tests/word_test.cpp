@@ -2,10 +2,10 @@
 #include "practice/tests/run_fixture.h"
 
 #include "engine/Engine.h"
-#include "practice/basCONXK.h"
-#include "practice/frmMainXK.h"
 #include "platform/forms/toolbar.h"
 #include "platform/word/word.h"
+#include "practice/basCONXK.h"
+#include "practice/frmMainXK.h"
 
 #include <QApplication>
 
@@ -15,18 +15,20 @@ namespace {
 class XkWordTest : public XkWindowTest
 {
 protected:
-    void SetUp() override
+    QList<Question> questions() const override
     {
-        XkWindowTest::SetUp();
-        fillBank({
+        return {
             {"第一节", "选择题", "识记", "A"},
             {"第一节", "选择题", "识记", "B"},
             {"第一节", "选择题", "理解", "C"},
             {"第一节", "填空题", "识记", ""},
-        });
-        openWindow();
-        engine->ActivWordFile("练习卷");
-        engine->ActivWordbiaot("第一节练习");
+        };
+    }
+    void SetUp() override
+    {
+        XkWindowTest::SetUp();
+        xe->ActivWordFile("练习卷");
+        xe->ActivWordbiaot("第一节练习");
     }
     void menu(const QString& button, const QString& item)
     {
@@ -47,15 +49,15 @@ TEST_F(XkWordTest, PaperFromTheListAsksPerTypeUntilTheAnswerFits)
     listQuestions();
     // 选择题 first (type list order): 4 is more than listed, 2-500 more points than allowed.
     // 填空题: Cancel skips it.
-    engine->inputs = {"4-5", "2-500", "2-5"};
+    xe->inputs = {"4-5", "2-500", "2-5"};
     menu("答案", "将组合的试卷输出到WORD");
-    ASSERT_EQ(engine->shown.size(), 4) << engine->takeShown().join("|").toStdString();
-    EXPECT_EQ(engine->shown[0].text, "共找到《选择题3》个，请输入《选择题》的试题数和每小题分值！");
-    EXPECT_EQ(engine->shown[0].title, "试题数和分值输入方法是3-5");
-    EXPECT_EQ(engine->shown[0].proposed, "3-5");
-    EXPECT_EQ(engine->shown[3].text, "共找到《填空题1》个，请输入《填空题》的试题数和每小题分值！");
+    ASSERT_EQ(xe->shown.size(), 4) << xe->takeShown().join("|").toStdString();
+    EXPECT_EQ(xe->shown[0].text, "共找到《选择题3》个，请输入《选择题》的试题数和每小题分值！");
+    EXPECT_EQ(xe->shown[0].title, "试题数和分值输入方法是3-5");
+    EXPECT_EQ(xe->proposed.value(0), "3-5");
+    EXPECT_EQ(xe->shown[3].text, "共找到《填空题1》个，请输入《填空题》的试题数和每小题分值！");
     EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "自动组卷成功，现在请游览！");
-    word::Application* app = engine->GETWord();
+    word::Application* app = xe->GETWord();
     ASSERT_TRUE(app);
     const QString text = app->ActiveDocument().Content().Text();
     EXPECT_TRUE(text.contains("选择题，2小题，每小题5分，共计10分。")) << text.toStdString();
@@ -67,7 +69,7 @@ TEST_F(XkWordTest, PaperFromTheListAsksPerTypeUntilTheAnswerFits)
 TEST_F(XkWordTest, EmptyListWritesNoPaper)
 {
     menu("答案", "将组合的试卷输出到WORD");
-    EXPECT_EQ(engine->takeShown(),
+    EXPECT_EQ(xe->takeShown(),
               QStringList{"游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"});
 }
 
