@@ -1,0 +1,109 @@
+// A test composed from the set-up, taken and scored, driven by the student's clicks.
+#include "practice/tests/run_fixture.h"
+
+#include "engine/Engine.h"
+#include "platform/forms/treeview.h"
+#include "practice/basCONXK.h"
+#include "practice/frmMainXK.h"
+
+namespace xktest {
+namespace {
+
+// The set-up of a test of one type over one chapter and one ability, composed by 组卷.
+class XkTestRunTest : public XkWindowTest
+{
+protected:
+    QList<Question> questions() const override
+    {
+        return {
+            {"第一节", "选择题", "识记", "A"}, {"第一节", "选择题", "识记", "B"},
+            {"第一节", "选择题", "识记", "C"}, {"第一节", "选择题", "识记", "D"},
+            {"第一节", "填空题", "识记", ""},  {"第二节", "选择题", "识记", "A"},
+        };
+    }
+    forms::ListItem* row(forms::ListView* list, const QString& text) { return list->FindItem(text); }
+    void setUpTest(int questions)
+    {
+        click("测试");
+        ASSERT_TRUE(w->tvwC->Checkboxes());
+        ASSERT_TRUE(w->Frame1->isVisibleTo(w));
+        check(leaf("第一节"), true);
+        check(row(w->ztList, "识记"), true);
+        xe->inputs = {QString("5-%1").arg(questions)};
+        check(row(w->TxList, "选择题"), true);
+    }
+    // The letters of a listed question.
+    QString letters(int position)
+    {
+        return one("select 答案2 from 文件表 where 编号=" + w->LVew->ListItems().Item(position)->SubItems(2));
+    }
+    QString runKind() const { return w->tbToolBar->Buttons().Item(8)->Tag(); }
+};
+
+TEST_F(XkTestRunTest, TestIsScoredOverEverySubQuestionAndLocksItsAnswers)
+{
+    setUpTest(3);
+    EXPECT_EQ(xe->shown.last().text, "共找到《选择题4》个，请输入《选择题》的每小题分值和试题数！");
+    xe->takeShown();
+    EXPECT_EQ(basCONXK::TIDstr.value(0), (QStringList{"选择题", "3", "5", "1"}));
+
+    click("组卷");
+    ASSERT_EQ(w->LVew->ListItems().Count(), 3) << xe->takeShown().join("|").toStdString();
+    EXPECT_EQ(runKind(), "T");
+    EXPECT_TRUE(w->FrameXK->Visible());
+    EXPECT_FALSE(w->tvwC->Checkboxes());
+    EXPECT_FALSE(row(w->TxList, "选择题")->Checked());
+    // The student's test leaves the teacher's record of use alone.
+    EXPECT_EQ(one("select count(*) from 文件表 where mDATA is not null"), "0");
+
+    // First right, second wrong, third left out.
+    tick(0, letters(1));
+    submit(0);
+    EXPECT_FALSE(w->LabAN(0)->isVisibleTo(w->FrameXK)); // hidden until scored
+    click("答案");
+    EXPECT_EQ(xe->takeShown(), QStringList{"测试当中不能查看答案解析，请点击《自学》结束测试评分后再查看！"});
+    EXPECT_EQ(w->OLE(2)->OLEType(), 3);
+    paneClick(false);
+    tick(0, letters(2) == "A" ? "B" : "A");
+    submit(0);
+    paneClick(true);
+    // A given answer stands: its button stays locked on a revisit.
+    EXPECT_EQ(w->AnswerBoxes[0]->Value(), letters(1));
+    EXPECT_FALSE(w->XPButtOK(0)->isEnabled());
+    paneClick(false);
+    paneClick(false);
+    EXPECT_EQ(pairs().size(), 2);
+
+    click("自学");
+    EXPECT_EQ(xe->takeShown(), QStringList{"成绩有点不好喔,需多多练习！"}); // 1 of 3: 33
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "测试成绩：33分（共3小题，作答2小题，答对1小题）");
+    EXPECT_EQ(runKind(), "F");
+    EXPECT_TRUE(w->FrameXK->Visible());
+    EXPECT_TRUE(w->LabAN(1)->isVisibleTo(w->FrameXK));
+    EXPECT_EQ(w->LabDa(0)->ForeColor(), QColor(0, 0, 255));
+    EXPECT_EQ(w->LabAN(1)->ForeColor(), QColor(255, 0, 0));
+
+    // The review ends like a practice run: the wrong question is offered again.
+    xe->answers = {true};
+    click("自学");
+    EXPECT_EQ(xe->takeShown(), QStringList{"是否在退出前将错的试题重做一遍呢？"});
+    EXPECT_EQ(w->LVew->ListItems().Count(), 1);
+}
+
+TEST_F(XkTestRunTest, TestWithoutAnswersScoresNothing)
+{
+    setUpTest(2);
+    xe->takeShown();
+    click("组卷");
+    ASSERT_EQ(w->LVew->ListItems().Count(), 2);
+    click("练习");
+    EXPECT_EQ(xe->takeShown(), QStringList{"正在测试当中，不能进行练习！"});
+    click("自学");
+    EXPECT_EQ(xe->takeShown(), QStringList{"本次测试未作答，成绩为0分！"});
+    // The composition used the set-up: the next one needs a new one.
+    click("组卷");
+    EXPECT_EQ(xe->takeShown(), QStringList{"请通过工具栏《测试》进行设置！"});
+}
+
+} // namespace
+} // namespace xktest
