@@ -499,7 +499,7 @@ void frmPPT::EndShow()
         if (forms::ListItem* row = m->LVew->SelectedItem())
             m->ShowQuestion(row->Index());
         else
-            m->ArrangeAnswerBar(true, 0);
+            m->ClearQuestion(false);
     }
     document_->End();
     basPen::CloseOverlay();

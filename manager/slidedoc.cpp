@@ -3,6 +3,10 @@
 #include "manager/basCON.h"
 #include "manager/slidelist.h"
 
+#include "platform/word/view.h"
+
+#include <QApplication>
+#include <QScreen>
 #include <cmath>
 
 namespace slides {
@@ -12,6 +16,20 @@ namespace {
 double cm(double v)
 {
     return word::Application::CentimetersToPoints(v);
+}
+
+// A window system without a window manager moves nothing for a full-screen request: the
+// document's window is then made to cover its screen itself.
+void coverScreen(const word::Document& doc)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* w = qobject_cast<word::WordWindow*>(top);
+        if (!w || !w->isVisible() || !w->view() || w->view()->doc() != doc.impl())
+            continue;
+        const QScreen* s = w->screen();
+        if (s && w->geometry() != s->geometry())
+            w->setGeometry(s->geometry());
+    }
 }
 
 } // namespace
@@ -107,6 +125,7 @@ void ShowDocument::Layout(int zoom)
     view.Zoom().PageFit(word::wdPageFitBestFit);
     view.Zoom().Percentage(zoom);
     view.FullScreen(true);
+    coverScreen(doc_);
     word::Shapes shapes = doc_.Shapes();
     for (int i = 1; i <= shapes.Count(); ++i) {
         word::Shape s = shapes.Item(i);

@@ -305,6 +305,13 @@ TEST_F(ManagerTest, PenDrawsShapesCurvesErasesAndWritesNotes)
                EXPECT_FALSE(colour->ButtonMenus().Item(1)->Enabled());
                colour->ButtonMenus().Item(7)->action()->trigger();
                EXPECT_EQ(basPen::PenWidth, 8);
+               // The pen colour from the colour dialog; cancelling it keeps the colour.
+               forms::script::QueueColour(QColor(0, 128, 0));
+               click(colour);
+               EXPECT_EQ(strip->FillColor, QColor(0, 128, 0));
+               forms::script::QueueCancel("colour");
+               click(colour);
+               EXPECT_EQ(strip->FillColor, QColor(0, 128, 0));
                click(strip->button(strip->Toolbar2, "擦除"));
                QTest::mousePress(o, Qt::LeftButton, {}, QPoint(200, 100));
                QTest::mouseMove(o, QPoint(200, 200));
@@ -415,4 +422,40 @@ TEST_F(ManagerTest, FloatingShapesEndAtTheRightMarginOfTheNarrowPage)
     EXPECT_NEAR(d.Shapes().Item(1).Left(), show.TextWidth() - 100, 0.01);
     show.End();
     EXPECT_TRUE(showDocument().IsNull());
+}
+
+TEST_F(ManagerTest, SendingThePaperShowsItsQuestionsInPaperOrder)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    auto& e = Engine();
+    e->ActivWordFile(QStringLiteral("期末试卷"));
+    e->WordActiv(QString());
+    e->WordTest(QStringLiteral("选择题"), QStringLiteral("选择题，2小题，每小题3分，共计6分。"), false, 0);
+    for (int n : {9, 3}) {
+        e->ReadToFile(n, w->AnswerBoxes, nullptr);
+        e->WordTest(QStringLiteral("选择题"), QStringLiteral("选择题"), false, n);
+    }
+    const word::Document paper = word::Application::Instance()->ActiveDocument();
+    // The paper keeps its questions however the show goes (reading it back shows hidden text).
+    const auto paperWhole = [&] {
+        const QString t = paper.Content().Text();
+        return t.contains("第9题 物体的运动") && t.contains("第3题 物体的运动") && t.contains("每小题3分");
+    };
+    ASSERT_TRUE(paperWhole());
+    inShow([&] { w->mnuTestS->Item(10)->action()->trigger(); },
+           [&] {
+               frmPPT* strip = frmPPT::loaded();
+               ASSERT_TRUE(strip);
+               ASSERT_EQ(strip->FCombo1(0)->ListCount(), 2);
+               EXPECT_EQ(strip->FCombo1(0)->List(0), "选择题:9");
+               EXPECT_EQ(strip->FCombo1(0)->List(1), "选择题:3");
+               EXPECT_EQ(strip->FCombo1(0)->ListIndex(), 0);
+               EXPECT_TRUE(showText().contains("第9题 物体的运动")) << showText().toStdString();
+               EXPECT_TRUE(paperWhole());
+               click(strip->button(strip->Toolbar1, "退出"));
+           });
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(paperWhole());
 }
