@@ -175,8 +175,9 @@ TEST_F(ManagerTest, ClosingTheStripAnyWayEndsTheShow)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    for (int round = 0; round < 2; ++round) {
-        // A window-manager close, then Alt+F4 (which the window system turns into the same).
+    for (int round = 0; round < 3; ++round) {
+        // A window-manager close, Alt+F4 (which the window system turns into the same), and the
+        // main window's shut-down unloading the strip.
         inShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
                [&] {
                    frmPPT* strip = frmPPT::loaded();
@@ -184,7 +185,10 @@ TEST_F(ManagerTest, ClosingTheStripAnyWayEndsTheShow)
                    click(strip->button(strip->Toolbar2, "直线"));
                    ASSERT_TRUE(basPen::overlay());
                    EXPECT_TRUE(basPen::overlay()->isVisible());
-                   strip->close();
+                   if (round < 2)
+                       strip->close();
+                   else
+                       frmPPT::UnloadWindow();
                });
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(frmPPT::loaded());
@@ -458,4 +462,22 @@ TEST_F(ManagerTest, SendingThePaperShowsItsQuestionsInPaperOrder)
            });
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(paperWhole());
+}
+
+TEST(PenOverlay, TranslucentOverTheLiveShowItStillTakesEveryClick)
+{
+    basPen::Overlay o(true);
+    const QImage ground = o.frame();
+    // Practically invisible, but no pixel is fully transparent, so the mouse never falls through.
+    EXPECT_EQ(qAlpha(ground.pixel(10, 10)), 1);
+    EXPECT_EQ(qAlpha(ground.pixel(ground.width() - 1, ground.height() - 1)), 1);
+    basPen::PenTool = basPen::Rectangle;
+    basPen::PenWidth = 3;
+    QTest::mousePress(&o, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(&o, QPoint(150, 120));
+    QTest::mouseRelease(&o, Qt::LeftButton, {}, QPoint(150, 120));
+    const QImage done = o.frame();
+    EXPECT_EQ(done.pixel(100, 51), qRgb(255, 0, 0)); // the top edge, inside the frame
+    EXPECT_EQ(qAlpha(done.pixel(100, 85)), 1);       // the inside stays see-through
+    basPen::PenTool = basPen::NoTool;
 }
