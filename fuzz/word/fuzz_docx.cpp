@@ -2,8 +2,8 @@
 // both the zip layer and the XML layer are exercised. A main part followed by a w:hdr element
 // gives the header part its own text.
 #include "platform/word/docx.h"
+#include "fuzz/offscreen.h"
 
-#include <QGuiApplication>
 #include <zip.h>
 
 namespace {
@@ -54,16 +54,6 @@ QByteArray Wrap(const QByteArray& input)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int n = 1;
-    static char name[] = "fuzz";
-    static char* args[] = {name, nullptr};
-    new QGuiApplication(n, args);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

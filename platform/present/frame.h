@@ -31,11 +31,13 @@ protected:
 
 private:
     void fillList();
+    void drawThumbnails();
     void showMessage(const QString& text);
     std::weak_ptr<PresImpl> p_;
     QListWidget* list_ = nullptr;
     QScrollArea* area_ = nullptr;
     SlideView* view_ = nullptr;
+    bool thumbnailsDue_ = false;
 };
 
 } // namespace present

@@ -1,6 +1,7 @@
 #include "platform/present/paint.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -8,12 +9,27 @@ namespace present {
 
 namespace {
 
-void PaintText(QPainter& p, const ShapeItem& s)
+// Decoding a picture on every repaint would make dragging it slow: the last pictures drawn are
+// kept, keyed by their bytes (shared, so the key holds while the shape keeps them).
+QImage CachedPicture(const QByteArray& bytes)
+{
+    static QCache<QByteArray, QImage> cache(64 << 20); // cost: bytes of image data
+    if (QImage* hit = cache.object(bytes))
+        return *hit;
+    QImage img = PictureImage(bytes);
+    if (!img.isNull())
+        cache.insert(bytes, new QImage(img), int(std::min<qint64>(img.sizeInBytes(), 64 << 20)));
+    return img;
+}
+
+void PaintText(QPainter& p, const ShapeItem& s, bool prompts)
 {
     QTextDocument d;
     FrameToDocument(s, d);
     const bool empty = FrameLength(s) == 0;
     if (empty && s.type == msoPlaceholder) {
+        if (!prompts)
+            return;
         // An empty placeholder shows its prompt, as PowerPoint's normal view does.
         const QString prompt = s.placeholder.contains("itle") && s.placeholder != "subTitle"
                                    ? QStringLiteral("单击此处添加标题")
@@ -54,14 +70,14 @@ void PaintImage(QPainter& p, const QImage& img, const QRectF& r)
 
 } // namespace
 
-void PaintShape(QPainter& p, const ShapeItem& s)
+void PaintShape(QPainter& p, const ShapeItem& s, bool prompts)
 {
     const QRectF r(s.left, s.top, s.width, s.height);
     if (s.type == msoGroup) {
         for (const ShapeItem& c : s.children)
-            PaintShape(p, c);
+            PaintShape(p, c, prompts);
     } else if (s.type == msoPicture) {
-        PaintImage(p, PictureImage(s.picture), r);
+        PaintImage(p, CachedPicture(s.picture), r);
     } else if (s.equation) {
         const QImage img = EquationImage(s.linear);
         if (img.isNull() || r.isEmpty())
@@ -77,16 +93,16 @@ void PaintShape(QPainter& p, const ShapeItem& s)
             p.drawRect(r);
             p.restore();
         }
-        PaintText(p, s);
+        PaintText(p, s, prompts);
     }
 }
 
-void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing)
+void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing, bool prompts)
 {
     p.fillRect(QRectF(0, 0, m.slideWidth, m.slideHeight), Qt::white);
     for (const ShapeItem& it : s.shapes)
         if (it.id != editing)
-            PaintShape(p, it);
+            PaintShape(p, it, prompts);
 }
 
 QImage SlideThumbnail(const PresModel& m, const SlideItem& s, int width)
@@ -97,7 +113,7 @@ QImage SlideThumbnail(const PresModel& m, const SlideItem& s, int width)
     QPainter p(&img);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(k, k);
-    PaintSlide(p, m, s);
+    PaintSlide(p, m, s, 0, false);
     return img;
 }
 

@@ -8,9 +8,10 @@ class QPainter;
 
 namespace present {
 
-// `editing`: the id of a text box being edited, drawn by its editor instead.
-void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing = 0);
-void PaintShape(QPainter& p, const ShapeItem& s);
+// `editing`: the id of a text box being edited, drawn by its editor instead. Empty
+// placeholders show their prompts only in the slide view, never in pictures of the slide.
+void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing = 0, bool prompts = true);
+void PaintShape(QPainter& p, const ShapeItem& s, bool prompts = true);
 // A picture of the slide `width` pixels wide, for the slide list.
 QImage SlideThumbnail(const PresModel& m, const SlideItem& s, int width);
 

@@ -141,6 +141,14 @@ TEST_F(PptxTest, LibreOfficeOpensOurFile)
     EXPECT_TRUE(content.contains("draw:g")) << "group";
     EXPECT_TRUE(content.contains("draw:image")) << "picture";
     EXPECT_EQ(content.count("draw:page "), 2);
+    // The equation arrives as a formula object, not as its picture.
+    EXPECT_TRUE(content.contains("draw:object")) << "equation";
+    QString formula;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        if (it.key().startsWith("Object") && it.key().endsWith("content.xml"))
+            formula += QString::fromUtf8(it.value());
+    EXPECT_TRUE(formula.contains("math")) << formula.left(500).toStdString();
+    EXPECT_TRUE(formula.contains(">b<") && formula.contains(">a<")) << formula.left(1500).toStdString();
     QString pdf;
     ASSERT_TRUE(word::ConvertWithSoffice(path, out.path(), "pdf", &pdf, &err, 120000)) << err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);

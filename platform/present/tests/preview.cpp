@@ -1,5 +1,5 @@
 // Shows the presentation window with a text box, a picture and an equation, and saves a
-// picture of it: present_preview <out.png> [seconds to stay open].
+// picture of it: present_preview <out.png> [seconds to stay open] [.pptx to save].
 #include "platform/present/frame.h"
 #include "platform/present/present.h"
 #include "platform/present/presimpl.h"
@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     p.impl()->slide(s.SlideID())->shapes.back().linear = "F=ma=m·(v-v_0)/t";
     p.impl()->changed();
     eq.Select();
+    if (argc > 3)
+        p.SaveAs(QString::fromLocal8Bit(argv[3]));
     present::PresentationWindow* w = app->ActiveWindow().widget();
     w->show();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("present.png");

@@ -3,7 +3,10 @@
 #include "platform/present/pptx.h"
 #include "platform/present/slideview.h"
 #include "platform/present/tests/present_fixture.h"
+#include "platform/word/eqeditor.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
@@ -115,6 +118,30 @@ TEST_F(WindowTest, DoubleClickEditsTheTextBoxAndTypingGoesIntoIt)
     // Delete takes the selected shape away.
     QTest::keyClick(view, Qt::Key_Delete);
     EXPECT_EQ(shapes.Count(), 0);
+}
+
+TEST_F(WindowTest, DoubleClickOnAnEquationOpensTheEquationEditor)
+{
+    Shape eq = shapes.AddOLEObject(120, 110, 480, 40, "Equation.3");
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(360, 130));
+    word::EquationEditor* ed = frame->findChild<word::EquationEditor*>();
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClicks(ed->input(), "a/b");
+    QTest::keyClick(ed->input(), Qt::Key_Return);
+    EXPECT_EQ(p.impl()->current()->shapes.back().linear, "a/b");
+    EXPECT_FALSE(eq.IsNull());
+    // Cancelled while still empty, a new equation goes away again.
+    Shape empty = shapes.AddOLEObject(120, 300, 480, 40, "Equation.3");
+    ASSERT_TRUE(empty.OLEFormat().Activate());
+    QApplication::processEvents();
+    word::EquationEditor* ed2 = nullptr;
+    for (auto* e : frame->findChildren<word::EquationEditor*>())
+        if (e->isVisible() && e != ed)
+            ed2 = e;
+    ASSERT_NE(ed2, nullptr);
+    QTest::keyClick(ed2->input(), Qt::Key_Escape);
+    EXPECT_TRUE(empty.IsNull());
+    EXPECT_EQ(shapes.Count(), 1);
 }
 
 TEST_F(WindowTest, SlideListShowsTheSlidesAndChoosesTheOneInView)
