@@ -141,6 +141,11 @@ void frmRegXK::StrEMDB_Click(int Index)
             DropEngine();
             // The window must not go on showing a bank that is no longer open.
             already->ForgetBank();
+            already->tvwC->Nodes().Clear();
+            for (forms::ListView* l : {already->TxList, already->ztList})
+                l->ListItems().Clear();
+            for (int i : {0, 1})
+                already->ComboAdd(i)->Clear();
             say(QStringLiteral("无法打开学科《") + name + QStringLiteral("》：") + why +
                     QStringLiteral("！现在没有打开的学科，请点击《打开》另选学科。"),
                 5);

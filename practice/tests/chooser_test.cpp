@@ -116,3 +116,52 @@ TEST_F(PracticeTest, ASubjectThatCannotBeOpenedSaysWhyAndTheChooserStays)
     holder.Close();
     delete chooser;
 }
+
+TEST_F(PracticeTest, AFailedChoiceFromTheWindowReopensThePreviousBankOrShowsNone)
+{
+    for (bool previousGone : {false, true}) {
+        SCOPED_TRACE(previousGone);
+        frmMainXK* w = openSample();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(FindNode(w->tvwC, "第一篇 声和光"));
+        const QString other = dataPath() + "/自定学科.QBD";
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(dataPath() + "/初中物理.QBD", other));
+        ado::Connection holder;
+        ASSERT_TRUE(holder.Open(other));
+        if (previousGone) {
+            ASSERT_TRUE(QFile::rename(dataPath() + "/初中物理.QBD", dataPath() + "/初中物理.bak"));
+        }
+        auto* chooser = new frmRegXK;
+        chooser->show();
+        controls::XPButton* b = nullptr;
+        for (int i : chooser->StrEMDB.Indexes())
+            if (chooser->StrEMDB(i)->Caption() == QStringLiteral("自定学科"))
+                b = chooser->StrEMDB(i);
+        ASSERT_TRUE(b);
+        forms::script::QueueOk();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(frmMainXK::loaded(), w);
+        // The failed open dropped the engine object: the fresh one shows the real boxes.
+        const QString said = forms::script::Last().prompt;
+        EXPECT_TRUE(said.startsWith("无法打开学科《自定学科》")) << said.toStdString();
+        if (!previousGone) {
+            EXPECT_EQ(Engine()->FileMdb(), "初中物理");
+            EXPECT_TRUE(said.contains("已重新打开《初中物理》"));
+            EXPECT_TRUE(FindNode(w->tvwC, "第一篇 声和光"));
+        } else {
+            EXPECT_TRUE(Engine()->FileMdb().isEmpty());
+            EXPECT_EQ(w->tvwC->Nodes().Count(), 0);
+            EXPECT_EQ(w->LVew->ListItems().Count(), 0);
+            EXPECT_EQ(w->TxList->ListItems().Count(), 0);
+            EXPECT_TRUE(said.contains("现在没有打开的学科"));
+            ASSERT_TRUE(QFile::rename(dataPath() + "/初中物理.bak", dataPath() + "/初中物理.QBD"));
+        }
+        holder.Close();
+        frmMainXK::UnloadWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto& e = Engine())
+            e->CloseMdbConn();
+        newEngine();
+    }
+}
