@@ -300,6 +300,9 @@ void Overlay::drawNote(const QPoint& at)
 
 bool Composited()
 {
+    // Wayland always composites; elsewhere only the X server can tell.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        return true;
 #ifdef QB_PEN_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
