@@ -417,6 +417,8 @@ void frmMainXK::connectEvents()
     connect(Picture2, &forms::PictureBox::DblClick, this, [this] { Picture2_DblClick(); });
     connect(Picture2, &forms::PictureBox::MouseMove, this,
             [this](int b, int s, double x, double y) { Picture2_MouseMove(b, s, x, y); });
+    // The answer bar's tooltip follows the pointer, not only a drag.
+    Picture2->setMouseTracking(true);
     connect(HSplitterBar1, &forms::PictureBox::MouseDown, this,
             [this](int b, int s, double x, double y) { HSplitterBar1_MouseDown(b, s, x, y); });
     connect(TabStrip1, &forms::TabStrip::Click, this, [this] { TabStrip1_Click(); });

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/statusbar.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
@@ -94,8 +95,21 @@ void saveQuestion(frmMainXK& w)
     }
     w.setPanel(2, QStringLiteral("正在保存文档，请稍等！"));
     const bool first = e->FindFirstTx(w.ComboAdd(0)->Text());
+    // The engine stores the question's place from the panels; this window shows no knowledge
+    // point, so a bar of the engine's five panels carries the one the question has.
+    forms::StatusBar places;
+    for (int i = 1; i <= 4; ++i)
+        places.Panels().Add(i, {}, w.panel(i) ? w.panel(i)->Text() : QString());
+    QString point;
+    if (w.CurrentQuestionNo != 0) {
+        e->strSQL(QStringLiteral("select 知识 from 文件表 where 编号=") +
+                  sql::number(qint64(w.CurrentQuestionNo)));
+        if (auto rs = e->TkRecord(); rs && !rs->EOF() && !ado::IsNull(rs->Fields(0).Value()))
+            point = rs->Fields(0).Value().toString();
+    }
+    places.Panels().Add(5, {}, point.isEmpty() ? QString() : QStringLiteral("知识点是：") + point);
     const QString result =
-        e->SaveToMdb(w.AnswerBoxes, w.OLE(1), w.OLE(2), w.sbStatusBar, first, w.CurrentQuestionNo);
+        e->SaveToMdb(w.AnswerBoxes, w.OLE(1), w.OLE(2), &places, first, w.CurrentQuestionNo);
     if (result == QStringLiteral("QBD"))
         return;
     if (!result.isEmpty()) {

@@ -1,6 +1,7 @@
 // The toolbar's document commands on the bank: deleting the selected questions.
 #include "practice/tests/run_fixture.h"
 
+#include "platform/forms/script.h"
 #include "practice/frmMainXK.h"
 
 namespace xktest {
@@ -55,6 +56,48 @@ TEST_F(XkDocsTest, CancelDeletesNothing)
     click("删除");
     EXPECT_EQ(one("select count(*) from 文件表"), "3");
     EXPECT_EQ(w->LVew->ListItems().Count(), 3);
+}
+
+} // namespace
+} // namespace xktest
+
+namespace xktest {
+namespace {
+
+class XkSaveTest : public XkWindowTest
+{
+protected:
+    QList<Question> questions() const override { return {{"第一节", "选择题", "识记", "A"}}; }
+};
+
+TEST_F(XkSaveTest, SaveInSelfStudyStoresTheQuestionShown)
+{
+    listQuestions();
+    w->ShowQuestion(1);
+    ASSERT_EQ(w->CurrentQuestionNo, 1);
+    // No section chosen: refused.
+    w->tvwC->SelectedItem(nullptr);
+    click("保存");
+    EXPECT_EQ(xe->takeShown(), QStringList{"没有选择具体的某一“节”,不能保存！"});
+    w->tvwC->SelectedItem(leaf("第一节"));
+    // With the set-up showing and a question on screen it is not clear what to store.
+    w->tvwC->Checkboxes(true);
+    click("保存");
+    EXPECT_EQ(xe->takeShown(), QStringList{"情况不明,不能保存！！"});
+    w->tvwC->Checkboxes(false);
+    // The engine itself asks about a question without choice letters.
+    forms::script::QueueOk();
+    click("保存");
+    EXPECT_TRUE(forms::script::Last().prompt.contains("题型好像不是"))
+        << forms::script::Last().prompt.toStdString();
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "保存文档结束！")
+        << xe->takeShown().join("|").toStdString();
+    EXPECT_EQ(w->CurrentQuestionNo, 0);
+    EXPECT_EQ(w->OLE(1)->OLEType(), 3);
+    EXPECT_EQ(one("select count(*) from 文件表"), "1");
+    // Nothing left in the pane to store.
+    click("保存");
+    EXPECT_EQ(xe->takeShown(), QStringList{"试题内容为空,不能保存！"});
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "practice/basCONXK.h"
 #include "practice/frmMainXK.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTest>
 
 namespace xktest {
 namespace {
@@ -20,7 +23,7 @@ protected:
         return {
             {"第一节", "选择题", "识记", "A"}, {"第一节", "选择题", "识记", "@B@AC"},
             {"第一节", "填空题", "理解", ""},  {"第二节", "选择题", "理解", "BA"},
-            {"第二节", "选择题", "识记", "C"},
+            {"第二节", "选择题", "识记", "C"}, {"第二节", "选择题", "识记", "@A@B@C@D@A"},
         };
     }
     QString runKind() const { return w->tbToolBar->Buttons().Item(8)->Tag(); }
@@ -77,10 +80,20 @@ TEST_F(XkRunTest, PracticeMarksEachAnswerAndRedoesTheWrongQuestions)
     EXPECT_EQ(pairs().last(), "正确答案是：BA/你的答案是：AB");
     paneClick(false);
     ASSERT_EQ(w->CurrentQuestionNo, 5);
+    tick(0, "C");
+    submit(0);
+    paneClick(false);
+    // Five boxes, five buttons: the fifth below the first.
+    ASSERT_EQ(w->CurrentQuestionNo, 6);
+    ASSERT_EQ(w->AnswerBoxes.size(), 5);
+    ASSERT_TRUE(w->XPButtOK(4));
+    EXPECT_EQ(w->XPButtOK(4)->Left(), w->XPButtOK(0)->Left());
+    EXPECT_NEAR(w->XPButtOK(4)->Top(), w->AnswerBoxes[4]->Top() + 30, 15);
     paneClick(false);
     EXPECT_EQ(xe->takeShown(), QStringList{"已经到最后一个了，不能再向下！"});
 
     // Back on question 4 its answer is in its box again, its pair red and the others green.
+    paneClick(true);
     paneClick(true);
     ASSERT_EQ(w->CurrentQuestionNo, 4);
     EXPECT_EQ(w->AnswerBoxes[0]->Value(), "AB");
@@ -88,6 +101,10 @@ TEST_F(XkRunTest, PracticeMarksEachAnswerAndRedoesTheWrongQuestions)
     EXPECT_EQ(w->LabDa(0)->ForeColor(), QColor(0, 255, 0));
     // ... and moving on needs no new submission.
     paneClick(false);
+    EXPECT_EQ(w->CurrentQuestionNo, 5);
+    // The left fifth of the pane is no zone.
+    QTest::mouseMove(w->OLE(1)->view()->viewport(), QPoint(5, 5));
+    QTest::mouseClick(w->OLE(1)->view()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(w->CurrentQuestionNo, 5);
 
     // Ending the run offers the wrong ones (1, and 2 for its second sub-question) again.
@@ -142,6 +159,20 @@ TEST_F(XkRunTest, AnswerDocumentOfAPartOneQuestionAfterItsAnswer)
     EXPECT_NE(w->OLE(2)->OLEType(), 3);
 }
 
+TEST_F(XkRunTest, AnswerBarTooltipOnlyOutsideRuns)
+{
+    listQuestions("编号=2");
+    w->ShowQuestion(1);
+    QTest::mouseMove(w->Picture2, QPoint(w->Picture2->width() - 5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(w->Picture2->width() - 4, 5), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Picture2, &move);
+    EXPECT_EQ(w->Picture2->ToolTipText(), "第1题答案B：第2题答案AC：");
+    click("练习");
+    QApplication::sendEvent(w->Picture2, &move);
+    EXPECT_EQ(w->Picture2->ToolTipText(), "");
+}
+
 TEST_F(XkRunTest, GuardsOfTheCommands)
 {
     click("练习");
@@ -162,7 +193,7 @@ TEST_F(XkRunTest, GuardsOfTheCommands)
     const QStringList shown = xe->takeShown();
     EXPECT_EQ(shown.value(0), "只能在自学模式下进行删除,不能删除！");
     EXPECT_EQ(shown.value(1), "只能在自学模式下进行保存,不能保存！");
-    EXPECT_EQ(one("select count(*) from 文件表"), "5");
+    EXPECT_EQ(one("select count(*) from 文件表"), "6");
 }
 
 } // namespace

@@ -75,3 +75,103 @@ TEST_F(XkWordTest, EmptyListWritesNoPaper)
 
 } // namespace
 } // namespace xktest
+
+namespace xktest {
+namespace {
+
+// One type with more listed questions than the engine puts into one paper.
+class XkLongPaperTest : public XkWindowTest
+{
+protected:
+    QList<Question> questions() const override
+    {
+        return QList<Question>(32, {"第一节", "选择题", "识记", "A"});
+    }
+};
+
+TEST_F(XkLongPaperTest, HeadingStatesWhatWasInserted)
+{
+    w->ChePZ(2)->Value(0);
+    listQuestions();
+    xe->inputs = {"32-3"};
+    forms::Button* b = button("答案");
+    ASSERT_TRUE(b);
+    for (int i = 1; b->ButtonMenus().Item(i); ++i)
+        if (b->ButtonMenus().Item(i)->Text() == "将组合的试卷输出到WORD")
+            emit w->tbToolBar->ButtonMenuClick(b->ButtonMenus().Item(i));
+    const QString text = xe->GETWord()->ActiveDocument().Content().Text();
+    EXPECT_EQ(text.count("题干"), 30);
+    EXPECT_TRUE(text.contains("选择题，30小题，每小题3分，共计90分。")) << text.left(200).toStdString();
+}
+
+// The picture, field and script tools act on the document of the pane that has the focus.
+class XkPaneToolsTest : public XkWindowTest
+{
+protected:
+    QList<Question> questions() const override { return {{"第一节", "选择题", "识记", "A"}}; }
+    void SetUp() override
+    {
+        XkWindowTest::SetUp();
+        listQuestions();
+        w->ShowQuestion(1);
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->OLE(1)->view()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    void item(const QString& button, const QString& text)
+    {
+        forms::Button* b = this->button(button);
+        ASSERT_TRUE(b);
+        for (int i = 1; b->ButtonMenus().Item(i); ++i)
+            if (b->ButtonMenus().Item(i)->Text() == text) {
+                emit w->tbToolBar->ButtonMenuClick(b->ButtonMenus().Item(i));
+                return;
+            }
+        FAIL() << text.toStdString();
+    }
+    word::Document doc() const { return w->OLE(1)->object(); }
+};
+
+TEST_F(XkPaneToolsTest, FieldsScriptsAndUndoInThePane)
+{
+    ASSERT_EQ(w->OLE(1)->OLEType(), 1);
+    ASSERT_TRUE(QApplication::focusWidget() && w->OLE(1)->isAncestorOf(QApplication::focusWidget()));
+    const int fields = doc().Fields().Count();
+    item("整理", "插入编号域");
+    ASSERT_EQ(doc().Fields().Count(), fields + 1);
+    EXPECT_TRUE(doc().Fields().Item(fields + 1).Code().contains("LISTNUM LegalDefault"));
+    item("公式", "撤销");
+    EXPECT_EQ(doc().Fields().Count(), fields);
+    item("公式", "恢复");
+    EXPECT_EQ(doc().Fields().Count(), fields + 1);
+
+    // A fraction field from "numerator-denominator"; an answer without the dash is refused.
+    xe->inputs = {"1-2", "12"};
+    item("公式", "定义分式");
+    EXPECT_EQ(doc().Fields().Count(), fields + 2);
+    item("公式", "定义分式");
+    EXPECT_EQ(xe->takeShown().last(), "请输入合法的数值！");
+    EXPECT_EQ(doc().Fields().Count(), fields + 2);
+
+    word::Selection s = xe->GETWord()->Selection();
+    s.TypeText("x2");
+    s.MoveLeft(word::wdCharacter, 1, word::wdExtend);
+    item("公式", "上标");
+    EXPECT_EQ(s.Font().Superscript(), word::True);
+}
+
+TEST_F(XkPaneToolsTest, NoPaneNoChange)
+{
+    w->LVew->setFocus();
+    QCoreApplication::processEvents();
+    const int fields = doc().Fields().Count();
+    item("整理", "插入编号域");
+    xe->inputs = {"1-2"};
+    item("公式", "定义分式");
+    EXPECT_EQ(doc().Fields().Count(), fields);
+    EXPECT_TRUE(xe->takeShown().size() == 1); // the input box only
+}
+
+} // namespace
+} // namespace xktest
