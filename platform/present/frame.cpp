@@ -156,6 +156,17 @@ bool PresentationWindow::saveAs(const QString& path)
     return true;
 }
 
+// The window the user brings forward is the application's active window, as in PowerPoint.
+void PresentationWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (auto p = Live(p_))
+        if (auto a = p->app.lock())
+            a->activate(p);
+}
+
 void PresentationWindow::closeEvent(QCloseEvent* e)
 {
     auto p = Live(p_);

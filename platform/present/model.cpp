@@ -214,7 +214,6 @@ void InsertFrameText(ShapeItem& s, int pos, const QString& text, const CharForma
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     t.replace('\n', '\r');
-    t.replace(QChar(11), '\r');
     t.remove(QChar(0));
     if (f.text.size() + t.size() > kMaxTextLength)
         t.truncate(std::max<qsizetype>(0, kMaxTextLength - f.text.size()));
@@ -314,7 +313,8 @@ void FrameToDocument(const ShapeItem& s, QTextDocument& d)
             c.insertBlock(QTextBlockFormat(), QtFormat(s.paragraphs[p - 1].end));
         c.setBlockCharFormat(QtFormat(para.end));
         for (const TextRun& r : para.runs)
-            c.insertText(r.text, QtFormat(r.format));
+            c.insertText(QString(r.text).replace(QChar(kLineBreak), QChar::LineSeparator),
+                         QtFormat(r.format));
         c.setCharFormat(QtFormat(para.end));
     }
 }
@@ -328,7 +328,7 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             QString t = fr.text();
-            t.replace(QChar::LineSeparator, '\r');
+            t.replace(QChar::LineSeparator, QChar(kLineBreak));
             para.runs.push_back({t, OurFormat(fr.charFormat())});
         }
         if (!para.runs.empty())

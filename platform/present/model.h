@@ -96,11 +96,14 @@ void MoveShape(ShapeItem& s, double dx, double dy);
 // Sets the box; a group's members are scaled with it.
 void SetShapeBox(ShapeItem& s, double left, double top, double width, double height);
 
-// Text of a frame, paragraphs separated by \r as PowerPoint gives them.
+// A line break inside a paragraph, as PowerPoint's text gives it (vertical tab).
+constexpr char16_t kLineBreak = 11;
+
+// Text of a frame, paragraphs separated by \r as PowerPoint gives them, line breaks as \v.
 QString FrameText(const ShapeItem& s);
 int FrameLength(const ShapeItem& s);
-// Inserts at `pos` (0-based); \r, \n and \r\n each end a paragraph. The text takes `format`,
-// or the format at `pos` when null.
+// Inserts at `pos` (0-based); \r, \n and \r\n each end a paragraph, \v breaks the line. The text takes
+// `format`, or the format at `pos` when null.
 void InsertFrameText(ShapeItem& s, int pos, const QString& text, const CharFormat* format = nullptr);
 void RemoveFrameText(ShapeItem& s, int start, int end);
 void SetFrameText(ShapeItem& s, const QString& text);

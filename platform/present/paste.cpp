@@ -153,7 +153,8 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
             if (kind == word::Obj_None) {
                 QString t = fr.text();
                 t.remove(QChar(1));
-                t.replace(QChar::LineSeparator, ' ');
+                t.replace(QChar::LineSeparator, QChar(kLineBreak));
+                t.replace(QChar(11), QChar(kLineBreak));
                 if (!t.isEmpty())
                     text.back().runs.push_back({t, FormatOf(f)});
                 continue;

@@ -245,14 +245,17 @@ private:
             if (name != "r" && name != "fld" && name != "br")
                 continue;
             const CharFormat f = format(LocalChild(r, "rPr"), CharFormat());
-            QString t = name == "br" ? QStringLiteral("\u2028")
+            QString t = name == "br" ? QString(QChar(kLineBreak))
                                      : word::CleanText(QString::fromUtf8(LocalChild(r, "t").text().get()));
             if (length + t.size() > kMaxTextLength)
                 t.truncate(std::max<qsizetype>(0, kMaxTextLength - length));
             length += t.size();
             if (t.isEmpty())
                 continue;
-            para.runs.push_back({t, f});
+            if (!para.runs.empty() && para.runs.back().format == f)
+                para.runs.back().text += t;
+            else
+                para.runs.push_back({t, f});
             para.end = f;
         }
     }

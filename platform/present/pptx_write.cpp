@@ -68,7 +68,14 @@ QString Paragraphs(const ShapeItem& s)
         for (const TextRun& r : p.runs) {
             if (r.text.isEmpty())
                 continue;
-            out += "<a:r>" + RunProps("rPr", r.format) + "<a:t>" + EscapeText(r.text) + "</a:t></a:r>";
+            const QStringList lines = r.text.split(QChar(kLineBreak));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    out += "<a:br>" + RunProps("rPr", r.format) + "</a:br>";
+                if (!lines[i].isEmpty())
+                    out +=
+                        "<a:r>" + RunProps("rPr", r.format) + "<a:t>" + EscapeText(lines[i]) + "</a:t></a:r>";
+            }
         }
         out += RunProps("endParaRPr", p.end) + "</a:p>";
     }

@@ -44,7 +44,7 @@ protected:
         TextRange r = box.TextFrame().TextRange();
         r.Text(QStringLiteral("受力分析"));
         r.Font().Size(24);
-        r.InsertAfter(QStringLiteral("：F=ma\r第二段 <&>")).Font().Name("Times New Roman");
+        r.InsertAfter(QStringLiteral("：F=ma\v合力\r第二段 <&>")).Font().Name("Times New Roman");
         shapes.AddPicture(PngFile("pic.png", QSize(64, 32), Qt::darkGreen), false, true, 166, 38);
         Shape eq = shapes.AddOLEObject(120, 110, 480, 40, "Equation.3");
         p.impl()->slide(p.Slides().Item(1).SlideID())->shapes.back().linear = "√(b^2-4ac)/(2a)";
@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(s.shapes.size(), 4u);
         const ShapeItem& box = s.shapes[0];
         EXPECT_EQ(box.type, msoTextBox);
-        EXPECT_EQ(FrameText(box), QStringLiteral("受力分析：F=ma\r第二段 <&>"));
+        EXPECT_EQ(FrameText(box), QStringLiteral("受力分析：F=ma\v合力\r第二段 <&>"));
         ASSERT_EQ(box.paragraphs.size(), 2u);
         ASSERT_EQ(box.paragraphs[0].runs.size(), 2u);
         EXPECT_EQ(box.paragraphs[0].runs[0].format.size, 24);
@@ -137,6 +137,7 @@ TEST_F(PptxTest, LibreOfficeOpensOurFile)
     ASSERT_TRUE(word::ReadZip(qbtest::FileBytes(odp), parts, &err));
     const QString content = QString::fromUtf8(parts.value("content.xml"));
     EXPECT_TRUE(content.contains(QStringLiteral("受力分析"))) << content.left(2000).toStdString();
+    EXPECT_TRUE(content.contains("text:line-break")) << "line break";
     EXPECT_TRUE(content.contains(QStringLiteral("第二段")) && content.contains("&lt;&amp;&gt;"));
     EXPECT_TRUE(content.contains("draw:g")) << "group";
     EXPECT_TRUE(content.contains("draw:image")) << "picture";

@@ -144,6 +144,21 @@ TEST_F(WindowTest, DoubleClickOnAnEquationOpensTheEquationEditor)
     EXPECT_EQ(shapes.Count(), 1);
 }
 
+TEST_F(WindowTest, TheWindowTheUserBringsForwardIsTheActiveWindow)
+{
+    Presentation second = Blank();
+    PresentationWindow* other = app->ActiveWindow().widget();
+    ASSERT_NE(other, frame);
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    EXPECT_EQ(app->ActivePresentation().Name(), second.Name());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_EQ(app->ActivePresentation().Name(), p.Name());
+    EXPECT_EQ(app->ActiveWindow().widget(), frame);
+}
+
 TEST_F(WindowTest, SlideListShowsTheSlidesAndChoosesTheOneInView)
 {
     p.Slides().Add(2, ppLayoutTitle);
