@@ -56,6 +56,18 @@ std::vector<AnchorAt> Anchors(QTextDocument* doc)
     return out;
 }
 
+// The shapes in the drawing layer's order, bottom first or top first.
+std::vector<const PlacedShape*> LayerOrder(const std::vector<PlacedShape>& shapes, bool topFirst)
+{
+    std::vector<const PlacedShape*> layer;
+    for (const PlacedShape& s : shapes)
+        layer.push_back(&s);
+    std::stable_sort(layer.begin(), layer.end(), [topFirst](const PlacedShape* a, const PlacedShape* b) {
+        return topFirst ? a->shape.zOrder > b->shape.zOrder : a->shape.zOrder < b->shape.zOrder;
+    });
+    return layer;
+}
+
 bool Wraps(const ShapeData& s)
 {
     return s.visible && (s.wrap.type == wdWrapSquare || s.wrap.type == wdWrapTight ||
@@ -125,7 +137,8 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
                         s.wrap.top * kPx);
         ff.setBottomMargin(s.wrap.bottom * kPx);
         ff.setWidth(w);
-        ff.setHeight(h);
+        // Qt counts the margins inside a frame's height, but not inside its width.
+        ff.setHeight(h + ff.topMargin() + ff.bottomMargin());
         ff.setBorder(0);
         ff.setPadding(0);
         QTextCursor c(copy.get());
@@ -190,12 +203,11 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         // A float stands where Qt put it.
         for (const auto& [id, frame] : floats_)
             if (id == a.id) {
-                const QRectF fr = layout->frameBoundingRect(frame);
-                const QTextFrameFormat ff = frame->frameFormat();
-                p.page = std::max(0, int((fr.top() + ff.topMargin()) / pagePx_.height()));
-                p.rect =
-                    QRectF(fr.left() + ff.leftMargin(), fr.top() + ff.topMargin() - p.page * pagePx_.height(),
-                           a.shape.width * kPx, a.shape.height * kPx);
+                // Where the frame's content, the shape, was laid out.
+                const QRectF inner = layout->blockBoundingRect(frame->firstCursorPosition().block());
+                p.page = std::max(0, int(inner.top() / pagePx_.height()));
+                p.rect = QRectF(inner.left(), inner.top() - p.page * pagePx_.height(), a.shape.width * kPx,
+                                a.shape.height * kPx);
             }
         shapes_.push_back(p);
     }
@@ -406,8 +418,10 @@ void PageView::paintEvent(QPaintEvent*)
         if (c.charFormat().property(P_ObjKind).toInt() == Obj_Anchor)
             selectedShape = c.charFormat().property(P_ObjId).toInt();
     }
+    const std::vector<const PlacedShape*> layer = LayerOrder(copy_->shapes(), false);
     const auto drawShapes = [&](QPainter& pp, int page, bool behind) {
-        for (const PlacedShape& s : copy_->shapes()) {
+        for (const PlacedShape* placed : layer) {
+            const PlacedShape& s = *placed;
             if (s.page != page || !s.visible)
                 continue;
             const bool isBehind = s.wrapType == wdWrapBehind;
@@ -513,7 +527,9 @@ int PageView::shapeAt(QPoint pt, int* pos) const
     if (!copy_ || !d)
         return 0;
     const double z = zoom();
-    for (const PlacedShape& s : copy_->shapes()) {
+    // The topmost shape under the point.
+    for (const PlacedShape* placed : LayerOrder(copy_->shapes(), true)) {
+        const PlacedShape& s = *placed;
         const QRect r = pageRect(s.page);
         const QRectF onScreen(r.left() + s.rect.left() * z, r.top() + s.rect.top() * z, s.rect.width() * z,
                               s.rect.height() * z);

@@ -320,13 +320,7 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
     for (int i = 1; i <= 60; ++i)
         sine.AddNodes(msoSegmentCurve, msoEditingAuto, 100 + 3 * i, 450 - 30 * std::sin(i * M_PI / 15));
     ASSERT_FALSE(sine.ConvertToShape().IsNull());
-    const QString file = dataPath() + "/绘图.docx";
-    ASSERT_TRUE(d.SaveAs(file));
-    QString out, err;
-    ASSERT_TRUE(ConvertWithSoffice(file, dataPath(), "fodt", &out, &err)) << err.toStdString();
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString fodt = QString::fromUtf8(f.readAll());
+    const QString fodt = ThroughLibreOffice(d, "绘图.docx");
     EXPECT_TRUE(fodt.contains(QStringLiteral("文本框内容")));
     // Eight shapes.
     int shapes = 0;
@@ -335,15 +329,7 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
     EXPECT_GE(shapes, 8) << fodt.toStdString();
     EXPECT_TRUE(fodt.contains("draw:marker-end")) << fodt.toStdString();
     // Each shape where it was put, in points from the page's corner.
-    const auto points = [&](const QString& tag, const char* attr) {
-        const QString v =
-            tag.section(QStringLiteral(" %1=\"").arg(QLatin1String(attr)), 1).section('"', 0, 0);
-        const double n = v.left(v.size() - 2).toDouble();
-        return v.endsWith("in")   ? n * 72
-               : v.endsWith("cm") ? n * 72 / 2.54
-               : v.endsWith("mm") ? n * 72 / 25.4
-                                  : -1;
-    };
+    const auto points = wordtest::OdfPoints;
     const struct
     {
         const char* name;

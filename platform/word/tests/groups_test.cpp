@@ -2,8 +2,10 @@
 // typed into through the selection, the East Asian paragraph switches, and where shapes stand
 // on the screen.
 #include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
+#include "platform/word/tests/figure.h"
 #include "platform/word/tests/saving_fixture.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -21,25 +23,7 @@ namespace {
 
 using GroupsTest = wordtest::SavingTest;
 
-// A figure as the drawing tools build one: a text box, an arrow, an oval, an arc and a sine curve.
-QStringList DrawFigure(Document& d)
-{
-    Shapes s = d.Shapes();
-    QStringList names;
-    Shape box = s.AddTextbox(1, 100, 100, 80, 30);
-    box.TextFrame().TextRange().Text(QStringLiteral("图注"));
-    names << box.Name();
-    Shape arrow = s.AddLine(100, 160, 200, 140);
-    arrow.Line().EndArrowheadStyle(msoArrowheadOpen);
-    names << arrow.Name();
-    names << s.AddShape(msoShapeOval, 130, 150, 20, 20).Name();
-    names << s.AddShape(msoShapeArc, 150, 130, 40, 40).Name();
-    FreeformBuilder sine = s.BuildFreeform(msoEditingAuto, 100, 200);
-    for (int i = 1; i <= 40; ++i)
-        sine.AddNodes(msoSegmentCurve, msoEditingAuto, 100 + 3 * i, 200 - 20 * std::sin(i * M_PI / 10));
-    names << sine.ConvertToShape().Name();
-    return names;
-}
+using wordtest::DrawFigure;
 
 TEST_F(GroupsTest, AGroupIsOneShapeThatComesBackWithItsMembersThroughASave)
 {
@@ -487,6 +471,46 @@ TEST_F(GroupsTest, GetPointGivesTheScreenRectangleOfAShapeOrARange)
     Shape elsewhere = other.Shapes().AddShape(msoShapeOval, 0, 0, 10, 10);
     EXPECT_FALSE(w.GetPoint(l, t, wd, ht, elsewhere));
     EXPECT_NEAR(Application::PixelsToPoints(Application::PointsToPixels(72)), 72, 1e-9);
+}
+
+using wordtest::DrawEverything;
+
+TEST_F(GroupsTest, LibreOfficeOpensEveryShapeAndTheGroupInPlace)
+{
+    if (FindSoffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Document d = DrawEverything(app);
+    ASSERT_EQ(d.Shapes().Count(), 8);
+    const QString fodt = ThroughLibreOffice(d, "组合绘图.docx");
+    const QString file = dataPath() + "/组合绘图.docx";
+    QString err;
+    EXPECT_TRUE(fodt.contains(QStringLiteral("文本框内容")));
+    EXPECT_TRUE(fodt.contains(QStringLiteral("图注")));
+    EXPECT_TRUE(fodt.contains("draw:marker-end"));
+    EXPECT_TRUE(fodt.contains("draw:marker-start"));
+    // The group is one draw:g holding its five shapes.
+    const qsizetype g = fodt.indexOf("<draw:g ");
+    ASSERT_GE(g, 0) << fodt.toStdString();
+    EXPECT_TRUE(fodt.mid(g, fodt.indexOf('>', g) - g).contains(QStringLiteral("组合图")));
+    const QString inside = fodt.mid(g, fodt.indexOf("</draw:g>", g) - g);
+    int members = 0;
+    for (const char* tag : {"<draw:custom-shape", "<draw:line", "<draw:frame", "<draw:rect", "<draw:ellipse",
+                            "<draw:path", "<draw:polyline"})
+        members += int(inside.count(QLatin1String(tag)));
+    EXPECT_EQ(members, 5) << inside.toStdString();
+    // The group stands where it was made.
+    const auto points = wordtest::OdfPoints;
+    const qsizetype first = inside.indexOf("svg:x=");
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(points(inside.mid(first - 1, 40), "svg:x"), 100, 1.5);
+    // And on a rendered page the figures are drawn, not blank.
+    QString png;
+    ASSERT_TRUE(ConvertWithSoffice(file, dataPath(), "png", &png, &err)) << err.toStdString();
+    const QImage page(png);
+    ASSERT_FALSE(page.isNull());
+    const double sx = page.width() / 595.3, sy = page.height() / 841.9;
+    EXPECT_GT(DarkIn(page, QRectF(100 * sx, 100 * sy, 120 * sx, 120 * sy).toRect()), 100);
+    EXPECT_GT(DarkIn(page, QRectF(300 * sx, 420 * sy, 180 * sx, 60 * sy).toRect()), 50);
 }
 
 } // namespace

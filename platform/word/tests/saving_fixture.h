@@ -8,6 +8,17 @@
 
 namespace wordtest {
 
+// A length attribute of an ODF element's tag, in points; -1 when it has no known unit.
+inline double OdfPoints(const QString& tag, const char* attr)
+{
+    const QString v = tag.section(QStringLiteral(" %1=\"").arg(QLatin1String(attr)), 1).section('"', 0, 0);
+    const double n = v.left(v.size() - 2).toDouble();
+    return v.endsWith("in")   ? n * 72
+           : v.endsWith("cm") ? n * 72 / 2.54
+           : v.endsWith("mm") ? n * 72 / 25.4
+                              : -1;
+}
+
 class SavingTest : public AppTest
 {
 protected:
@@ -28,6 +39,21 @@ protected:
         QString err;
         EXPECT_TRUE(word::ReadDocx(f.readAll(), m, &err)) << err.toStdString();
         return QString::fromUtf8(m.parts.value("word/document.xml"));
+    }
+    // Saves the document under `name` in the test's folder and gives LibreOffice's flat ODF of
+    // it; empty (with a failure) when the conversion fails.
+    QString ThroughLibreOffice(word::Document d, const QString& name)
+    {
+        const QString file = dataPath() + '/' + name;
+        EXPECT_TRUE(d.SaveAs(file));
+        QString out, err;
+        if (!word::ConvertWithSoffice(file, dataPath(), "fodt", &out, &err)) {
+            ADD_FAILURE() << err.toStdString();
+            return {};
+        }
+        QFile f(out);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
     }
     int saved_ = 0;
 };
