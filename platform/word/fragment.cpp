@@ -215,13 +215,11 @@ bool InsertPicture(const std::shared_ptr<DocImpl>& d, QTextCursor& at, const QIm
     return true;
 }
 
-QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& sel)
+namespace {
+
+// The package of `d` with the selected part of its body: what a fragment carries.
+void FillFragment(DocModel& frag, const std::shared_ptr<DocImpl>& d, const QTextCursor& sel)
 {
-    auto* mime = new QMimeData;
-    if (!d || !sel.hasSelection())
-        return mime;
-    mime->setText(PlainOf(d->text(sel.selectionStart(), sel.selectionEnd())));
-    DocModel frag;
     frag.parts = d->model.parts;
     frag.rels = d->model.rels;
     frag.relTypes = d->model.relTypes;
@@ -230,6 +228,32 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
     frag.documentPart = d->model.documentPart;
     frag.pageSetup = d->model.pageSetup;
     QTextCursor(frag.body()).insertFragment(sel.selection());
+}
+
+} // namespace
+
+std::unique_ptr<DocModel> FragmentOf(const std::shared_ptr<DocImpl>& src, int s, int e)
+{
+    if (!src || s >= e)
+        return nullptr;
+    QTextCursor sel(src->body());
+    sel.setPosition(s);
+    sel.setPosition(std::min(e, src->storyEnd() - 1), QTextCursor::KeepAnchor);
+    if (!sel.hasSelection())
+        return nullptr;
+    auto frag = std::make_unique<DocModel>();
+    FillFragment(*frag, src, sel);
+    return frag;
+}
+
+QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& sel)
+{
+    auto* mime = new QMimeData;
+    if (!d || !sel.hasSelection())
+        return mime;
+    mime->setText(PlainOf(d->text(sel.selectionStart(), sel.selectionEnd())));
+    DocModel frag;
+    FillFragment(frag, d, sel);
     mime->setData(kFragmentMime, WriteDocx(frag));
     // A lone picture goes as itself; anything else as a picture of how it looks.
     QImage img;

@@ -30,6 +30,9 @@ QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e);
 bool CopyToClipboard(const std::shared_ptr<DocImpl>& d, int s, int e, bool pictureOnly, QString* error);
 // Inserts what the clipboard holds: our fragment, else a picture, else text.
 bool PasteFromClipboard(const std::shared_ptr<DocImpl>& d, QTextCursor& at, QString* error);
+// [s, e) of `src` with the package it needs (formatting, media, fields, links): what a paste of
+// a copy would insert, made without the system clipboard; null when the span is empty.
+std::unique_ptr<DocModel> FragmentOf(const std::shared_ptr<DocImpl>& src, int s, int e);
 // Inserts the body of `src` at `at`, carrying its media, fields and links over.
 bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at);
 

@@ -300,6 +300,28 @@ bool Range::Paste()
     return ok || ReportFailure(d, err);
 }
 
+bool Range::FormattedText(const word::Range& source)
+{
+    auto d = LiveOf(r_);
+    auto src = source.r_ ? LiveOf(source.r_) : nullptr;
+    if (!d || !src)
+        return false;
+    // Taken out first: the source may overlap this range.
+    std::unique_ptr<DocModel> frag =
+        FragmentOf(src, SpanStart(*source.r_), std::min(SpanEnd(src, *source.r_), src->storyEnd() - 1));
+    return d->edit([&] {
+        const int s = SpanStart(*r_), e = std::min(SpanEnd(d, *r_), d->storyEnd() - 1);
+        QTextCursor c(d->body());
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        if (frag && !ImportModel(d, *frag, c))
+            return false;
+        SetSpan(d, *r_, s, c.position());
+        return true;
+    });
+}
+
 word::Find Range::Find() const
 {
     auto d = LiveOf(r_);

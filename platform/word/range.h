@@ -35,6 +35,10 @@ public:
     bool Copy();
     bool CopyAsPicture();
     bool Paste();
+    // Word's FormattedText: set from another range (of any document), this range is replaced by
+    // a copy of that one with its formatting and becomes the copy; the clipboard is not used.
+    word::Range FormattedText() const { return *this; }
+    bool FormattedText(const word::Range& source);
     word::Font Font() const;
     word::ParagraphFormat ParagraphFormat() const;
     word::Fields Fields() const;

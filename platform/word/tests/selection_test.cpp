@@ -382,6 +382,39 @@ TEST_F(WordTest, CopyCutAndPasteCarryFormattingFieldsAndText)
     EXPECT_FALSE(app->LastError().isEmpty());
 }
 
+TEST_F(WordTest, FormattedTextCopiesBetweenDocumentsWithoutTheClipboard)
+{
+    QApplication::clipboard()->setText("老师的剪贴板");
+    Document a = NewDoc("题目\r答案");
+    Range marker = a.Range(2, 2);
+    marker.InsertAfter("@7)");
+    marker.Font().Hidden(True);
+    a.Fields().Add(a.Range(0, 0), wdFieldEmpty, "LISTNUM LegalDefault");
+    a.Range(0, 1).Font().Color(wdColorRed);
+
+    Document b = NewDoc("尾");
+    Range to = b.Range(0, 0);
+    ASSERT_TRUE(to.FormattedText(a.Paragraphs().Item(1).Range()));
+    EXPECT_EQ(to.Start(), 0);
+    EXPECT_EQ(b.Paragraphs().Item(1).Range().Text(), "1.题目\r");
+    EXPECT_EQ(b.Paragraphs().Item(2).Range().Text(), "尾\r");
+    EXPECT_EQ(b.Fields().Count(), 1);
+    b.ActiveWindow().View().ShowHiddenText(true);
+    EXPECT_EQ(b.Paragraphs().Item(1).Range().Text(), "1.题目@7)\r");
+    EXPECT_EQ(QApplication::clipboard()->text(), "老师的剪贴板");
+    EXPECT_EQ(a.Content().Text(), "1.题目\r答案\r") << "the source stays";
+
+    // A range copied over itself, and an empty source empties the target.
+    Range whole = b.Content();
+    ASSERT_TRUE(whole.FormattedText(b.Range(0, 2)));
+    Range none = b.Range(0, 0);
+    ASSERT_TRUE(b.Range(0, 1).FormattedText(none));
+    // A closed source is refused.
+    Range gone = a.Content();
+    a.Close();
+    EXPECT_FALSE(b.Range(0, 0).FormattedText(gone));
+}
+
 } // namespace
 
 namespace {
