@@ -42,8 +42,9 @@ void BankWindow::RunListQuery(const QString& statement, bool showSummary)
     const QString summary = e->SearchFile(statement, ChePZ(2)->Value() != 0);
     if (showSummary)
         setPanel(2, summary);
-    // No hit: the question of the previous list must not read as one of this result.
-    if (LVew->ListItems().Count() == 0)
+    // No hit: the question of the previous list must not read as one of this result. A new
+    // question (an imported one not yet saved) belongs to no list and stays.
+    if (LVew->ListItems().Count() == 0 && CurrentQuestionNo != 0)
         ClearQuestion(false);
 }
 

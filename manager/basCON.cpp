@@ -25,6 +25,8 @@ namespace basCON {
 
 QString IniPath;
 QString ImportDocName;
+QString ImportDocPath;
+word::Application* WordApp = nullptr;
 QString TreeMode;
 QString ListQuery;
 QString ZipMode;

@@ -13,16 +13,21 @@
 #include <functional>
 
 class QWidget;
+namespace word {
+class Application;
+}
 
 namespace basCON {
 
 // Program-wide state.
 extern QString IniPath;       // <App.Path>/data/sysFile.ini
 extern QString ImportDocName; // the Word document opened for import, "" when none
-extern QString TreeMode;      // 章节, 套题 or 知识
-extern QString ListQuery;     // the SQL of the last question-list query
-extern QString ZipMode;       // "4" backup, "5" restore, "6" compact
-extern QString DocKzm;        // ".doc" or ".docx"
+extern QString ImportDocPath; // the full path of its work copy, in a folder of its own
+extern word::Application* WordApp;
+extern QString TreeMode;  // 章节, 套题 or 知识
+extern QString ListQuery; // the SQL of the last question-list query
+extern QString ZipMode;   // "4" backup, "5" restore, "6" compact
+extern QString DocKzm;    // ".doc" or ".docx"
 extern QStringList EIDstr, ZIDstr;
 extern QList<QStringList> TIDstr;
 

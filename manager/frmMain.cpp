@@ -458,6 +458,9 @@ void frmMain::connectEvents()
 {
     connect(tbToolBar, &forms::Toolbar::ButtonClick, this,
             [this](forms::Button* b) { tbToolBar_ButtonClick(b); });
+    connect(tbToolBar, &forms::Toolbar::ButtonMenuClick, this,
+            [this](forms::ButtonMenu* m) { tbToolBar_ButtonMenuClick(m); });
+    connect(munWindow, &forms::MenuArray::Click, this, [this](int i) { munWindow_Click(i); });
     ComboAdd.OnEach([this](controls::FCombo* box, int i) {
         connect(box, &controls::FCombo::Click, this, [this, i] { ComboAdd_Click(i); });
     });
@@ -718,16 +721,4 @@ bool frmMain::TreeModeChosen(const QString& mode)
     mnuEdit->Item(2)->Caption(QStringLiteral("新建") + mode);
     mnuEditS->setTitle(mode + QStringLiteral("管理(&Z)"));
     return expand->Checked();
-}
-
-void frmMain::tbToolBar_ButtonClick(forms::Button* button)
-{
-    if (!button)
-        return;
-    const QString caption = button->Caption();
-    if (caption == QStringLiteral("退出"))
-        mnuFile_Click(15);
-    else if (caption == QStringLiteral("打开"))
-        mnuFile_Click(2);
-    // The other buttons are the document commands, which are not built yet.
 }

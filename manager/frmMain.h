@@ -4,8 +4,10 @@
 #include "bankwin/BankWindow.h"
 #include "platform/forms/xpmenu/MenuIconSkin.h"
 
+#include <QHash>
 #include <QMenuBar>
 #include <QPointer>
+#include <functional>
 
 class frmMain : public BankWindow
 {
@@ -85,6 +87,25 @@ public:
     // Commands of other windows and of the document commands.
     void munPpt_Click(int Index);
     void tbToolBar_ButtonClick(forms::Button* button);
+    void tbToolBar_ButtonMenuClick(forms::ButtonMenu* menu);
+    // The toolbar's commands by button caption and the button menus' by entry text; later
+    // commands add themselves here.
+    QHash<QString, std::function<void()>> ToolbarCommands, ButtonMenuCommands;
+
+    // Document commands: the import (open, format, split), the question commands, the pane menu.
+    void ImportDocument();
+    void FormatDocument();
+    void SplitDocument(bool guards = true);
+    void SwitchWizard();
+    void DeleteQuestions();
+    void SaveQuestion();
+    void CleanPane();
+    void InsertEquation();
+    void munWindow_Click(int Index);
+    // Closes the import's work copy without saving and removes it; the chosen file stays.
+    void CloseImport();
+    // The work copy as Word holds it; null when none is open.
+    word::Document WorkCopy() const;
     void mnuFile_Click(int Index);
     void mnuHelp_Click(int Index);
     // The shut-down: counts the exit, starts the updater every 60th, drops what the window holds.
