@@ -323,7 +323,9 @@ void frmMain::FormatDocument()
             }
         }
 
-        if (s.startsWith(QStringLiteral("#&")))
+        const int d = DigitRun(s);
+        const bool numbered = !inTable && !empty && d >= 1 && isSep(at(s, d));
+        if (numbered || s.startsWith(QStringLiteral("#&")))
             questionSeen = true;
         // Header lines of the paper: only before the first question.
         if (!questionSeen && !empty) {
@@ -356,8 +358,7 @@ void frmMain::FormatDocument()
             }
         }
         // Numbered paragraphs: the number, its separator and a points remark become the marker.
-        const int d = DigitRun(s);
-        if (!inTable && !empty && d >= 1 && isSep(at(s, d))) {
+        if (numbered) {
             const QString sep = QString(s[d]);
             int j = vb::InStr(raw, sep);
             const QString after = vb::Mid(raw, j + 1, 5);

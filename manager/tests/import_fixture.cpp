@@ -1,5 +1,12 @@
 #include "manager/tests/import_fixture.h"
 
+#include "manager/basCON.h"
+#include "manager/frmMain.h"
+
+#include "engine/Engine.h"
+#include "platform/forms/script.h"
+#include "platform/word/view.h"
+
 #include "platform/word/docx.h"
 #include "platform/word/tables.h"
 #include "platform/word/word.h"
@@ -37,6 +44,18 @@ void picture(word::Selection& s)
 }
 
 } // namespace
+
+QStringList Paragraphs(const word::Document& d)
+{
+    QStringList out;
+    for (const word::Paragraph& p : d.Paragraphs().all()) {
+        QString t = p.Range().Text();
+        while (t.endsWith('\r') || t.endsWith(QChar(7)))
+            t.chop(1);
+        out << t;
+    }
+    return out;
+}
 
 bool WriteImportPaper(const QString& path, bool throughLibreOffice)
 {
@@ -101,6 +120,36 @@ bool WriteImportPaper(const QString& path, bool throughLibreOffice)
     ok = QFile::copy(converted, path);
     QFile::remove(ours);
     return ok;
+}
+
+void ImportTestBase::SetUp()
+{
+    ManagerTest::SetUp();
+    fillSampleBank();
+    Engine()->Writereg("试卷", "答案标志", "参考答案", basCON::IniPath);
+    Engine()->Writereg("自动拖放", "文档分离符", "．.、", basCON::IniPath);
+    w = openMainWindow();
+    ASSERT_TRUE(w);
+    w->RefillTypes();
+    forms::script::Reset();
+}
+
+void ImportTestBase::TearDown()
+{
+    if (w)
+        w->CloseImport();
+    ManagerTest::TearDown();
+}
+
+QString ImportTestBase::lastShown() const
+{
+    return engine->shown.isEmpty() ? QString() : engine->shown.last().text;
+}
+
+QString ImportTestBase::paneText(int k) const
+{
+    return w->OLE(k)->OLEType() == word::DocumentPane::OLENone ? QString()
+                                                               : w->OLE(k)->object().Content().Text();
 }
 
 } // namespace mgrtest

@@ -1,7 +1,15 @@
 #pragma once
 // Import documents as a teacher writes them: a title, type headings, numbered questions with
 // choices, a picture, a formula, a composite question, and answers as lines and as a table.
+#include "manager/tests/manager_fixture.h"
+
 #include <QString>
+#include <QStringList>
+
+class frmMain;
+namespace word {
+class Document;
+}
 
 namespace mgrtest {
 
@@ -9,5 +17,20 @@ namespace mgrtest {
 // saves it once through LibreOffice so that it is not only our own writer's output. Gives
 // whether LibreOffice wrote it.
 bool WriteImportPaper(const QString& path, bool throughLibreOffice = true);
+// The paragraphs' texts without their paragraph and end-of-cell marks.
+QStringList Paragraphs(const word::Document& d);
+
+// The main window on the sample bank, with the answer mark and the separators set.
+class ImportTestBase : public ManagerTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The last box's text, "" when none was shown.
+    QString lastShown() const;
+    // The text of pane k's document, "" when it holds none.
+    QString paneText(int k) const;
+    frmMain* w = nullptr;
+};
 
 } // namespace mgrtest

@@ -30,47 +30,9 @@ QByteArray digest(const QString& path)
                                        : QByteArray();
 }
 
-QStringList paragraphs(const word::Document& d)
-{
-    QStringList out;
-    for (const word::Paragraph& p : d.Paragraphs().all()) {
-        QString t = p.Range().Text();
-        while (t.endsWith('\r') || t.endsWith(QChar(7)))
-            t.chop(1);
-        out << t;
-    }
-    return out;
-}
-
-QString paneText(frmMain* w, int k)
-{
-    if (w->OLE(k)->OLEType() == word::DocumentPane::OLENone)
-        return {};
-    return w->OLE(k)->object().Content().Text();
-}
-
-class ImportTest : public ManagerTest
+class ImportTest : public mgrtest::ImportTestBase
 {
 protected:
-    void SetUp() override
-    {
-        ManagerTest::SetUp();
-        fillSampleBank();
-        ASSERT_TRUE(sql("insert into 题型表 (题型, 第一卷, 默认) values ('阅读题', 1, '理解')"));
-        auto& e = Engine();
-        e->Writereg("试卷", "答案标志", "参考答案", basCON::IniPath);
-        e->Writereg("自动拖放", "文档分离符", "．.、", basCON::IniPath);
-        w = openMainWindow();
-        ASSERT_TRUE(w);
-        w->RefillTypes();
-        forms::script::Reset();
-    }
-    void TearDown() override
-    {
-        if (w)
-            w->CloseImport();
-        ManagerTest::TearDown();
-    }
     void click(const QString& caption)
     {
         for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
@@ -92,14 +54,14 @@ protected:
         leaf->Selected(true);
         w->tvwC_NodeClick(leaf);
     }
-    QString lastShown() const { return engine->shown.isEmpty() ? QString() : engine->shown.last().text; }
-    frmMain* w = nullptr;
 };
 
 } // namespace
 
 TEST_F(ImportTest, PaperOfQuestionsAndAnswersGoesIntoTheBankThroughTheToolbar)
 {
+    ASSERT_TRUE(sql("insert into 题型表 (题型, 第一卷, 默认) values ('阅读题', 1, '理解')"));
+    w->RefillTypes();
     const QString paper = dataPath() + "/高二物理期末.docx";
     mgrtest::WriteImportPaper(paper);
     ASSERT_TRUE(QFileInfo::exists(paper));
@@ -121,7 +83,7 @@ TEST_F(ImportTest, PaperOfQuestionsAndAnswersGoesIntoTheBankThroughTheToolbar)
     engine->answers = {true, true};
     click("格式");
     EXPECT_TRUE(w->munTestIn->Item(0)->Checked());
-    const QStringList ps = paragraphs(work);
+    const QStringList ps = mgrtest::Paragraphs(work);
     EXPECT_EQ(ps.value(0), "一、选择题（每小题3分，共9分）") << ps.join('\n').toStdString();
     EXPECT_TRUE(ps.contains("#&1@下列物理量中属于矢量的是（　　）"));
     EXPECT_TRUE(ps.contains("#&6-7@阅读下面的材料，回答下列2个小题。"));
@@ -138,7 +100,7 @@ TEST_F(ImportTest, PaperOfQuestionsAndAnswersGoesIntoTheBankThroughTheToolbar)
     engine->answers.clear();
     click("分解");
     chooseSection("第一章 运动", "第一节 速度");
-    EXPECT_TRUE(paneText(w, 1).startsWith("下列物理量中属于矢量的是")) << paneText(w, 1).toStdString();
+    EXPECT_TRUE(paneText(1).startsWith("下列物理量中属于矢量的是")) << paneText(1).toStdString();
     EXPECT_EQ(w->AnswerBoxes.value(0)->Value(), "B");
     EXPECT_EQ(w->OLE(2)->OLEType(), word::DocumentPane::OLENone) << "a choice letter alone needs no document";
     EXPECT_EQ(w->sbStatusBar->Panels().Item(3)->Text(), "选择题@识记");
