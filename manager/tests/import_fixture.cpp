@@ -125,6 +125,11 @@ bool WriteImportPaper(const QString& path, bool throughLibreOffice)
 void ImportTestBase::SetUp()
 {
     ManagerTest::SetUp();
+    // A temporary folder of the test's own: work copies are counted there.
+    savedTmp_ = qgetenv("TMPDIR");
+    const QString tmp = appPath() + "/tmp";
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", tmp.toLocal8Bit());
     fillSampleBank();
     Engine()->Writereg("试卷", "答案标志", "参考答案", basCON::IniPath);
     Engine()->Writereg("自动拖放", "文档分离符", "．.、", basCON::IniPath);
@@ -139,6 +144,10 @@ void ImportTestBase::TearDown()
     if (w)
         w->CloseImport();
     ManagerTest::TearDown();
+    if (savedTmp_.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp_);
 }
 
 QString ImportTestBase::lastShown() const

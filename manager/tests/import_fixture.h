@@ -3,6 +3,7 @@
 // choices, a picture, a formula, a composite question, and answers as lines and as a table.
 #include "manager/tests/manager_fixture.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ protected:
     // The text of pane k's document, "" when it holds none.
     QString paneText(int k) const;
     frmMain* w = nullptr;
+
+private:
+    QByteArray savedTmp_;
 };
 
 } // namespace mgrtest
