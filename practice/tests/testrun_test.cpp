@@ -105,5 +105,28 @@ TEST_F(XkTestRunTest, TestWithoutAnswersScoresNothing)
     EXPECT_EQ(xe->takeShown(), QStringList{"请通过工具栏《测试》进行设置！"});
 }
 
+TEST_F(XkTestRunTest, NothingDrawnStartsNoTest)
+{
+    setUpTest(0); // the type asked with no question to draw
+    xe->takeShown();
+    click("组卷");
+    EXPECT_EQ(w->LVew->ListItems().Count(), 0);
+    EXPECT_FALSE(w->FrameXK->Visible());
+    EXPECT_FALSE(xe->xsHiOK());
+    EXPECT_EQ(xe->takeShown().last(),
+              "所选的章节、题型和能力中没有可以抽取的试题，请通过工具栏《测试》重新设置！");
+}
+
+TEST_F(XkTestRunTest, SetUpIsToggledAndLeftByPractice)
+{
+    click("测试");
+    EXPECT_TRUE(w->tvwC->Checkboxes());
+    EXPECT_TRUE(w->Frame1->isVisibleTo(w));
+    click("测试");
+    EXPECT_FALSE(w->tvwC->Checkboxes());
+    EXPECT_FALSE(w->Frame1->isVisibleTo(w));
+    EXPECT_TRUE(w->OLE(1)->isVisibleTo(w));
+}
+
 } // namespace
 } // namespace xktest

@@ -2,12 +2,18 @@
 #include "practice/tests/run_fixture.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/script.h"
 #include "platform/forms/toolbar.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/word.h"
 #include "practice/basCONXK.h"
 #include "practice/frmMainXK.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
 
 namespace xktest {
 namespace {
@@ -64,6 +70,14 @@ TEST_F(XkWordTest, PaperFromTheListAsksPerTypeUntilTheAnswerFits)
     EXPECT_EQ(text.count("题干"), 2) << text.toStdString();
     EXPECT_FALSE(text.contains("填空题，"));
     EXPECT_EQ(basCONXK::ZIDstr, (QStringList{"识记", "理解", ""}));
+}
+
+TEST_F(XkWordTest, AnswersNeedAnOpenPaper)
+{
+    forms::script::QueueOk();
+    menu("答案", "生成WORD段落答案");
+    EXPECT_TRUE(forms::script::Last().prompt.contains("没有打开"))
+        << forms::script::Last().prompt.toStdString();
 }
 
 TEST_F(XkWordTest, EmptyListWritesNoPaper)
@@ -159,6 +173,54 @@ TEST_F(XkPaneToolsTest, FieldsScriptsAndUndoInThePane)
     s.MoveLeft(word::wdCharacter, 1, word::wdExtend);
     item("公式", "上标");
     EXPECT_EQ(s.Font().Superscript(), word::True);
+}
+
+TEST_F(XkPaneToolsTest, PicturesBetweenFloatingAndInline)
+{
+    QImage img(200, 200, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString png = dataPath() + "/red.png";
+    ASSERT_TRUE(img.save(png));
+    doc().Shapes().AddPicture(png);
+    ASSERT_EQ(doc().Shapes().Count(), 1);
+    const int inlineBefore = doc().InlineShapes().Count();
+    item("整理", "环绕转嵌入");
+    EXPECT_EQ(doc().Shapes().Count(), 0);
+    ASSERT_EQ(doc().InlineShapes().Count(), inlineBefore + 1);
+
+    // The selected inline picture sits centred on its line.
+    word::InlineShape pic = doc().InlineShapes().Item(inlineBefore + 1);
+    pic.Range().Select();
+    item("整理", "嵌入转居中");
+    EXPECT_EQ(xe->GETWord()->Selection().Font().Position(),
+              static_cast<int>(std::lround(5 - pic.Height() / 2)));
+
+    item("整理", "嵌入转环绕");
+    EXPECT_EQ(doc().Shapes().Count(), 1);
+}
+
+TEST_F(XkPaneToolsTest, TidyAndEquationInThePane)
+{
+    word::Selection s = xe->GETWord()->Selection();
+    s.WholeStory();
+    item("公式", "定义根式"); // no input: refused, nothing changed
+    EXPECT_EQ(xe->takeShown().last(), "请输入合法的数值！");
+    click("整理");
+    EXPECT_EQ(doc().Content().Font().Name(), "宋体");
+    EXPECT_DOUBLE_EQ(doc().Content().Font().Size(), 10.5);
+
+    // The equation editor opens on the pane's document and puts its equation there.
+    const auto objects = doc().Content().Text().count(QChar(1));
+    click("公式");
+    word::EquationEditor* editor = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<word::EquationEditor*>(top); e && e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->input(), "x^2");
+    QTest::mouseClick(editor->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc().Content().Text().count(QChar(1)), objects + 1);
 }
 
 TEST_F(XkPaneToolsTest, NoPaneNoChange)
