@@ -22,6 +22,16 @@ QImage CachedPicture(const QByteArray& bytes)
     return img;
 }
 
+QImage CachedEquation(const QString& linear)
+{
+    static QCache<QString, QImage> cache(200);
+    if (QImage* hit = cache.object(linear))
+        return *hit;
+    const QImage img = EquationImage(linear);
+    cache.insert(linear, new QImage(img));
+    return img;
+}
+
 void PaintText(QPainter& p, const ShapeItem& s, bool prompts)
 {
     QTextDocument d;
@@ -79,7 +89,7 @@ void PaintShape(QPainter& p, const ShapeItem& s, bool prompts)
     } else if (s.type == msoPicture) {
         PaintImage(p, CachedPicture(s.picture), r);
     } else if (s.equation) {
-        const QImage img = EquationImage(s.linear);
+        const QImage img = CachedEquation(s.linear);
         if (img.isNull() || r.isEmpty())
             return;
         // Drawn as large as the box allows, its proportions kept, in the box's middle.

@@ -378,6 +378,12 @@ TEST_F(CallsTest, PastingAWordFragmentGivesOneShapePerPiece)
     g.IncrementTop(word::Application::PixelsToPoints(300 - y));
     EXPECT_NEAR(win.PointsToScreenPixelsX(g.Left()), 500, 2 / k);
     EXPECT_NEAR(win.PointsToScreenPixelsY(g.Top()), 300, 2 / k);
+    // The graphics drop pastes the same copy as one picture of it.
+    const int before = slide.Shapes().Count();
+    ShapeRange pic = slide.Shapes().PasteSpecial(ppPasteMetafilePicture);
+    ASSERT_EQ(pic.Count(), 1);
+    EXPECT_EQ(pic.Item(1).Type(), msoPicture);
+    EXPECT_EQ(slide.Shapes().Count(), before + 1);
     wapp->Quit(word::wdDoNotSaveChanges);
 }
 
