@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <cmath>
 
 namespace present {
@@ -280,8 +281,11 @@ bool OLEFormat::Activate()
     QObject::connect(ed, &QDialog::accepted, ed, [w, slide, id, ed] {
         const Found g = Find(w, slide, id);
         if (!g) {
-            if (auto p = Live(w))
-                p->fail(QStringLiteral("公式所在的形状已被删除，公式没有写入"));
+            const QString why = QStringLiteral("公式所在的形状已被删除，公式没有写入。");
+            if (auto p = Live(w)) {
+                p->fail(why);
+                QMessageBox::warning(p->window, QStringLiteral("演示"), why);
+            }
             return;
         }
         g.shape->linear = ed->linear();
