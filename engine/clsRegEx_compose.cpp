@@ -2,6 +2,8 @@
 // were not used lately, a heading and the random draw; then the paper's pictures and text tidied.
 #include "engine/clsRegEx_impl.h"
 #include "engine/paper_text.h"
+#include "engine/screen_hold.h"
+#include "platform/ado/jet.h"
 #include "platform/ado/sql.h"
 #include "platform/forms/progressbar.h"
 #include "platform/word/word.h"
@@ -9,6 +11,7 @@
 #include <QDate>
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -45,8 +48,69 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
     };
     if (VaBarObj_)
         VaBarObj_->Visible(true);
+    const qbpaper::ScreenHold hold(xsHiOK_ ? nullptr : GETWord());
 
+    // One query for the whole wizard's choice, its rows sorted into type, chapter and ability
+    // as the database compares text; each type then takes its rows chapter by chapter and
+    // ability by ability, in the database's row order.
+    const auto indexIn = [](const QStringList& list, qsizetype n, const QString& v) -> qsizetype {
+        for (qsizetype i = 0; i < n; ++i)
+            if (jet::CompareText(list[i], v) == 0)
+                return i;
+        return -1;
+    };
+    QStringList typeNames;
+    for (qsizetype r = 0; r < types; ++r)
+        typeNames << TIDstr[r].value(0);
+    QStringList wantedTypes;
+    for (const QString& t : typeNames)
+        if (!t.trimmed().isEmpty() && indexIn(wantedTypes, wantedTypes.size(), t) < 0)
+            wantedTypes << t;
+    const auto inList = [](const QStringList& values, qsizetype n) {
+        QStringList quoted;
+        for (qsizetype i = 0; i < n; ++i)
+            quoted << sql::text(values[i]);
+        return QStringLiteral("(") + quoted.join(QChar(',')) + QStringLiteral(")");
+    };
+    std::vector<std::vector<QStringList>> buckets(size_t(wantedTypes.size()),
+                                                  std::vector<QStringList>(size_t(chapters * abilities)));
     const QDate today = QDate::currentDate();
+    if (!wantedTypes.isEmpty()) {
+        strSQL_ = QStringLiteral("select 编号, mDATA, 题型, 章节, 能力 from 文件表 Where 题型 in ") +
+                  inList(wantedTypes, wantedTypes.size()) + QStringLiteral(" and 章节 in ") +
+                  inList(EIDstr, chapters) + QStringLiteral(" and 能力 in ") + inList(ZIDstr, abilities);
+        const std::shared_ptr<ado::Recordset> rs = TkRecord();
+        if (!rs) {
+            endBar();
+            msGBoxXP(QStringLiteral("组卷时读题库失败，试卷没有组完：") + lastDbError_, 4, false, QString());
+            return;
+        }
+        for (; !rs->EOF(); rs->MoveNext()) {
+            // A date that names no day counts as never used.
+            const QDate used = qbpaper::dateOf(rs->Fields(1).Value());
+            if (used.isValid() && used.daysTo(today) <= mData)
+                continue;
+            const qsizetype t = indexIn(wantedTypes, wantedTypes.size(), rs->Fields(2).Value().toString()),
+                            j = indexIn(EIDstr, chapters, rs->Fields(3).Value().toString()),
+                            k = indexIn(ZIDstr, abilities, rs->Fields(4).Value().toString());
+            if (t >= 0 && j >= 0 && k >= 0)
+                buckets[size_t(t)][size_t(j * abilities + k)] << rs->Fields(0).Value().toString();
+        }
+        rs->Close();
+    }
+
+    // The draws' marks of use go to the bank together, not one write to disk per question.
+    struct Batch
+    {
+        ado::Connection& c;
+        bool on;
+        ~Batch()
+        {
+            if (on)
+                c.CommitTrans();
+        }
+    } const batch{conn(), conn().BeginTrans()};
+
     word::Document paper;
     QStringList skipped, unwanted;
     for (qsizetype r = 0; r < types; ++r) {
@@ -60,27 +124,14 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
             VaBarObj_->Max(wanted);
 
         QStringList numbers, found;
+        const std::vector<QStringList>& mine =
+            buckets[size_t(indexIn(wantedTypes, wantedTypes.size(), type))];
         for (qsizetype j = 0; j < chapters; ++j)
             for (qsizetype k = 0; k < abilities; ++k) {
-                strSQL_ = QStringLiteral("select 编号, mDATA from 文件表 Where 章节=") +
-                          sql::text(EIDstr[j]) + QStringLiteral(" and 题型 =") + sql::text(type) +
-                          QStringLiteral(" and 能力 =") + sql::text(ZIDstr[k]);
-                const std::shared_ptr<ado::Recordset> rs = TkRecord();
-                if (!rs) {
-                    endBar();
-                    msGBoxXP(QStringLiteral("组卷时读题库失败，试卷没有组完：") + lastDbError_, 4, false,
-                             QString());
-                    return;
-                }
-                for (; !rs->EOF(); rs->MoveNext()) {
-                    // A date that names no day counts as never used.
-                    const QDate used = qbpaper::dateOf(rs->Fields(1).Value());
-                    if (used.isValid() && used.daysTo(today) <= mData)
-                        continue;
-                    numbers << rs->Fields(0).Value().toString();
+                const QStringList& ids = mine[size_t(j * abilities + k)];
+                numbers << ids;
+                for (qsizetype n = ids.size(); n > 0; --n)
                     found << ZIDstr[k];
-                }
-                rs->Close();
             }
 
         const int count = static_cast<int>(std::min<qsizetype>(numbers.size(), kMaxPool));
@@ -100,6 +151,7 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
                 endBar();
                 return;
             }
+            hold.again();
             const double points = qbpaper::leadingNumber(row.value(2));
             WordTest(QString(),
                      QStringLiteral("%1，%2个小题，每小题%3分，共计%4分。")

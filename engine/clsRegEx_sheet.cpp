@@ -3,6 +3,7 @@
 #include "engine/clsRegEx_impl.h"
 #include "engine/libstate.h"
 #include "engine/paper_text.h"
+#include "engine/screen_hold.h"
 #include "platform/ado/sql.h"
 #include "platform/forms/progressbar.h"
 #include "platform/word/tables.h"
@@ -49,6 +50,7 @@ void clsRegEx::TkAnserS(int16_t Index)
     word::Application* app = GETWord();
     if (doc.IsNull() || !app)
         return;
+    const qbpaper::ScreenHold hold(app);
     word::Selection s = app->Selection();
 
     const qsizetype n = rows.size() - 1;

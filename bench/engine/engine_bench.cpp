@@ -14,6 +14,7 @@
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
+#include "bench/engine/bench_program.h"
 #include "bench/ratio.h"
 #include <QApplication>
 #include <QFile>
@@ -26,14 +27,6 @@
 #include <sqlite3.h>
 #include <vector>
 
-namespace com {
-std::atomic<long>& ServerLocks()
-{
-    static std::atomic<long> locks{0};
-    return locks;
-}
-} // namespace com
-
 namespace {
 
 QString g_bank, g_folder;
@@ -44,14 +37,7 @@ const char* kAbilities[] = {"识记", "理解", "应用", "综合"};
 
 QByteArray docx(const QStringList& paragraphs)
 {
-    auto app = word::Application::Instance();
-    word::Document d = app->Documents().Add(QString(), false, 0, false);
-    d.Content().Text(paragraphs.join('\r'));
-    const QString file = g_folder + "/made.docx";
-    d.SaveAs(file);
-    d.Close(word::wdDoNotSaveChanges);
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return enginebench::Docx(g_folder, paragraphs);
 }
 
 bool makeBank()
@@ -363,10 +349,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir, root;
-    qputenv("QUILMO_ROOT", root.path().toLocal8Bit());
-    qputenv("QUILMO_APP_PATH", dir.path().toLocal8Bit());
-    forms::script::SetScripted(true);
+    enginebench::Program program;
+    const QTemporaryDir& dir = program.dir;
     g_folder = dir.path();
     g_bank = dir.path() + "/物理.QBD";
     g_doc = docx({"下列哪个是长度的单位？", "A.米 B.千克 C.秒 D.牛"});

@@ -173,7 +173,11 @@ TEST_F(ComposeTest, PaperTakesUnusedQuestionsOfTheChosenChaptersAndAbilities)
     EXPECT_EQ(xml.count("AUTONUM \\* CHINESENUM3"), 2);
     EXPECT_EQ(xml.count("LISTNUM LegalDefault"), 4);
     EXPECT_TRUE(xml.contains(QRegularExpression("<w:vanish/>.*@" + got[0] + "\\)</w:t>")));
+    // The marks of use reached the bank file, and Word's screen shows again.
+    engine->CloseMdbConn();
+    ASSERT_TRUE(engine->OpenMdbConn(bank));
     EXPECT_EQ(rows("select count(*) from 文件表 where mDATA >= '" + today + "'").value(0), "5");
+    EXPECT_TRUE(app->ScreenUpdating());
 
     // A second call without the wizard's lists says what is missing.
     forms::script::QueueOk();
@@ -264,6 +268,7 @@ protected:
             << forms::script::Last().prompt.toStdString();
         ASSERT_FALSE(bar.visible);
         ASSERT_EQ(bar.max, 12);
+        ASSERT_TRUE(app->ScreenUpdating());
     }
     QStringList choice, blank;
     QString calc;

@@ -384,7 +384,8 @@ void WordWindow::updateTitle()
 void WordWindow::syncFromModel()
 {
     auto d = d_.lock();
-    if (!d)
+    // While the screen is not updated the window catches up once, when it is again.
+    if (!d || !updatesEnabled())
         return;
     updateTitle();
     hiddenAct_->setChecked(d->model.view.showHidden);

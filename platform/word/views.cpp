@@ -255,8 +255,11 @@ void Application::ScreenUpdating(bool v)
 {
     screenUpdating_ = v;
     for (const auto& d : docs)
-        if (d->window)
+        if (d->window) {
             d->window->setUpdatesEnabled(v);
+            if (v)
+                d->syncWindow();
+        }
 }
 
 void Application::ScreenRefresh()
