@@ -25,6 +25,8 @@
 #include "platform/word/view.h"
 #include "pnglib/LoadPNG.h"
 
+#include <QHash>
+
 class BankWindow : public forms::Form
 {
     Q_OBJECT
@@ -155,6 +157,20 @@ public:
 protected:
     BankWindow();
     bool eventFilter(QObject* o, QEvent* e) override;
+
+    // The controls both windows carry, with the settings they share; each window then places
+    // them and adds its own. The hint on the answer bar is Label1(4).
+    void buildSharedControls();
+    // Connects the shared handlers' events (the windows connect their own and the combos'
+    // selections).
+    void connectSharedEvents();
+    // Load steps both windows run: the toolbar's background and its pictures (PNG resource per
+    // button position, keyed QLM1, QLM2 ... over the buttons that are no separators), the wizard
+    // settings from the registry and the settings file (a missing registry value unticks and
+    // zeroes when `missingClears`, else the design value stays), and the query combos' items.
+    void PaintToolbar(const QHash<int, int16_t>& pictures);
+    void ReadWizardSettings(bool missingClears);
+    void FillQueryCombos();
 
     // The keyed status panels of the window, in order, with their widths (fractions of the bar).
     struct PanelSpec

@@ -2,11 +2,42 @@
 
 #include "platform/ado/ado.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/form.h"
+#include "platform/forms/vbtypes.h"
 #include "platform/win/paths.h"
 
 #include <QFile>
 
+#include "pnglib/LoadPNG.h"
+
 namespace bankwin {
+
+controls::XPButton* BuildChooser(forms::Form* form, forms::ControlArray<controls::XPButton>& buttons)
+{
+    form->ClientSize(8700, 4680);
+    forms::FixedDialogBorder(form);
+    form->BackColor(forms::FromRGBValue(0x00400000));
+    auto* model = new controls::XPButton(form);
+    model->Move(120, 3960, 1575, 615);
+    model->setFont(QFont(QStringLiteral("宋体"), 9));
+    model->ToolTipText(QStringLiteral("点击它打开"));
+    model->Visible(false);
+    buttons.Add(0, model);
+    auto* exit = new controls::XPButton(form);
+    exit->Move(7080, 2520, 1575, 615);
+    exit->Caption(QStringLiteral("退出(&E)"));
+    return exit;
+}
+
+void PaintBanner(forms::Form* form, int x, int y)
+{
+    if (auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId)) {
+        png->PicBox(form);
+        png->SetToBkgrnd(true, x, y);
+        png->BackgroundPicture(form);
+        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
+    }
+}
 
 QStringList BankFiles()
 {

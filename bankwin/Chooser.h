@@ -6,7 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
+class Form;
+}
+
 namespace bankwin {
+
+// The choosers' common design on `form`: 8700 × 4680 twips on navy with a fixed border, the
+// hidden template button `buttons(0)` (tooltip 点击它打开) and the exit button 退出(&E), which is
+// answered.
+controls::XPButton* BuildChooser(forms::Form* form, forms::ControlArray<controls::XPButton>& buttons);
+// Paints the banner (PNG resource 3001) onto the form's persistent picture at x, y pixels.
+void PaintBanner(forms::Form* form, int x, int y);
 
 // Bank files of the program's data folder (four-character names with .QBD), in listing order.
 QStringList BankFiles();

@@ -99,9 +99,8 @@ frmMain::~frmMain()
 
 void frmMain::buildControls()
 {
+    buildSharedControls();
     QWidget* c = client_;
-    for (int i = 0; i < 3; ++i)
-        imImageList[i] = new forms::ImageList(this);
     // Icons of the tabs and menus.
     const QStyle::StandardPixmap list0[] = {
         QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogCloseButton, QStyle::SP_FileDialogContentsView,
@@ -110,86 +109,15 @@ void frmMain::buildControls()
         QStyle::SP_TrashIcon,           QStyle::SP_FileDialogStart};
     for (auto sp : list0)
         imImageList[0]->ListImages().Add(0, {}, iconImage(sp));
-    // Icons of the tree and the lists: 1 top level, 2 leaf, 3 selected, 4 middle level, 5 chosen.
-    const QStyle::StandardPixmap list1[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileIcon,
-                                            QStyle::SP_DialogApplyButton, QStyle::SP_DirClosedIcon,
-                                            QStyle::SP_DialogYesButton};
-    for (auto sp : list1)
-        imImageList[1]->ListImages().Add(0, {}, iconImage(sp));
-    imImageList[2]->ImageWidth(60);
-    imImageList[2]->ImageHeight(60);
-
-    tbToolBar = new forms::Toolbar(c);
-    tbToolBar->Align(1);
-    sbStatusBar = new forms::StatusBar(c);
-    sbStatusBar->Align(2);
-
-    TabStrip1 = new forms::TabStrip(c);
     TabStrip1->ImageList(imImageList[0]);
     TabStrip1->Tabs().Add(0, {}, QStringLiteral("章节"), 3);
     TabStrip1->Tabs().Add(0, {}, QStringLiteral("套题"), 9);
     TabStrip1->Tabs().Add(0, {}, QStringLiteral("知识点"), 6);
     TabStrip1->bar()->setElideMode(Qt::ElideNone);
     TabStrip1->bar()->setIconSize(QSize(14, 14));
-    tvwC = new forms::TreeView(c);
-    tvwC->ImageList(imImageList[1]);
     tvwC->OLEDropMode(true);
     tvwC->LabelEdit(forms::lvwManual);
-
-    Frame2 = new forms::Frame(c);
-    Frame2->Caption(QStringLiteral("查询窗口"));
-    // Wide enough that the type and ability combos show whole names, not one character.
-    Frame2->Move(0, 0, 3300, 675);
-    Frame2->setAutoFillBackground(true);
-    Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
-    FCombo1 = new controls::FCombo(Frame2);
-    FCombo1->Move(15, 15, 1515, 300);
-    FCombo1->ToolTipText(QStringLiteral("编号查询"));
-    const struct
-    {
-        int left, top;
-        const char* tip;
-    } combos[] = {{1560, 15, "查询题型"}, {1560, 345, "查询能力或难度"}, {15, 345, "查询题型与能力方式"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* box = new controls::FCombo(Frame2);
-        box->Move(combos[i].left, combos[i].top, i == 2 ? 1515 : 1710, 300);
-        box->ToolTipText(QString::fromUtf8(combos[i].tip));
-        ComboAdd.Add(i, box);
-    }
-
-    LVew = new forms::ListView(c);
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("题型"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("能力"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编号"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编码"), 0);
-    LVew->SmallIcons(imImageList[1]);
-    LVew->ToolTipText(QStringLiteral("可拖放文字查询"));
-    LVew->MultiSelect(true);
-    LVew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LVew->OLEDragMode(true);
-    LVew->OLEDropMode(true);
-
-    vkBar1 = new controls::upProBar(c);
-    vkBar1->Visible(false);
-
-    for (int i = 1; i <= 2; ++i)
-        OLE.Add(i, new word::DocumentPane(c));
-
-    HSplitterBar1 = new forms::PictureBox(c);
-    HSplitterBar1->Height(30);
-    HSplitterBar1->BackColor(QColor(150, 170, 200));
-    HSplitterBar1->ToolTipText(QStringLiteral("拖动横条改变窗口大小"));
-    HSplitterBar1->MousePointer(forms::vbSizeNS);
-
-    Picture2 = new forms::PictureBox(c);
-    Picture2->Height(440);
-    Picture2->Picture(bankwin::Gradient(900, 78, QColor(226, 234, 246), QColor(190, 206, 232)));
-    Picture2->MouseIcon(upArrow());
-    auto* first = new controls::TestAn(Picture2);
-    first->Move(0, 0, 1785, 435);
-    first->TitleText(QStringLiteral("第1题答案"));
-    TestAn1.Add(0, first);
-    AnswerBoxes = {first};
 
     Frame1 = new forms::Frame(c);
     Frame1->Caption(QStringLiteral("向导组卷与属性设置"));
@@ -265,17 +193,6 @@ void frmMain::buildControls()
         l->Visible(true);
     }
     Label1(10)->ForeColor(QColor(0, 0, 160));
-    auto* hint = new forms::Label(Picture2);
-    hint->Caption(QStringLiteral("鼠标双击横条清除内容和答案"));
-    hint->BackStyle(0);
-    hint->ForeColor(QColor(60, 60, 120));
-    hint->Move(0, 60, 2340, 300);
-    Label1.Add(4, hint);
-
-    Picture1 = new forms::PictureBox(c);
-    Picture1->resize(646, 78);
-    Picture1->Picture(bankwin::Gradient(646, 78, QColor(246, 248, 252), QColor(214, 224, 240)));
-    Picture1->Visible(false);
 }
 
 void frmMain::buildToolbar()
@@ -464,20 +381,9 @@ void frmMain::connectEvents()
     ComboAdd.OnEach([this](controls::FCombo* box, int i) {
         connect(box, &controls::FCombo::Click, this, [this, i] { ComboAdd_Click(i); });
     });
-    connect(FCombo1, &controls::FCombo::Click, this, [this] { FCombo1_Click(); });
-    connect(LVew, &forms::ListView::Click, this, [this] { LVew_Click(); });
-    connect(LVew, &forms::ListView::DblClick, this, [this] { LVew_DblClick(); });
-    connect(LVew, &forms::ListView::KeyDown, this, [this](int& k, int s) { LVew_KeyDown(k, s); });
+    connectSharedEvents();
     connect(LVew, &forms::ListView::MouseUp, this,
             [this](int b, int s, double x, double y) { LVew_MouseUp(b, s, x, y); });
-    connect(LVew, &forms::ListView::OLEDragOver, this,
-            [this](forms::DataObject* d, int& e, int b, int s, double x, double y, int st) {
-                LVew_OLEDragOver(d, e, b, s, x, y, st);
-            });
-    connect(LVew, &forms::ListView::OLEDragDrop, this,
-            [this](forms::DataObject* d, int& e, int b, int s, double x, double y) {
-                LVew_OLEDragDrop(d, e, b, s, x, y);
-            });
     OLE.OnEach([this](word::DocumentPane* pane, int i) {
         connect(pane, &word::DocumentPane::Click, this, [this, i] { OLE_Click(i); });
         connect(pane, &word::DocumentPane::DblClick, this, [this, i] { OLE_DblClick(i); });
@@ -486,16 +392,6 @@ void frmMain::connectEvents()
         connect(pane, &word::DocumentPane::MouseUp, this,
                 [this, i](int b, int s, float x, float y) { OLE_MouseUp(i, b, s, x, y); });
     });
-    Label1.OnEach([this](forms::Label* l, int i) {
-        connect(l, &forms::Label::DblClick, this, [this, i] { Label1_DblClick(i); });
-    });
-    connect(Picture2, &forms::PictureBox::DblClick, this, [this] { Picture2_DblClick(); });
-    connect(HSplitterBar1, &forms::PictureBox::MouseDown, this,
-            [this](int b, int s, double x, double y) { HSplitterBar1_MouseDown(b, s, x, y); });
-    connect(TabStrip1, &forms::TabStrip::Click, this, [this] { TabStrip1_Click(); });
-    connect(tvwC, &forms::TreeView::Click, this, [this] { tvwC_Click(); });
-    connect(tvwC, &forms::TreeView::NodeClick, this, [this](forms::Node* n) { tvwC_NodeClick(n); });
-    connect(tvwC, &forms::TreeView::Expand, this, [this](forms::Node* n) { tvwC_Expand(n); });
     connect(tvwC, &forms::TreeView::MouseDown, this,
             [this](int b, int s, double x, double y) { tvwC_MouseDown(b, s, x, y); });
     connect(tvwC, &forms::TreeView::MouseMove, this,
@@ -522,11 +418,6 @@ void frmMain::connectEvents()
     });
     connect(mnuFile, &forms::MenuArray::Click, this, [this](int i) { mnuFile_Click(i); });
     connect(mnuHelp, &forms::MenuArray::Click, this, [this](int i) { mnuHelp_Click(i); });
-    ChePZ.OnEach([this](forms::CheckBox* box, int i) {
-        connect(box, &forms::CheckBox::Click, this, [this, i] { ChePZ_Click(i); });
-    });
-    connect(HScroll1, &forms::HScrollBar::Change, this, [this] { HScroll1_Change(); });
-    connect(HScroll1, &forms::HScrollBar::Scroll, this, [this] { HScroll1_Change(); });
     connect(XPButton1, &controls::XPButton::Click, this, [this] { XPButton1_Click(); });
     connect(tvwC, &forms::TreeView::NodeCheck, this, [this](forms::Node* n) { tvwC_NodeCheck(n); });
     connect(ztList, &forms::ListView::ItemCheck, this, [this](forms::ListItem* r) { ztList_ItemCheck(r); });
@@ -540,7 +431,6 @@ void frmMain::connectEvents()
             [this](int b, int s, double x, double y) { TxList_MouseUp(b, s, x, y); });
     connect(ztList, &forms::ListView::MouseUp, this,
             [this](int b, int s, double x, double y) { ztList_MouseUp(b, s, x, y); });
-    connect(TxList, &forms::ListView::ItemClick, this, [this](forms::ListItem* r) { TxList_ItemClick(r); });
     connect(ztList, &forms::ListView::ItemClick, this, [this](forms::ListItem* r) { ztList_ItemClick(r); });
     connect(TxList, &forms::ListView::AfterLabelEdit, this,
             [this](int& c, QString& t) { TxList_AfterLabelEdit(c, t); });
@@ -572,32 +462,19 @@ void frmMain::HandOver()
 void frmMain::Form_Load()
 {
     loading_ = true;
-    // 1. Toolbar background.
-    basCON::SetPatternBackground(tbToolBar, Picture1->Picture());
-    // 2. Picture painter.
-    if (!PngLoader)
-        PngLoader = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId);
-    if (PngLoader) {
-        PngLoader->PicBox(Picture1);
-        PngLoader->SetToBkgrnd(true, 1, 1);
-        PngLoader->BackgroundPicture(Picture2);
-    }
-    // 3. Toolbar pictures.
-    const QHash<int, int16_t> resources{{1, 2012},  {2, 2002},  {4, 2001},  {5, 2007},
-                                        {6, 2003},  {8, 2005},  {9, 2006},  {11, 2008},
-                                        {12, 2009}, {13, 2004}, {15, 2010}, {16, 2011}};
-    int n = 0;
-    for (int i = 1; i <= 16; ++i) {
-        forms::Button* b = tbToolBar->Buttons().Item(i);
-        if (!b || b->Style() == forms::tbrSeparator)
-            continue;
-        if (PngLoader && resources.contains(i))
-            PngLoader->OpenPNGfromRes(resources.value(i), QStringLiteral("CUSTOM"));
-        imImageList[2]->ListImages().Add(n + 1, QStringLiteral("QLM%1").arg(n + 1),
-                                         Picture1->Image().copy(1, 1, 60, 60));
-        b->Image(n + 1);
-        ++n;
-    }
+    // 1-3. Toolbar background and pictures.
+    PaintToolbar({{1, 2012},
+                  {2, 2002},
+                  {4, 2001},
+                  {5, 2007},
+                  {6, 2003},
+                  {8, 2005},
+                  {9, 2006},
+                  {11, 2008},
+                  {12, 2009},
+                  {13, 2004},
+                  {15, 2010},
+                  {16, 2011}});
     // 4. Flat column headers.
     for (forms::ListView* l : {LVew, TxList, ztList})
         basCON::FlattenListHeader(l);
@@ -628,29 +505,13 @@ void frmMain::Form_Load()
     auto& e = Engine();
     if (e) {
         e->DelSysMenu(forms::hWnd(this));
-        auto readNumber = [&e](const char* name, int lo, int hi, auto apply) {
-            const QString s = e->GetString("Software\\QuilmoTk", QString::fromLatin1(name), true);
-            bool ok = false;
-            const int16_t v = vb::CInt(vb::Val(s), &ok);
-            if (ok && v >= lo && v <= hi)
-                apply(v);
-        };
-        readNumber("chepz(1)", 0, 2, [this](int v) { ChePZ(1)->Value(v); });
-        readNumber("chepz(2)", 0, 2, [this](int v) { ChePZ(2)->Value(v); });
-        readNumber("m_DATA", 0, 300, [this](int v) { HScroll1->Value(v); });
-        FTextBox2(0)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷名"), basCON::IniPath));
-        FTextBox2(1)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷头"), basCON::IniPath));
+        ReadWizardSettings(false);
         HandOver();
     }
     // 12.
     QCoreApplication::processEvents();
     // 13, 14.
-    for (const char* s : {"两者之一", "两者都要", "两者所有"})
-        ComboAdd(2)->AddItem(QString::fromUtf8(s));
-    ComboAdd(2)->Text(QStringLiteral("两者所有"));
-    for (const char* s : {"编号等于", "编号大于", "编号小于", "编号介于", "文字查询"})
-        FCombo1->AddItem(QString::fromUtf8(s));
-    FCombo1->Text(QStringLiteral("编号等于"));
+    FillQueryCombos();
     loading_ = false;
     applyMinimumSize();
     // 15.

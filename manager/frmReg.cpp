@@ -13,19 +13,7 @@
 
 frmReg::frmReg()
 {
-    ClientSize(8700, 4680);
-    forms::FixedDialogBorder(this);
-    BackColor(forms::FromRGBValue(0x00400000));
-    auto* model = new controls::XPButton(this);
-    model->Move(120, 3960, 1575, 615);
-    model->setFont(QFont(QStringLiteral("宋体"), 9));
-    model->ToolTipText(QStringLiteral("点击它打开"));
-    model->Visible(false);
-    StrEMDB.Add(0, model);
-    auto* exit = new controls::XPButton(this);
-    exit->Move(7080, 2520, 1575, 615);
-    exit->Caption(QStringLiteral("退出(&E)"));
-    StrEncry.Add(0, exit);
+    StrEncry.Add(0, bankwin::BuildChooser(this, StrEMDB));
     auto* label = new forms::Label(this);
     label->Caption(QStringLiteral("完全兼容WORD"));
     label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
@@ -49,13 +37,7 @@ frmReg::frmReg()
 void frmReg::Form_Load()
 {
     ListBanks();
-    auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId);
-    if (png) {
-        png->PicBox(this);
-        png->SetToBkgrnd(true, 50, 15);
-        png->BackgroundPicture(this);
-        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
-    }
+    bankwin::PaintBanner(this, 50, 15);
 }
 
 QStringList frmReg::BankFiles()

@@ -38,11 +38,6 @@ void paint(QWidget* w, const QColor& back, const QColor& fore)
     w->setPalette(pal);
 }
 
-QImage iconImage(QStyle::StandardPixmap sp)
-{
-    return QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage();
-}
-
 // The toolbar: caption, tooltip, style, picture, button menu.
 struct ToolRow
 {
@@ -134,52 +129,11 @@ frmMainXK::~frmMainXK()
 
 void frmMainXK::buildControls()
 {
-    QWidget* c = client_;
-    for (int i = 0; i < 3; ++i)
-        imImageList[i] = new forms::ImageList(this);
-    // Tree and list icons: 1 top level, 2 leaf, 3 marked for export, 4 middle level, 5 unmarked.
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DriveHDIcon, QStyle::SP_FileIcon,
-                                            QStyle::SP_DialogApplyButton, QStyle::SP_DirClosedIcon,
-                                            QStyle::SP_DialogYesButton};
-    for (auto sp : icons)
-        imImageList[1]->ListImages().Add(0, {}, iconImage(sp));
-    imImageList[2]->ImageWidth(60);
-    imImageList[2]->ImageHeight(60);
-
-    tbToolBar = new forms::Toolbar(c);
-    tbToolBar->Align(1);
-    sbStatusBar = new forms::StatusBar(c);
-    sbStatusBar->Align(2);
-
-    TabStrip1 = new forms::TabStrip(c);
+    buildSharedControls();
     TabStrip1->Tabs().Add(0, QStringLiteral("TabZJ"), QStringLiteral("章节"));
     TabStrip1->Tabs().Add(0, QStringLiteral("TabLY"), QStringLiteral("套题"));
-    tvwC = new forms::TreeView(c);
-    tvwC->ImageList(imImageList[1]);
-
-    Frame2 = new forms::Frame(c);
-    Frame2->Caption(QStringLiteral("查询窗口"));
-    // Wide enough that the type and ability combos show whole names, not one character.
-    Frame2->Move(0, 0, 3300, 675);
     paint(Frame2, rgb(0x00008000), QColor());
     Frame2->setFlat(true);
-    Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
-    FCombo1 = new controls::FCombo(Frame2);
-    FCombo1->Move(0, 15, 1515, 300);
-    FCombo1->ToolTipText(QStringLiteral("编号查询"));
-    const struct
-    {
-        int left, top, width;
-        const char* tip;
-    } combos[] = {{1560, 15, 1710, "查询题型"},
-                  {1560, 345, 1710, "查询能力或难度"},
-                  {15, 345, 1515, "查询题型与能力方式"}};
-    for (int i = 0; i < 3; ++i) {
-        auto* box = new controls::FCombo(Frame2);
-        box->Move(combos[i].left, combos[i].top, combos[i].width, 300);
-        box->ToolTipText(QString::fromUtf8(combos[i].tip));
-        ComboAdd.Add(i, box);
-    }
     for (int i : {0, 1}) {
         QPalette pal = ComboAdd(i)->palette();
         pal.setColor(QPalette::Text, rgb(255));
@@ -187,61 +141,18 @@ void frmMainXK::buildControls()
         pal.setColor(QPalette::ButtonText, rgb(255));
         ComboAdd(i)->setPalette(pal);
     }
-
-    LVew = new forms::ListView(c);
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("题型"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("能力"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编号"));
-    LVew->ColumnHeaders().Add(0, {}, QStringLiteral("编码"), 0);
-    LVew->SmallIcons(imImageList[1]);
-    LVew->ToolTipText(QStringLiteral("可拖放文字查询"));
-    LVew->MultiSelect(true);
-    LVew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LVew->OLEDropMode(true);
-
-    vkBar1 = new controls::upProBar(c);
     vkBar1->Color(12937777);
     vkBar1->ShowText(true);
-    vkBar1->Visible(false);
-
-    for (int i = 1; i <= 2; ++i)
-        OLE.Add(i, new word::DocumentPane(c));
-    OLE(2)->setAutoFillBackground(true);
     paint(OLE(2), rgb(0x00FFC0C0), QColor());
-
-    HSplitterBar1 = new forms::PictureBox(c);
-    HSplitterBar1->Height(30);
     HSplitterBar1->BackColor(rgb(0x00FF0000));
-    HSplitterBar1->ToolTipText(QStringLiteral("拖动横条改变窗口大小"));
-    HSplitterBar1->MousePointer(forms::vbSizeNS);
-
-    Picture2 = new forms::PictureBox(c);
-    Picture2->Height(440);
-    Picture2->Picture(bankwin::Gradient(900, 78, QColor(226, 234, 246), QColor(190, 206, 232)));
-    Picture2->MouseIcon(upArrow());
-    auto* first = new controls::TestAn(Picture2);
-    first->Move(0, 0, 1785, 435);
-    first->TitleText(QStringLiteral("第1题答案"));
-    TestAn1.Add(0, first);
-    AnswerBoxes = {first};
+    Label1(4)->ForeColor(rgb(255));
+    // The lower zone's pointer is the answer pane's mouse icon.
+    OLE(2)->MouseIcon(downArrow());
     auto* ok = new controls::XPButton(Picture2);
     ok->Caption(QStringLiteral("确定"));
     ok->Move(1785, 20, 615, 405);
     ok->Visible(false);
     XPButtOK.Add(0, ok);
-    auto* hint = new forms::Label(Picture2);
-    hint->Caption(QStringLiteral("鼠标双击横条清除内容和答案"));
-    hint->BackStyle(0);
-    hint->ForeColor(rgb(255));
-    hint->Move(0, 60, 2340, 300);
-    Label1.Add(4, hint);
-    // The lower zone's pointer is the answer pane's mouse icon.
-    OLE(2)->MouseIcon(downArrow());
-
-    Picture1 = new forms::PictureBox(c);
-    Picture1->resize(646, 78);
-    Picture1->Picture(bankwin::Gradient(646, 78, QColor(246, 248, 252), QColor(214, 224, 240)));
-    Picture1->Visible(false);
 
     munWindowS = new QMenu(QStringLiteral("编辑窗口"), this);
     munWindow = new forms::MenuArray(munWindowS, this);
@@ -389,18 +300,7 @@ void frmMainXK::connectEvents()
         connect(box, &controls::FCombo::Click, this, [this, i] { ComboAdd_Click(i); });
         connect(box, &controls::FCombo::LockChanged, this, [this, i](bool) { ComboAdd_LockChanged(i); });
     });
-    connect(FCombo1, &controls::FCombo::Click, this, [this] { FCombo1_Click(); });
-    connect(LVew, &forms::ListView::Click, this, [this] { LVew_Click(); });
-    connect(LVew, &forms::ListView::DblClick, this, [this] { LVew_DblClick(); });
-    connect(LVew, &forms::ListView::KeyDown, this, [this](int& k, int s) { LVew_KeyDown(k, s); });
-    connect(LVew, &forms::ListView::OLEDragOver, this,
-            [this](forms::DataObject* d, int& e, int b, int s, double x, double y, int st) {
-                LVew_OLEDragOver(d, e, b, s, x, y, st);
-            });
-    connect(LVew, &forms::ListView::OLEDragDrop, this,
-            [this](forms::DataObject* d, int& e, int b, int s, double x, double y) {
-                LVew_OLEDragDrop(d, e, b, s, x, y);
-            });
+    connectSharedEvents();
     OLE.OnEach([this](word::DocumentPane* pane, int i) {
         connect(pane, &word::DocumentPane::Click, this, [this, i] { OLE_Click(i); });
         connect(pane, &word::DocumentPane::MouseMove, this,
@@ -411,29 +311,13 @@ void frmMainXK::connectEvents()
     XPButtOK.OnEach([this](controls::XPButton* b, int i) {
         connect(b, &controls::XPButton::Click, this, [this, i] { XPButtOK_Click(i); });
     });
-    Label1.OnEach([this](forms::Label* l, int i) {
-        connect(l, &forms::Label::DblClick, this, [this, i] { Label1_DblClick(i); });
-    });
-    connect(Picture2, &forms::PictureBox::DblClick, this, [this] { Picture2_DblClick(); });
     connect(Picture2, &forms::PictureBox::MouseMove, this,
             [this](int b, int s, double x, double y) { Picture2_MouseMove(b, s, x, y); });
     // The answer bar's tooltip follows the pointer, not only a drag.
     Picture2->setMouseTracking(true);
-    connect(HSplitterBar1, &forms::PictureBox::MouseDown, this,
-            [this](int b, int s, double x, double y) { HSplitterBar1_MouseDown(b, s, x, y); });
-    connect(TabStrip1, &forms::TabStrip::Click, this, [this] { TabStrip1_Click(); });
-    connect(tvwC, &forms::TreeView::Click, this, [this] { tvwC_Click(); });
-    connect(tvwC, &forms::TreeView::NodeClick, this, [this](forms::Node* n) { tvwC_NodeClick(n); });
-    connect(tvwC, &forms::TreeView::Expand, this, [this](forms::Node* n) { tvwC_Expand(n); });
     connect(tvwC, &forms::TreeView::NodeCheck, this, [this](forms::Node* n) { tvwC_NodeCheck(n); });
-    connect(TxList, &forms::ListView::ItemClick, this, [this](forms::ListItem* r) { TxList_ItemClick(r); });
     connect(TxList, &forms::ListView::ItemCheck, this, [this](forms::ListItem* r) { TxList_ItemCheck(r); });
     connect(ztList, &forms::ListView::ItemCheck, this, [this](forms::ListItem* r) { ztList_ItemCheck(r); });
-    ChePZ.OnEach([this](forms::CheckBox* box, int i) {
-        connect(box, &forms::CheckBox::Click, this, [this, i] { ChePZ_Click(i); });
-    });
-    connect(HScroll1, &forms::HScrollBar::Change, this, [this] { HScroll1_Change(); });
-    connect(HScroll1, &forms::HScrollBar::Scroll, this, [this] { HScroll1_Change(); });
     connect(XPButton2, &controls::XPButton::Click, this, [this] { XPButton2_Click(); });
     connect(munWindow, &forms::MenuArray::Click, this, [this](int i) { munWindow_Click(i); });
 }
@@ -450,30 +334,12 @@ QCursor frmMainXK::downArrow() const
 
 void frmMainXK::Form_Load()
 {
-    // 1. Toolbar background.
-    bankwin::SetPatternBackground(tbToolBar, Picture1->Picture());
-    // 2. Picture painter.
-    if (!PngLoader)
-        PngLoader = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId);
-    if (PngLoader) {
-        PngLoader->PicBox(Picture1);
-        PngLoader->SetToBkgrnd(true, 1, 1);
-        PngLoader->BackgroundPicture(Picture2);
-    }
-    // 3. Toolbar pictures, keyed QLM1 to QLM11 in button order.
-    int k = 0;
-    for (int i = 1; i <= 15; ++i) {
-        forms::Button* b = tbToolBar->Buttons().Item(i);
-        if (!b || b->Style() == forms::tbrSeparator)
-            continue;
-        Picture1->Cls();
-        if (PngLoader)
-            PngLoader->OpenPNGfromRes(kToolbar[i - 1].png, QStringLiteral("CUSTOM"));
-        imImageList[2]->ListImages().Add(k + 1, QStringLiteral("QLM%1").arg(k + 1),
-                                         Picture1->Image().copy(1, 1, 60, 60));
-        b->Image(k + 1);
-        ++k;
-    }
+    // 1-3. Toolbar background and pictures, keyed QLM1 to QLM11 in button order.
+    QHash<int, int16_t> pictures;
+    for (int i = 0; i < 15; ++i)
+        if (kToolbar[i].png)
+            pictures.insert(i + 1, kToolbar[i].png);
+    PaintToolbar(pictures);
     // 4. Flat column headers.
     for (forms::ListView* l : {LVew, TxList, ztList})
         bankwin::FlattenListHeader(l);
@@ -482,29 +348,14 @@ void frmMainXK::Form_Load()
     // 6. Settings, and the controls lent to the engine.
     if (auto& e = Engine()) {
         e->DelSysMenu(forms::hWnd(this));
-        auto readNumber = [&e](const char* name, int lo, int hi, auto apply) {
-            const QString s = e->GetString("Software\\QuilmoTk", QString::fromLatin1(name), true);
-            bool ok = false;
-            const int16_t v = vb::CInt(vb::Val(s), &ok);
-            apply(ok && v >= lo && v <= hi ? v : 0);
-        };
-        readNumber("chepz(1)", 0, 2, [this](int v) { ChePZ(1)->Value(v); });
-        readNumber("chepz(2)", 0, 2, [this](int v) { ChePZ(2)->Value(v); });
-        readNumber("m_DATA", 0, 300, [this](int v) { HScroll1->Value(v); });
+        ReadWizardSettings(true);
         HScroll1_Change();
-        FTextBox2(0)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷名"), basCONXK::IniPath));
-        FTextBox2(1)->Text(e->ReadIni(QStringLiteral("试卷"), QStringLiteral("试卷头"), basCONXK::IniPath));
         HandOver();
     }
     // 7.
     QCoreApplication::processEvents();
     // 8, 9.
-    for (const char* s : {"两者之一", "两者都要", "两者所有"})
-        ComboAdd(2)->AddItem(QString::fromUtf8(s));
-    ComboAdd(2)->Text(QStringLiteral("两者所有"));
-    for (const char* s : {"编号等于", "编号大于", "编号小于", "编号介于", "文字查询"})
-        FCombo1->AddItem(QString::fromUtf8(s));
-    FCombo1->Text(QStringLiteral("编号等于"));
+    FillQueryCombos();
     // 10. Opened maximised (also where no window manager maximises it).
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());

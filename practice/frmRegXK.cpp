@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/paths.h"
-#include "pnglib/LoadPNG.h"
 #include "practice/frmMainXK.h"
 
 #include <QCloseEvent>
@@ -36,19 +35,7 @@ frmRegXK::frmRegXK()
 {
     theChooser() = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
-    ClientSize(8700, 4680);
-    forms::FixedDialogBorder(this);
-    BackColor(forms::FromRGBValue(0x00400000));
-    auto* model = new controls::XPButton(this);
-    model->Move(120, 3960, 1575, 615);
-    model->setFont(QFont(QStringLiteral("宋体"), 9));
-    model->ToolTipText(QStringLiteral("点击它打开"));
-    model->Visible(false);
-    StrEMDB.Add(0, model);
-    auto* exit = new controls::XPButton(this);
-    exit->Move(7080, 2520, 1575, 615);
-    exit->Caption(QStringLiteral("退出(&E)"));
-    StrEncry.Add(0, exit);
+    StrEncry.Add(0, bankwin::BuildChooser(this, StrEMDB));
     auto* label = new forms::Label(this);
     label->Caption(QStringLiteral("学库"));
     label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
@@ -83,12 +70,7 @@ frmRegXK* frmRegXK::loaded()
 void frmRegXK::Form_Load()
 {
     ListBanks();
-    if (auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId)) {
-        png->PicBox(this);
-        png->SetToBkgrnd(true, 50, 15);
-        png->BackgroundPicture(this);
-        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
-    }
+    bankwin::PaintBanner(this, 50, 15);
 }
 
 QStringList frmRegXK::BankFiles()

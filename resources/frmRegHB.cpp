@@ -29,18 +29,7 @@ frmRegHB::frmRegHB()
     theChooser() = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
     Caption(QStringLiteral("Quilmo题库资源"));
-    ClientSize(8700, 4680);
-    forms::FixedDialogBorder(this);
-    BackColor(forms::FromRGBValue(0x00400000));
-    auto* model = new controls::XPButton(this);
-    model->Move(120, 3960, 1575, 615);
-    model->setFont(QFont(QStringLiteral("宋体"), 9));
-    model->ToolTipText(QStringLiteral("点击它打开"));
-    model->Visible(false);
-    StrEMDB.Add(0, model);
-    StrEncry = new controls::XPButton(this);
-    StrEncry->Move(7080, 2520, 1575, 615);
-    StrEncry->Caption(QStringLiteral("退出(&E)"));
+    StrEncry = bankwin::BuildChooser(this, StrEMDB);
     const char* options[] = {"文档管理", "理科画板"};
     for (int i = 0; i < 2; ++i) {
         auto* o = new forms::OptionButton(this);
@@ -75,12 +64,7 @@ frmRegHB* frmRegHB::loaded()
 
 void frmRegHB::Form_Load()
 {
-    if (auto png = com::CreateObject<_LoadPNG>(qlm::kLoadPNGProgId)) {
-        png->PicBox(this);
-        png->SetToBkgrnd(true, 10, 10);
-        png->BackgroundPicture(this);
-        png->OpenPNGfromRes(3001, QStringLiteral("CUSTOM"));
-    }
+    bankwin::PaintBanner(this, 10, 10);
     if (auto& e = Engine())
         basCONHB::DocKzm = e->FileKzm();
     ShowLibraries();
