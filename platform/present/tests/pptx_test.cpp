@@ -220,6 +220,17 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
     hugeNumbers.replace(
         "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm>",
         "<a:off x=\"99999999999999999999\" y=\"-1e308\"/><a:ext cx=\"nan\" cy=\"-5\"/></a:xfrm>");
+    // An equation nested deeper than any formula is written.
+    QByteArray deepMath = parts["ppt/slides/slide1.xml"];
+    QByteArray mOpen, mClose;
+    for (int i = 0; i < 100000; ++i) {
+        mOpen += "<m:f><m:num><m:r><m:t>1</m:t></m:r></m:num><m:den>";
+        mClose += "</m:den></m:f>";
+    }
+    deepMath.replace("</p:spTree>",
+                     "<p:sp><p:txBody><a:p><a14:m xmlns:a14=\"urn:a14\"><m:oMath "
+                     "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\">" +
+                         mOpen + mClose + "</m:oMath></a14:m></a:p></p:txBody></p:sp></p:spTree>");
     QByteArray badPicture = parts["ppt/slides/slide1.xml"];
     badPicture.replace("</p:spTree>",
                        "<p:pic><p:nvPicPr><p:cNvPr id=\"5\" name=\"p\"/></p:nvPicPr><p:blipFill>"
@@ -242,6 +253,7 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
         {"no relationships", with("ppt/_rels/presentation.xml.rels", QByteArray()), true, 0, 0},
         {"huge slide list", with("ppt/presentation.xml", manyIds), true, kMaxSlides, kMaxShapes},
         {"deep groups", with("ppt/slides/slide1.xml", deep), true, 1, kMaxGroupDepth + 2},
+        {"deep equation", with("ppt/slides/slide1.xml", deepMath), true, 1, 2},
         {"huge numbers", with("ppt/slides/slide1.xml", hugeNumbers), true, 1, 1},
         {"picture that is no picture", with("ppt/slides/slide1.xml", badPicture), true, 1, 1},
     };
@@ -262,6 +274,10 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
                 EXPECT_LE(std::abs(it.left), kMaxCoordinate) << c.what;
                 EXPECT_GE(it.width, 0) << c.what;
             });
+        // What was read is written and read again whole.
+        PresModel back;
+        ASSERT_TRUE(ReadPptx(WritePptx(m), back, &err)) << c.what;
+        EXPECT_EQ(back.shapeCount(), m.shapeCount()) << c.what;
     }
 }
 
