@@ -25,6 +25,13 @@ void composePaper(frmMainXK& w)
             false, QString());
         return;
     }
+    // In a run the engine would list the drawn questions instead of writing them: headings
+    // without questions in the paper, and rows the next type would draw from again.
+    if (e->xsHiOK()) {
+        e->msGBoxXP(QStringLiteral("练习或测试当中不能输出试卷，请先点击工具栏《自学》结束练习或测试！"), 1,
+                    false, QString());
+        return;
+    }
     w.setPanel(2, QStringLiteral("自动组卷开始，请稍等！"));
     basCONXK::ZIDstr.clear();
     for (int i = 0; i < w.ComboAdd(1)->ListCount(); ++i)

@@ -80,6 +80,18 @@ TEST_F(XkWordTest, AnswersNeedAnOpenPaper)
         << forms::script::Last().prompt.toStdString();
 }
 
+TEST_F(XkWordTest, NoPaperFromARun)
+{
+    listQuestions();
+    click("练习");
+    xe->inputs = {"2-5"};
+    menu("答案", "将组合的试卷输出到WORD");
+    EXPECT_EQ(xe->takeShown(),
+              QStringList{"练习或测试当中不能输出试卷，请先点击工具栏《自学》结束练习或测试！"});
+    EXPECT_EQ(w->LVew->ListItems().Count(), 4);
+    EXPECT_EQ(xe->inputs.size(), 1);
+}
+
 TEST_F(XkWordTest, EmptyListWritesNoPaper)
 {
     menu("答案", "将组合的试卷输出到WORD");
