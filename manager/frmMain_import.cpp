@@ -398,6 +398,7 @@ void frmMain::FormatDocument()
         if (markerNumber(s, nullptr, &composite) && !composite)
             ++(boundary ? answers : questions);
     }
+    // The box is small: counts there, the deleted lines in the status bar and its tip.
     QString report = QStringLiteral("格式结束：找到试题") + QString::number(questions) + QStringLiteral("道");
     if (composites > 0)
         report += QStringLiteral("（组合试题") + QString::number(composites) + QStringLiteral("组）");
@@ -405,11 +406,11 @@ void frmMain::FormatDocument()
     if (!answerPart)
         report += QStringLiteral("没有找到答案标志，试题将没有答案。");
     if (!deleted.isEmpty()) {
-        report += QStringLiteral("\n删除了以下标题行：");
-        for (int k = 0; k < deleted.size() && k < 10; ++k)
-            report += "\n" + deleted[k];
-        if (deleted.size() > 10)
-            report += QStringLiteral("\n……共") + QString::number(deleted.size()) + QStringLiteral("行");
+        report +=
+            QStringLiteral("删除标题行") + QString::number(deleted.size()) + QStringLiteral("行，见状态栏。");
+        setPanel(2, QStringLiteral("删除的标题行：") + deleted.join(QStringLiteral("｜")));
+        if (forms::Panel* p = panel(2))
+            p->ToolTipText(QStringLiteral("删除的标题行：\n") + deleted.join('\n'));
     }
     if (questions == 0) {
         e->msGBoxXP(report +

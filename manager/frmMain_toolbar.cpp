@@ -195,6 +195,15 @@ void frmMain::CleanPane()
 
 void frmMain::InsertEquation()
 {
-    if (auto& e = Engine())
-        e->WordUndo(3, QString(), QString(), QString(), QApplication::focusWidget());
+    auto& e = Engine();
+    if (!e)
+        return;
+    // The equation goes into the pane the teacher works in; the focus there is on its view.
+    const int k = activePane(*this);
+    if (k == 0) {
+        setPanel(2, QStringLiteral("请先点击内容或答案窗口，再插入公式！"));
+        e->msGBoxXP(QStringLiteral("请先点击内容或答案窗口，再插入公式！"), 1, false, QString());
+        return;
+    }
+    e->WordUndo(3, QString(), QString(), QString(), OLE(k));
 }

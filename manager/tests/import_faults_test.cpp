@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -127,9 +129,10 @@ TEST_F(FaultsTest, FormattingMarksQuestionsOfAnyNumberAndDeletesOnlyTheLinesBefo
                            "#&1@期末考试的第一题答A", "#&2@B", "#&100@C", "#&101@D", "#&102@A", "#&@"}))
         << ps.join('\n').toStdString();
     EXPECT_TRUE(w->munTestIn->Item(0)->Checked());
-    EXPECT_TRUE(lastShown().contains("高二物理期末考试试题"));
-    EXPECT_TRUE(lastShown().contains("姓名：____")) << lastShown().toStdString();
-    EXPECT_TRUE(lastShown().contains("参考答案"));
+    const QString deleted = w->sbStatusBar->Panels().Item(2)->ToolTipText();
+    EXPECT_TRUE(deleted.contains("高二物理期末考试试题")) << deleted.toStdString();
+    EXPECT_TRUE(deleted.contains("姓名：____"));
+    EXPECT_TRUE(deleted.contains("参考答案"));
 }
 
 TEST_F(FaultsTest, AnAutomaticNumberGivesWayToTheMarkerWithoutTakingTheFirstWord)
@@ -302,10 +305,36 @@ TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)
     w->tbToolBar_ButtonClick(w->tbToolBar->Buttons().Item(5));
     EXPECT_EQ(ran, 1);
 
-    // 整理 needs a pane.
+    // 整理 and 公式 need a pane.
     w->LVew->setFocus();
     w->CleanPane();
     EXPECT_TRUE(lastShown().contains("请先点击内容或答案窗口"));
+    engine->shown.clear();
+    w->InsertEquation();
+    EXPECT_TRUE(lastShown().contains("请先点击内容或答案窗口"));
+    // 公式 through the toolbar puts an equation into the pane the teacher clicked.
+    w->munWindow->Item(1)->Caption("编辑内容");
+    w->munWindow_Click(1);
+    ASSERT_NE(w->OLE(1)->OLEType(), word::DocumentPane::OLENone);
+    w->activateWindow();
+    w->OLE(1)->view()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->OLE(1)->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(w->tbToolBar->Buttons().Item(16)->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    word::EquationEditor* editor = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* ed = qobject_cast<word::EquationEditor*>(top))
+            editor = ed;
+    ASSERT_TRUE(editor) << "the equation editor opens";
+    QTest::keyClicks(editor->input(), "x^2");
+    QTest::mouseClick(editor->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->OLE(1)->object().Content().Text().contains(QChar(1)))
+        << "the equation object stands in the pane";
+    w->munWindow_Click(2);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != w)
+            top->close();
 
     // The pane menu: edit an empty answer pane in place on a blank page, close, paste.
     w->munWindow->Item(1)->Caption("编辑答案");
@@ -317,5 +346,5 @@ TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)
     QApplication::clipboard()->setText("粘贴的答案");
     w->munWindow_Click(6);
     EXPECT_TRUE(w->OLE(2)->object().Content().Text().contains("粘贴的答案"));
-    EXPECT_EQ(w->OLE(1)->OLEType(), word::DocumentPane::OLENone);
+    EXPECT_FALSE(w->OLE(1)->object().Content().Text().contains("粘贴的答案"));
 }

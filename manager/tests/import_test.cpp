@@ -93,8 +93,10 @@ TEST_F(ImportTest, PaperOfQuestionsAndAnswersGoesIntoTheBankThroughTheToolbar)
     EXPECT_EQ(ps.last(), "#&@");
     const QString report = lastShown();
     EXPECT_TRUE(report.contains("找到试题7道")) << report.toStdString();
-    EXPECT_TRUE(report.contains("高二物理期末考试试题")) << "what was deleted is shown";
-    EXPECT_TRUE(report.contains("姓名"));
+    EXPECT_TRUE(report.contains("删除标题行4行")) << report.toStdString(); // with the answer heading
+    const QString deleted = w->sbStatusBar->Panels().Item(2)->ToolTipText();
+    EXPECT_TRUE(deleted.contains("高二物理期末考试试题")) << "what was deleted is shown";
+    EXPECT_TRUE(deleted.contains("姓名"));
 
     // 分解 then 保存, question by question, the next one split after each save.
     engine->answers.clear();
