@@ -128,5 +128,76 @@ TEST_F(XkTestRunTest, SetUpIsToggledAndLeftByPractice)
     EXPECT_TRUE(w->OLE(1)->isVisibleTo(w));
 }
 
+// The mode machine: from each mode, the command, the mode it leads to and the message it gives.
+struct Transition
+{
+    const char *from, *command, *to, *message;
+};
+
+class XkModeTest : public XkTestRunTest, public ::testing::WithParamInterface<Transition>
+{
+protected:
+    QString mode() const
+    {
+        if (w->tvwC->Checkboxes())
+            return "set-up";
+        if (!w->FrameXK->Visible())
+            return xe->xsHiOK() ? "broken" : "self-study";
+        if (runKind() == "T")
+            return "test";
+        return pairs().isEmpty() || w->LabAN(0)->isVisibleTo(w->FrameXK) ? "practice" : "broken";
+    }
+    // Each mode as the student reaches it; a test has one wrong answer, a review follows it.
+    void reach(const QString& m)
+    {
+        listQuestions();
+        if (m == "practice") {
+            click("练习");
+        } else if (m == "set-up") {
+            click("测试");
+        } else if (m == "test" || m == "review") {
+            setUpTest(2);
+            click("组卷");
+            tick(0, letters(1) == "A" ? "B" : "A");
+            submit(0);
+            if (m == "review")
+                click("自学");
+        }
+        xe->takeShown();
+        ASSERT_EQ(mode(), m == "review" ? "practice" : m);
+    }
+};
+
+TEST_P(XkModeTest, Transition)
+{
+    const Transition t = GetParam();
+    // The set-up the composition draws from is made first; its lists stay when it is left.
+    if (QString(t.command) == "组卷") {
+        setUpTest(1);
+        click("测试");
+    }
+    reach(t.from);
+    xe->takeShown();
+    xe->answers = {false}; // the redo offer, when it comes, is declined
+    click(QString::fromUtf8(t.command));
+    EXPECT_EQ(mode(), QString::fromUtf8(t.to));
+    const QStringList shown = xe->takeShown();
+    EXPECT_EQ(shown.value(0), QString::fromUtf8(t.message)) << shown.join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, XkModeTest,
+    ::testing::Values(
+        Transition{"self-study", "练习", "practice", ""}, Transition{"practice", "练习", "practice", ""},
+        Transition{"test", "练习", "test", "正在测试当中，不能进行练习！"},
+        Transition{"self-study", "组卷", "test", ""}, Transition{"practice", "组卷", "test", ""},
+        Transition{"practice", "自学", "self-study", ""},
+        Transition{"test", "自学", "practice", "成绩有点不好喔,需多多练习！"},
+        Transition{"review", "自学", "self-study", "是否在退出前将错的试题重做一遍呢？"},
+        Transition{"self-study", "自学", "self-study", ""}, Transition{"self-study", "测试", "set-up", ""},
+        Transition{"set-up", "测试", "self-study", ""}, Transition{"test", "测试", "set-up", ""},
+        Transition{"practice", "测试", "practice", "正在练习当中，不能进行检测！"},
+        Transition{"review", "测试", "practice", "正在练习当中，不能进行检测！"}));
+
 } // namespace
 } // namespace xktest
