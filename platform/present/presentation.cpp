@@ -50,6 +50,12 @@ bool Presentation::SaveAs(const QString& FileName, int FileFormat, int EmbedTrue
     const QString lower = path.toLower();
     if (!lower.endsWith(".pptx") && !lower.endsWith(".ppt"))
         path += QStringLiteral(".pptx");
+    // Two open presentations on one file would overwrite each other's slides.
+    if (auto a = p->app.lock())
+        for (const auto& other : a->pres)
+            if (other != p && !other->closed && !other->fullName.isEmpty() &&
+                QFileInfo(other->fullName) == QFileInfo(path))
+                return p->fail(QStringLiteral("文件“%1”已在另一个演示文稿中打开，不能覆盖").arg(path));
     return p->save(path);
 }
 

@@ -112,6 +112,14 @@ TEST_F(CallsTest, SaveAsNamesAndFormats)
     }
     EXPECT_FALSE(p.SaveAs(rootPath() + "/no/such/folder/x"));
     EXPECT_FALSE(app->LastError().isEmpty());
+    // The drawing board starts a new presentation on the same file each time: the file that an
+    // open presentation holds is not overwritten by another one.
+    Presentation second = Blank();
+    EXPECT_FALSE(second.SaveAs(dataPath() + "/d.v1"));
+    EXPECT_TRUE(app->LastError().contains(QStringLiteral("已在另一个演示文稿中打开")));
+    EXPECT_FALSE(second.Name().endsWith(".pptx"));
+    p.Close();
+    EXPECT_TRUE(second.SaveAs(dataPath() + "/d.v1"));
 }
 
 TEST_F(CallsTest, ShapePropertiesAndTheirLimits)
