@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-noto-cjk xvfb xauth
   libreoffice-writer-nogui
   libreoffice-math-nogui
+  libreoffice-impress-nogui
 )
 
 as_root() {
