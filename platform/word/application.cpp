@@ -52,6 +52,15 @@ word::Selection Application::Selection() const
     return d && !d->closed && running_ ? word::Selection(d) : word::Selection();
 }
 
+void Application::Activate()
+{
+    auto d = active.lock();
+    if (d && !d->closed && d->window && d->window->isVisible()) {
+        d->window->raise();
+        d->window->activateWindow();
+    }
+}
+
 void Application::Visible(bool v)
 {
     if (!running_)

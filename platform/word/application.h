@@ -65,6 +65,8 @@ public:
     static double PointsToPixels(double pt, bool fVertical = false);
     // The settings Find keeps from one search to the next.
     std::shared_ptr<FindState> findState();
+    // Brings the active document's window to the front when it is shown.
+    void Activate();
     bool ScreenUpdating() const { return screenUpdating_; }
     void ScreenUpdating(bool v);
     void ScreenRefresh();

@@ -3,6 +3,7 @@
 #include "platform/word/model.h"
 #include "platform/word/word.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
@@ -57,6 +58,8 @@ public:
     bool extendMode = false; // the selection's extend mode
     int extendStep = 0;      // how often Extend was called in it
     bool showHiddenBookmarks = false;
+    // Shapes made members of a group, and the group's object id: their wrapping is the group's.
+    QMap<int, int> groupedInto;
     QPointer<QWidget> window;
     QObject ctx; // receiver for the body's signals
 

@@ -80,6 +80,21 @@ void Font::Size(double v)
     MergeChars(r_, [&](QTextCharFormat& f) { f.setFontPointSize(v); });
 }
 
+double Font::SizeBi() const
+{
+    static const QRegularExpression cs(QStringLiteral("^<w:szCs w:val=\"(\\d+)\""));
+    const QVariant v = Uniform(r_, [this](const QTextCharFormat& f) {
+        for (const QString& x : f.property(P_RunXml).toStringList())
+            if (const QRegularExpressionMatch m = cs.match(x); m.hasMatch())
+                return QVariant(m.captured(1).toInt() / 2.0);
+        if (f.hasProperty(QTextFormat::FontPointSize))
+            return QVariant(f.fontPointSize());
+        auto d = LiveOf(r_);
+        return QVariant(d ? d->body()->defaultFont().pointSizeF() : 10.5);
+    });
+    return v.isValid() ? v.toDouble() : wdUndefined;
+}
+
 QString Font::NameAscii() const
 {
     const QVariant v =

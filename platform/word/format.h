@@ -20,6 +20,8 @@ public:
     void NameAscii(const QString& v);
     double Size() const; // wdUndefined when mixed
     void Size(double v);
+    // The size of complex-script text: as the file gave it, else the size.
+    double SizeBi() const;
     int Bold() const; // True, False or wdUndefined
     void Bold(int v);
     int Italic() const;

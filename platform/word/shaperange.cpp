@@ -225,6 +225,9 @@ Shape ShapeRange::Group()
         for (Part& p : parts)
             if (p.shape.Id() != keptId && !p.shape.Delete())
                 return false;
+        for (const Part& p : parts)
+            if (p.shape.Id() != keptId)
+                d->groupedInto[p.shape.Id()] = keptId;
         return true;
     });
     if (!ok) {

@@ -453,9 +453,22 @@ InlineShape InlineShapes::AddOLEObject(const QString& classType, const QString&,
 
 // ---------------------------------------------------------------- WrapFormat
 
+namespace {
+
+// A shape that went into a group wraps as the group does.
+int WrappingShape(const std::shared_ptr<DocImpl>& d, int id)
+{
+    for (int i = 0; d && i < 16 && !FindObject(d, id, Obj_Anchor) && d->groupedInto.contains(id); ++i)
+        id = d->groupedInto.value(id);
+    return id;
+}
+
+} // namespace
+
 ShapeData WrapFormat::first() const
 {
-    return ids_.empty() ? ShapeData() : ReadShape(Live(d_), ids_.front());
+    auto d = Live(d_);
+    return ids_.empty() ? ShapeData() : ReadShape(d, WrappingShape(d, ids_.front()));
 }
 
 bool WrapFormat::change(const std::function<bool(ShapeData&)>& f)
@@ -465,7 +478,7 @@ bool WrapFormat::change(const std::function<bool(ShapeData&)>& f)
         return Fail(d, QStringLiteral("没有选定图形"));
     bool ok = true;
     for (int id : ids_)
-        ok = ChangeShape(d, id, f) && ok;
+        ok = ChangeShape(d, WrappingShape(d, id), f) && ok;
     return ok;
 }
 

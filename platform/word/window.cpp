@@ -1,6 +1,7 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/range.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/selection.h"
 #include "platform/word/shapes.h"
 #include "platform/word/view.h"
 
@@ -46,6 +47,12 @@ bool Window::Activate()
 View Window::View() const
 {
     return word::View(d_);
+}
+
+Selection Window::Selection() const
+{
+    auto d = Live(d_);
+    return d ? word::Selection(d) : word::Selection();
 }
 
 int Window::WindowState() const

@@ -47,6 +47,8 @@ public:
     void ShowObjectAnchors(bool v);
     bool DisplayPageBoundaries() const;
     void DisplayPageBoundaries(bool v);
+    // The window is never split: wdPaneNone.
+    int SplitSpecial() const { return 0; }
 
 private:
     std::weak_ptr<DocImpl> d_;
@@ -78,6 +80,8 @@ public:
     QString Caption() const;
     bool Activate();
     word::View View() const;
+    // The selection of the window's document.
+    word::Selection Selection() const;
     word::Pane ActivePane() const { return word::Pane(d_); }
     int PanesCount() const { return 1; }
     word::Pane Panes(int index) const { return index == 1 ? ActivePane() : word::Pane(); }

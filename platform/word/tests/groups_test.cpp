@@ -5,6 +5,7 @@
 #include "platform/word/docx.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
+#include "platform/word/tests/docx_maker.h"
 #include "platform/word/tests/figure.h"
 #include "platform/word/tests/saving_fixture.h"
 #include "platform/word/view.h"
@@ -511,6 +512,171 @@ TEST_F(GroupsTest, LibreOfficeOpensEveryShapeAndTheGroupInPlace)
     const double sx = page.width() / 595.3, sy = page.height() / 841.9;
     EXPECT_GT(DarkIn(page, QRectF(100 * sx, 100 * sy, 120 * sx, 120 * sy).toRect()), 100);
     EXPECT_GT(DarkIn(page, QRectF(300 * sx, 420 * sy, 180 * sx, 60 * sy).toRect()), 50);
+}
+
+TEST_F(GroupsTest, TheDrawingBoardsCallsOnTheApplicationWindowAndClipboard)
+{
+    // Complex-script size as the file gives it.
+    const QString file = dataPath() + "/字号.docx";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wordtest::Docx("<w:p><w:r><w:rPr><w:sz w:val=\"24\"/><w:szCs w:val=\"28\"/></w:rPr>"
+                               "<w:t>字号</w:t></w:r></w:p><w:p><w:r><w:t>默认</w:t></w:r></w:p>"));
+    }
+    Document d = app->Documents().Open(file);
+    ASSERT_FALSE(d.IsNull());
+    EXPECT_EQ(d.Paragraphs().Item(1).Range().Font().Size(), 12);
+    EXPECT_EQ(d.Paragraphs().Item(1).Range().Font().SizeBi(), 14);
+    EXPECT_EQ(d.Paragraphs().Item(2).Range().Font().SizeBi(), d.Paragraphs().Item(2).Range().Font().Size());
+    EXPECT_EQ(d.Content().Font().SizeBi(), wdUndefined);
+    Window w = d.ActiveWindow();
+    EXPECT_EQ(w.View().SplitSpecial(), 0);
+    app->Activate(); // hidden: nothing to bring forward
+    w.Visible(true);
+    app->Activate();
+    EXPECT_TRUE(w.Visible());
+    // The window's selection is the document's; pasting through it lands in the document.
+    Document from = app->Documents().Add();
+    Shape g = from.Shapes().Range(DrawFigure(from)).Group();
+    ASSERT_TRUE(g.Select());
+    ASSERT_TRUE(app->Selection().Copy()) << app->LastError().toStdString();
+    d.Activate();
+    d.Paragraphs().Item(2).Range().Select();
+    EXPECT_EQ(w.Selection().Start(), app->Selection().Start());
+    app->Options().ReplaceSelection(false);
+    ASSERT_TRUE(w.Selection().Paste()) << app->LastError().toStdString();
+    app->Options().ReplaceSelection(true);
+    EXPECT_EQ(d.Paragraphs().Item(2).Range().Text().remove(QChar(1)), QStringLiteral("默认\r"));
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    EXPECT_EQ(d.Shapes().Item(1).data().members.size(), 5u);
+    // A paragraph copied as a picture pastes at the start as one inline picture.
+    ASSERT_TRUE(d.Paragraphs().Item(1).Range().CopyAsPicture());
+    ASSERT_TRUE(d.Range(0, 0).Paste());
+    EXPECT_EQ(d.InlineShapes().Count(), 1);
+}
+
+TEST_F(GroupsTest, AFigureIsGroupedWrappedAndCentredOnTheCursorAsTheDrawingBoardDoesIt)
+{
+    Document d = app->Documents().Add();
+    d.Content().Text("正文");
+    Window w = d.ActiveWindow();
+    w.Visible(true);
+    QStringList names = DrawFigure(d);
+    // The figure's last shape is selected; it is shifted and dashed, then everything grouped.
+    ASSERT_TRUE(d.Shapes().Item(d.Shapes().Count()).Select());
+    ShapeRange working = app->Selection().ShapeRange();
+    ASSERT_TRUE(working.Line().DashStyle(msoLineDash));
+    ASSERT_TRUE(working.Left(working.Left() + 152));
+    names << working.Name();
+    ASSERT_TRUE(d.Shapes().Range(names).Group().Select());
+    // Wrapping set through the range taken before grouping is the group's.
+    WrapFormat wrap = working.WrapFormat();
+    ASSERT_TRUE(wrap.AllowOverlap(True));
+    ASSERT_TRUE(wrap.Side(wdWrapBoth));
+    ASSERT_TRUE(wrap.DistanceTop(Application::CentimetersToPoints(0)));
+    ASSERT_TRUE(wrap.DistanceLeft(Application::CentimetersToPoints(0.32)));
+    ASSERT_TRUE(wrap.Type(wdWrapSquare)) << app->LastError().toStdString();
+    Shape g = d.Shapes().Item(d.Shapes().Count());
+    EXPECT_EQ(g.Type(), msoGroup);
+    EXPECT_EQ(g.WrapFormat().Type(), wdWrapSquare);
+    EXPECT_NEAR(g.WrapFormat().DistanceLeft(), Application::CentimetersToPoints(0.32), 1e-9);
+    EXPECT_NEAR(g.Width(), 272, 1e-6); // the sine curve moved 152 points right
+    // Centred on the mouse cursor, measured from the group's place on the screen.
+    int l = 0, t = 0, wd = 0, ht = 0;
+    ASSERT_TRUE(w.GetPoint(l, t, wd, ht, g));
+    const QPoint cursor(l + 200, t + 120);
+    ASSERT_TRUE(g.Left(Application::PixelsToPoints(float(cursor.x() - l)) - g.Width() / 2));
+    ASSERT_TRUE(g.Top(Application::PixelsToPoints(float(cursor.y() - t)) - g.Height() / 2));
+    EXPECT_NEAR(g.Left(), 150 - 136, 1e-3);
+    EXPECT_NEAR(g.Top(), 90 - 60, 1e-3);
+    EXPECT_EQ(d.Shapes().Count(), 1);
+}
+
+// A floating group as a file may carry it: `inner` inside wpg:wgp.
+QString AnchoredGroup(const QString& inner, const QString& xfrm)
+{
+    return "<w:p><w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
+           "relativeHeight=\"5\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
+           "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>12700"
+           "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>12700"
+           "</wp:posOffset></wp:positionV><wp:extent cx=\"1270000\" cy=\"1270000\"/><wp:wrapNone/>"
+           "<wp:docPr id=\"1\" name=\"G\"/><a:graphic><a:graphicData "
+           "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\"><wpg:wgp "
+           "xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\" "
+           "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wpg:cNvGrpSpPr/>"
+           "<wpg:grpSpPr>" +
+           xfrm + "</wpg:grpSpPr>" + inner +
+           "</wpg:wgp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+}
+
+QString Oval(int i)
+{
+    return QStringLiteral(
+               "<wps:wsp><wps:cNvPr id=\"%1\" name=\"O%1\"/><wps:cNvSpPr/><wps:spPr><a:xfrm><a:off "
+               "x=\"%2\" y=\"0\"/><a:ext cx=\"12700\" cy=\"12700\"/></a:xfrm><a:prstGeom "
+               "prst=\"ellipse\"><a:avLst/></a:prstGeom></wps:spPr><wps:bodyPr/></wps:wsp>")
+        .arg(i + 2)
+        .arg(i * 100);
+}
+
+TEST_F(GroupsTest, HostileGroupsInAFileStayBoundedAndAreKeptAsTheyCame)
+{
+    const QString xfrm =
+        "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"1270000\"/><a:chOff x=\"0\" "
+        "y=\"0\"/><a:chExt cx=\"1270000\" cy=\"1270000\"/></a:xfrm>";
+    QString deep = Oval(0) + Oval(1);
+    for (int i = 0; i < 20; ++i)
+        deep = "<wpg:grpSp><wpg:cNvPr id=\"9\" name=\"n\"/><wpg:cNvGrpSpPr/><wpg:grpSpPr>" + xfrm +
+               "</wpg:grpSpPr>" + deep + "</wpg:grpSp>";
+    QString many;
+    for (int i = 0; i < 10001; ++i)
+        many += Oval(i);
+    const struct
+    {
+        const char* what;
+        QString body;
+        bool drawn; // read as our group, or kept as it came
+        double width;
+    } cases[] = {
+        {"plain", AnchoredGroup(Oval(0) + Oval(1), xfrm), true, 100},
+        {"nested too deep", AnchoredGroup(deep, xfrm), false, 100},
+        {"too many members", AnchoredGroup(many, xfrm), false, 100},
+        {"no members", AnchoredGroup({}, xfrm), false, 100},
+        {"a picture member", AnchoredGroup(Oval(0) + "<pic:pic/>", xfrm), false, 100},
+        {"sizes of 10^9 points",
+         AnchoredGroup(Oval(0) + Oval(1),
+                       "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700000000000000\" cy=\"1\"/><a:chOff "
+                       "x=\"-9e300\" y=\"nan\"/><a:chExt cx=\"0\" cy=\"-5\"/></a:xfrm>"),
+         true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dataPath() + "/敌意.docx";
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(wordtest::Docx(c.body));
+        }
+        Document d = app->Documents().Open(file);
+        ASSERT_FALSE(d.IsNull());
+        ASSERT_EQ(d.Shapes().Count(), 1);
+        Shape g = d.Shapes().Item(1);
+        EXPECT_EQ(g.Type(), msoGroup);
+        EXPECT_EQ(!g.data().geometry.isEmpty(), c.drawn);
+        EXPECT_NEAR(g.Width(), c.width, 1e-6);
+        for (const ShapeData& m : g.data().members) {
+            EXPECT_TRUE(std::isfinite(m.left) && std::isfinite(m.top));
+            EXPECT_LE(std::abs(m.left), 1e6);
+        }
+        PageView page(d.impl(), nullptr);
+        page.resize(400, 300);
+        page.viewport()->grab();
+        // Saved again, what came stays.
+        d = Reopen(d);
+        EXPECT_EQ(d.Shapes().Count(), 1);
+        d.Close(wdDoNotSaveChanges);
+    }
 }
 
 } // namespace
