@@ -1,14 +1,13 @@
-// The toolbar's button menus: answer documents and the paper made from the question list, the
-// picture and field tools, formula fields, undo and redo, superscript and subscript.
+// The toolbar's button menus: answer documents and the paper made from the question list; the
+// picture, field and formula tools are the shared ones.
 #include "practice/basCONXK.h"
 #include "practice/core/xkWizard.h"
 #include "practice/frmMainXK.h"
 #include "practice/xkRun.h"
 
+#include "bankwin/PaneTools.h"
 #include "engine/Engine.h"
 #include "platform/word/word.h"
-
-#include <cmath>
 
 using namespace xkrun;
 
@@ -85,87 +84,6 @@ void composePaper(frmMainXK& w)
                               : QStringLiteral("没有题型写入试卷：游览区没有选中的试题，或各题型都已取消！"));
 }
 
-// Word's own pictures move between inline and floating only in the document of a pane.
-word::Document paneDocument(frmMainXK& w)
-{
-    word::DocumentPane* pane = ActivePane(w);
-    if (!pane)
-        return {};
-    word::Document doc = pane->object();
-    if (!doc.IsNull())
-        doc.Activate();
-    return doc;
-}
-
-void centreInlinePicture(frmMainXK& w)
-{
-    auto& e = Engine();
-    if (!w.WordObj && e)
-        w.WordObj = e->GETWord();
-    if (!w.WordObj)
-        return;
-    word::Selection s = w.WordObj->Selection();
-    if (s.IsNull() || s.InlineShapes().Count() == 0) {
-        e->msGBoxXP(QStringLiteral("请先选定要居中的嵌入图片！"), 1, false, QString());
-        return;
-    }
-    const double height = s.InlineShapes().Item(1).Height();
-    s.Font().Position(static_cast<int>(std::lround(5 - height / 2)));
-}
-
-void floatToInline(frmMainXK& w)
-{
-    auto& e = Engine();
-    word::Document doc = paneDocument(w);
-    if (doc.IsNull() || !e)
-        return;
-    word::Application* app = e->GETWord();
-    word::Selection s = app ? app->Selection() : word::Selection();
-    if (!s.IsNull() && s.Type() == word::wdSelectionShape && s.ShapeRange().Count() > 0) {
-        s.ShapeRange().Item(1).ConvertToInlineShape();
-        return;
-    }
-    word::Shapes shapes = doc.Shapes();
-    for (int i = shapes.Count(); i >= 1; --i) {
-        word::Shape shape = shapes.Item(i);
-        if (shape.Type() == 7 || shape.Type() == 13)
-            shape.ConvertToInlineShape();
-    }
-}
-
-void eqField(frmMainXK& w, const QString& item, const QString& prompt, const QString& title)
-{
-    auto& e = Engine();
-    if (!e)
-        return;
-    const QString v = e->InputBoxXP(prompt, title, QStringLiteral("2-3"), true);
-    const qsizetype p = v.indexOf(QChar('-'));
-    word::DocumentPane* pane = ActivePane(w);
-    if (!pane)
-        return;
-    if (p > 0 && pane->OLEType() == 1) {
-        e->WordUndo(4, item, v.left(p), v.mid(p + 1), pane);
-        pane->Update();
-    } else {
-        e->msGBoxXP(QStringLiteral("请输入合法的数值！"), 1, false,
-                    QStringLiteral("提示：数值输入方法是“1-2”"));
-    }
-}
-
-void script(frmMainXK& w, bool super)
-{
-    word::Document doc = paneDocument(w);
-    auto& e = Engine();
-    word::Application* app = e ? e->GETWord() : nullptr;
-    if (doc.IsNull() || !app)
-        return;
-    word::Font f = app->Selection().Font();
-    if (super)
-        f.Superscript(f.Superscript() ? word::False : word::True);
-    else
-        f.Subscript(f.Subscript() ? word::False : word::True);
-}
-
 } // namespace
 
 void frmMainXK::tbToolBar_ButtonMenuClick(forms::ButtonMenu* ButtonMenu)
@@ -188,31 +106,7 @@ void frmMainXK::tbToolBar_ButtonMenuClick(forms::ButtonMenu* ButtonMenu)
         setEnabled(false);
         composePaper(*this);
         setEnabled(true);
-    } else if (t == QStringLiteral("嵌入转居中")) {
-        centreInlinePicture(*this);
-    } else if (t == QStringLiteral("嵌入转环绕")) {
-        word::Document doc = paneDocument(*this);
-        if (!doc.IsNull())
-            e->picShape(&doc, true);
-    } else if (t == QStringLiteral("环绕转嵌入")) {
-        floatToInline(*this);
-    } else if (t == QStringLiteral("插入编号域")) {
-        word::Document doc = paneDocument(*this);
-        word::Application* app = e->GETWord();
-        if (!doc.IsNull() && app) {
-            word::Selection s = app->Selection();
-            s.Fields().Add(s.Range(), word::wdFieldEmpty, QStringLiteral("LISTNUM LegalDefault"), false);
-        }
-    } else if (t == QStringLiteral("定义分式")) {
-        eqField(*this, t, QStringLiteral("请输入分子与分母！"), QStringLiteral("分子与分母的输入方法是2-3"));
-    } else if (t == QStringLiteral("定义根式")) {
-        eqField(*this, t, QStringLiteral("请输入根式的值！"), QStringLiteral("根式值的输入方法是2-3"));
-    } else if (t == QStringLiteral("定义上下标")) {
-        eqField(*this, t, QStringLiteral("请输入上下标！"), QStringLiteral("上下标的输入方法是2-3"));
-    } else if (t == QStringLiteral("撤销") || t == QStringLiteral("恢复")) {
-        if (word::DocumentPane* pane = ActivePane(*this))
-            e->WordUndo(t == QStringLiteral("撤销") ? 1 : 2, QString(), QString(), QString(), pane);
-    } else if (t == QStringLiteral("上标") || t == QStringLiteral("下标")) {
-        script(*this, t == QStringLiteral("上标"));
+    } else {
+        bankwin::PaneTool(t, ActivePane(*this), *e, WordObj);
     }
 }
