@@ -177,8 +177,12 @@ void clsRegEx::DoWeiTable()
             put(B + 4, col, qbpaper::decimal(l.total));
             ++col;
         }
+        // A chapter's ordering letter is left out; a name such as 第一章 is kept whole.
+        const QString name = c.node->Text();
         if (col > first)
-            spans.push_back(Span{first, col - 1, c.node->Text().mid(1)});
+            spans.push_back(
+                Span{first, col - 1,
+                     !name.isEmpty() && name[0].isLetter() && name[0].unicode() < 0x80 ? name.mid(1) : name});
         if (VaBarObj_)
             VaBarObj_->Value(c.node->Index());
     }

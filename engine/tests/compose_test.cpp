@@ -337,6 +337,19 @@ TEST_F(AnswerPaperTest, AnswerSheetHasEmptyCellsAndBlankAreas)
         << xml.toStdString().substr(0, 3000);
 }
 
+TEST_F(ComposeTest, AnswerDocumentThatWillNotOpenIsNamed)
+{
+    const QString bad = add("填空题", "力", "理解", {{"答案1", QByteArray("这不是文档")}}),
+                  good = add("填空题", "力", "理解", {{"答案1", makeDocx({"好的答案"})}});
+    writePaper({{"填空题，2小题，每小题2分，共计4分。", {bad, good}}});
+    forms::script::QueueOk();
+    engine->TkAnserS(3);
+    EXPECT_TRUE(forms::script::Last().prompt.contains("读不出"))
+        << forms::script::Last().prompt.toStdString();
+    EXPECT_TRUE(forms::script::Last().prompt.contains(bad));
+    EXPECT_TRUE(paragraphs().join("|").contains("好的答案")) << paragraphs().join("|").toStdString();
+}
+
 TEST_F(AnswerPaperTest, PaperThatIsNotOpenOrHoldsNoQuestionIsReported)
 {
     app->Documents().Close(word::wdDoNotSaveChanges);
@@ -380,7 +393,7 @@ TEST_F(TwoWayTableTest, RowPerSubQuestionColumnPerSectionAndTotals)
     // A section name that also stands in another chapter, and a chapter without questions.
     sections({{"第一篇", "A力学", "力"},
               {"第一篇", "A力学", "压强"},
-              {"第一篇", "B热学", "热"},
+              {"第一篇", "第二章 热学", "热"},
               {"第一篇", "C光学", "力"},
               {"第一篇", "D电学", "电"}});
     const QStringList choice{add("选择题", "力", "理解"), add("选择题", "力", "识记"),
@@ -403,7 +416,7 @@ TEST_F(TwoWayTableTest, RowPerSubQuestionColumnPerSectionAndTotals)
     ASSERT_EQ(t.size(), 9 + 4);
     const QString m = "<merged>";
     EXPECT_EQ(t[0], (QStringList{"题号", "学科能力", "考查范围及主考知识点", m, m}));
-    EXPECT_EQ(t[1], (QStringList{m, m, "力学", "热学", m}));
+    EXPECT_EQ(t[1], (QStringList{m, m, "力学", "第二章 热学", m}));
     EXPECT_EQ(t[2], (QStringList{m, m, "力", "压强", "热"}));
     EXPECT_EQ(t[3], (QStringList{"1/" + choice[0], "理", "选择/3", "", ""}));
     EXPECT_EQ(t[5], (QStringList{"3/" + choice[2], "应", "选择/3", "", ""}));
