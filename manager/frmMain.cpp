@@ -1,5 +1,4 @@
 #include "manager/frmMain.h"
-#include "manager/frmPPT.h"
 
 #include "bankwin/bankwin.h"
 #include "engine/Engine.h"
@@ -411,11 +410,7 @@ void frmMain::connectEvents()
                 tvwC_OLEDragDrop(d, e, b, s, x, y);
             });
     connect(munPpt, &forms::MenuArray::Click, this, [this](int i) { munPpt_Click(i); });
-    // 发送到幻灯演示; the paper menu's other items come with its own handler.
-    connect(mnuTestS, &forms::MenuArray::Click, this, [](int i) {
-        if (i == 10)
-            frmPPT::ShowPaper();
-    });
+    ConnectDocumentMenus();
     connect(mnuFile, &forms::MenuArray::Click, this, [this](int i) { mnuFile_Click(i); });
     connect(mnuHelp, &forms::MenuArray::Click, this, [this](int i) { mnuHelp_Click(i); });
     connect(XPButton1, &controls::XPButton::Click, this, [this] { XPButton1_Click(); });

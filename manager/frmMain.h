@@ -76,6 +76,22 @@ public:
     void RefillTypes();
     void RefillAbilities();
 
+    // Questions into the paper (游览, 人工), the paper, answer and import menus, and test sets.
+    void BrowseExport();
+    void ManualInsert();
+    // "N-S" of the count-and-points box: N from 1 to `found`, S at least 1, both whole.
+    static bool ParseCountAndPoints(const QString& answer, int found, qint64* count, qint64* points);
+    void mnuTestS_Click(int Index);
+    void munAnserS_Click(int Index);
+    void munTestIn_Click(int Index);
+    void AddAnswerBoxes();
+    void muuTaoTiS_Click();
+    // The menus' clicks, with the tick of a switch left to its handler.
+    void ConnectDocumentMenus();
+    // Passed to the paper's indent switch, inverted on every use.
+    bool ParagraphIndent = false;
+    static constexpr int kMaxAnswerBoxes = 200;
+
     // Paper wizard selection.
     void XPButton1_Click();
     void tvwC_NodeCheck(forms::Node* node);

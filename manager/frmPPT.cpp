@@ -354,14 +354,16 @@ bool frmPPT::ShowPaper()
     auto& e = Engine();
     if (!e)
         return false;
-    if (!e->TaKeAnSer(basCON::TIDstr)) {
+    // A table of its own: the wizard's table of ticked types must survive the show.
+    StringTable rows;
+    if (!e->TaKeAnSer(rows)) {
         const frmMain* m = frmMain::loaded();
         const QString paper = m ? m->FTextBox2(0)->Text() : e->ActivWordFile();
         e->msGBoxXP(QStringLiteral("你没有打开——") + paper + basCON::DocKzm, 4, false, QString());
         return false;
     }
     QStringList items;
-    for (const QStringList& row : basCON::TIDstr)
+    for (const QStringList& row : rows)
         if (row.size() >= 3 && !row[0].isEmpty())
             items << row[2] + ':' + row[0];
     return StartShow(items, 0);

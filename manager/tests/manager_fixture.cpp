@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
+#include "manager/basPen.h"
+#include "manager/frmPPT.h"
 #include "manager/frmReg.h"
 #include "platform/forms/treeview.h"
 #include "platform/win/paths.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace mgrtest {
 
@@ -218,6 +221,20 @@ void ManagerTest::fillSampleBank()
                     .arg(section, type, ability, content, i % 5 ? document("答案：B") : QString("NULL"),
                          QString(text).replace("'", "''"))));
     }
+}
+
+void InShow(const std::function<void()>& start, const std::function<void()>& during)
+{
+    QTimer::singleShot(0, during);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the show did not end";
+        frmPPT::UnloadWindow();
+    });
+    guard.start(20000);
+    start();
+    EXPECT_FALSE(basPen::Running());
 }
 
 forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class frmMain;
 namespace forms {
@@ -61,6 +62,10 @@ public:
 forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under = nullptr);
 // The texts of a node's children, in order.
 QStringList ChildTexts(forms::Node* node);
+
+// Runs `during` inside the slide show's loop once `start` has begun it; a show that is still
+// running a while later is ended, so that a failing check cannot hang the run.
+void InShow(const std::function<void()>& start, const std::function<void()>& during);
 
 // What the engines were told about Word, kept beyond the engine object's life.
 extern QList<bool> closeWordCalls;

@@ -22,25 +22,10 @@
 #include <cmath>
 #include <functional>
 
+using mgrtest::InShow;
 using mgrtest::ManagerTest;
 
 namespace {
-
-// Runs `during` inside the show's loop once `start` has begun it; a show that is still running
-// a while later is ended, so that a failing check cannot hang the run.
-void inShow(const std::function<void()>& start, const std::function<void()>& during)
-{
-    QTimer::singleShot(0, during);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "the show did not end";
-        frmPPT::UnloadWindow();
-    });
-    guard.start(20000);
-    start();
-    EXPECT_FALSE(basPen::Running());
-}
 
 void click(forms::Button* b)
 {
@@ -102,7 +87,7 @@ TEST_F(ManagerTest, ShowFromTheMenuLoadsSlidesZoomsHidesAndEndsWithExit)
     paper.Content().Text(QStringLiteral("试卷的内容"));
     paper.Activate();
 
-    inShow([&] { w->munPpt->Item(7)->action()->trigger(); },
+    InShow([&] { w->munPpt->Item(7)->action()->trigger(); },
            [&] {
                frmPPT* strip = frmPPT::loaded();
                ASSERT_TRUE(strip);
@@ -178,7 +163,7 @@ TEST_F(ManagerTest, ClosingTheStripAnyWayEndsTheShow)
     for (int round = 0; round < 3; ++round) {
         // A window-manager close, Alt+F4 (which the window system turns into the same), and the
         // main window's shut-down unloading the strip.
-        inShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
+        InShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
                [&] {
                    frmPPT* strip = frmPPT::loaded();
                    ASSERT_TRUE(strip);
@@ -202,7 +187,7 @@ TEST_F(ManagerTest, SlidesThatCannotBeShownSaySoInsteadOfAnOldQuestion)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    inShow(
+    InShow(
         [] {
             EXPECT_TRUE(frmPPT::StartShow({"选择题:3", "坏幻灯", "选择题:99999"}, 0));
         },
@@ -238,7 +223,7 @@ TEST_F(ManagerTest, ShowReadsTheExchangeDocumentsOfTheOpenBank)
     ASSERT_TRUE(QFile::copy(bank, elsewhere));
     ASSERT_TRUE(Engine()->OpenMdbConn(elsewhere));
     QFile::remove(dataPath() + "/temp1.doc");
-    inShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:6"}, 0)); },
+    InShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:6"}, 0)); },
            [&] {
                EXPECT_TRUE(showText().contains("第6题 物体的运动")) << showText().toStdString();
                EXPECT_TRUE(QFile::exists(folder + "/temp1.doc"));
@@ -253,7 +238,7 @@ TEST_F(ManagerTest, PenDrawsShapesCurvesErasesAndWritesNotes)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    inShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
+    InShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
            [&] {
                frmPPT* strip = frmPPT::loaded();
                ASSERT_TRUE(strip);
@@ -377,7 +362,7 @@ TEST_F(ManagerTest, FontDialogCancelledChangesNothing)
     fillSampleBank();
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
-    inShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
+    InShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
            [&] {
                frmPPT* strip = frmPPT::loaded();
                ASSERT_TRUE(strip);
@@ -448,7 +433,7 @@ TEST_F(ManagerTest, SendingThePaperShowsItsQuestionsInPaperOrder)
         return t.contains("第9题 物体的运动") && t.contains("第3题 物体的运动") && t.contains("每小题3分");
     };
     ASSERT_TRUE(paperWhole());
-    inShow([&] { w->mnuTestS->Item(10)->action()->trigger(); },
+    InShow([&] { w->mnuTestS->Item(10)->action()->trigger(); },
            [&] {
                frmPPT* strip = frmPPT::loaded();
                ASSERT_TRUE(strip);
