@@ -91,6 +91,11 @@ public:
     // Passed to the paper's indent switch, inverted on every use.
     bool ParagraphIndent = false;
     static constexpr int kMaxAnswerBoxes = 200;
+    // The entries of the button menus of 格式, 整理 and 公式.
+    void AddButtonMenuCommands();
+    void OpenImportHelp();
+    // 1 or 2 when the keyboard focus is in that document pane, else 0.
+    int ActivePane() const;
 
     // Paper wizard selection.
     void XPButton1_Click();

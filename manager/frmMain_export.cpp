@@ -58,8 +58,9 @@ void frmMain::BrowseExport()
     if (!e)
         return;
     if (LVew->ListItems().Count() == 0) {
-        e->msGBoxXP(QStringLiteral("游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"), 1, false,
-                    QString());
+        e->msGBoxXP(
+            QStringLiteral("游览区没有可以导出的试题，你可以去选择具体的章节或套题，再进行游览导出！"), 1,
+            false, QString());
         return;
     }
     setPanel(2, QStringLiteral("自动组卷开始，请稍等！"));
@@ -87,15 +88,16 @@ void frmMain::BrowseExport()
             }
         }
         // The draw counts in 16 bits.
-        const int k = static_cast<int>(std::min<qsizetype>(numbers.size(), std::numeric_limits<int16_t>::max()));
+        const int k =
+            static_cast<int>(std::min<qsizetype>(numbers.size(), std::numeric_limits<int16_t>::max()));
         if (k == 0)
             continue;
         const QString K = QString::number(k);
         const QString answer =
             e->InputBoxXP(QStringLiteral("共找到《") + type + K + QStringLiteral("》个，请输入《") + type +
                               QStringLiteral("》的试题数和每小题分值！"),
-                          QStringLiteral("试题数和分值输入方法是") + K + QStringLiteral("-5"), K + QStringLiteral("-5"),
-                          true);
+                          QStringLiteral("试题数和分值输入方法是") + K + QStringLiteral("-5"),
+                          K + QStringLiteral("-5"), true);
         qint64 n = 0, s = 0;
         if (answer.isEmpty() || !ParseCountAndPoints(answer, k, &n, &s))
             continue;
@@ -121,7 +123,8 @@ void frmMain::BrowseExport()
         setPanel(2, QStringLiteral("没有写入试题：没有可导出的试题，或没有输入合法的试题数和分值！"));
     else
         setPanel(2, QStringLiteral("自动组卷成功，写入") + written.join(QStringLiteral("、")) +
-                        QStringLiteral("，共") + QString::number(total) + QStringLiteral("道试题，现在请游览！"));
+                        QStringLiteral("，共") + QString::number(total) +
+                        QStringLiteral("道试题，现在请游览！"));
 }
 
 void frmMain::ManualInsert()
@@ -135,8 +138,8 @@ void frmMain::ManualInsert()
     }
     const QString tag = sbStatusBar->Tag();
     if (vb::Val(tag) < HScroll1->Value() &&
-        !e->msGBoxXP(QStringLiteral("该题") + tag + QStringLiteral("天前使用过，确实需要人工加入吗！"), 1, true,
-                     QString()))
+        !e->msGBoxXP(QStringLiteral("该题") + tag + QStringLiteral("天前使用过，确实需要人工加入吗！"), 1,
+                     true, QString()))
         return;
     forms::ListItem* row = CurrentListItem;
     const QString type = row ? row->Text() : ComboAdd(0)->Text();
@@ -156,10 +159,11 @@ void frmMain::ManualInsert()
                     4, false, QString());
         return;
     }
-    if (!e->TkUpdate(QStringLiteral("Update 文件表 set mDATA=") + sql::text(vb::ShortDate(QDate::currentDate())) +
-                     QStringLiteral(" Where 编号=") + sql::number(number)))
-        e->msGBoxXP(QStringLiteral("试题已插入试卷，但题库没有记下它的使用日期：") + e->LastDbError(), 4, false,
-                    QString());
+    if (!e->TkUpdate(QStringLiteral("Update 文件表 set mDATA=") +
+                     sql::text(vb::ShortDate(QDate::currentDate())) + QStringLiteral(" Where 编号=") +
+                     sql::number(number)))
+        e->msGBoxXP(QStringLiteral("试题已插入试卷，但题库没有记下它的使用日期：") + e->LastDbError(), 4,
+                    false, QString());
     setPanel(2, QStringLiteral("第") + QString::number(number) + QStringLiteral("题已插入试卷的《") + type +
                     QStringLiteral("》中！"));
 }

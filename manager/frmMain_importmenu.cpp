@@ -76,8 +76,9 @@ void frmMain::muuTaoTiS_Click()
     if (!e || muuTaoTiS->title().isEmpty())
         return;
     if (basCON::TreeMode != QStringLiteral("套题")) {
-        e->msGBoxXP(QStringLiteral("没有在套题窗口当中选择合适《") + e->FileMdb() + QStringLiteral("》的模块！"), 1, false,
-                    QStringLiteral("提示：请在套题窗口当中选择合适的模块”"));
+        e->msGBoxXP(QStringLiteral("没有在套题窗口当中选择合适《") + e->FileMdb() +
+                        QStringLiteral("》的模块！"),
+                    1, false, QStringLiteral("提示：请在套题窗口当中选择合适的模块”"));
         return;
     }
     forms::Node* node = tvwC->SelectedItem();
@@ -89,13 +90,14 @@ void frmMain::muuTaoTiS_Click()
         return;
     }
     const QString module = node->Text();
-    const QString name = e->InputBoxXP(QStringLiteral("保存模块是：") + module +
-                                           QStringLiteral("，编辑套题名，然后点击《确定》即可保存，点击《退出》则不保存！"),
-                                       QStringLiteral("Quilmo题库—添加套题"),
-                                       muuTaoTiS->menuAction()->data().toString(), true);
+    const QString name = e->InputBoxXP(
+        QStringLiteral("保存模块是：") + module +
+            QStringLiteral("，编辑套题名，然后点击《确定》即可保存，点击《退出》则不保存！"),
+        QStringLiteral("Quilmo题库—添加套题"), muuTaoTiS->menuAction()->data().toString(), true);
     if (name.size() < 3)
         return;
-    const QString where = QStringLiteral(" Where 模块=") + sql::text(module) + QStringLiteral(" and 套题=") + sql::text(name);
+    const QString where =
+        QStringLiteral(" Where 模块=") + sql::text(module) + QStringLiteral(" and 套题=") + sql::text(name);
     e->strSQL(QStringLiteral("Select Count(*) From 套题表") + where);
     const auto rs = e->TkRecord();
     if (!rs) {
@@ -112,8 +114,9 @@ void frmMain::muuTaoTiS_Click()
     }
     if (!e->TkUpdate(QStringLiteral("Insert into 套题表(模块,套题) Values(") + sql::text(module) + "," +
                      sql::text(name) + ")")) {
-        e->msGBoxXP(QStringLiteral("套题《") + name + QStringLiteral("》没有保存，题库拒绝了它：") + e->LastDbError(), 4,
-                    false, QString());
+        e->msGBoxXP(QStringLiteral("套题《") + name + QStringLiteral("》没有保存，题库拒绝了它：") +
+                        e->LastDbError(),
+                    4, false, QString());
         return;
     }
     e->AddTvwc(false, mnuEdit->Item(11)->Checked());

@@ -28,8 +28,9 @@ void frmMain::mnuTestS_Click(int Index)
         e->TikuOut(basCON::TIDstr, basCON::EIDstr, basCON::ZIDstr, static_cast<int16_t>(HScroll1->Value()));
         const int written = paperitems::Count(*e) - before;
         // The engine has said why a type was left out; the panel says what the paper got.
-        setPanel(2, written > 0 ? QStringLiteral("组卷成功！试卷《") + e->ActivWordFile() + QStringLiteral("》写入了") +
-                                      QString::number(written) + QStringLiteral("道试题。")
+        setPanel(2, written > 0 ? QStringLiteral("组卷成功！试卷《") + e->ActivWordFile() +
+                                      QStringLiteral("》写入了") + QString::number(written) +
+                                      QStringLiteral("道试题。")
                                 : QStringLiteral("组卷失败：试卷中没有写入试题！"));
         for (int i = TxList->ListItems().Count(); i >= 1; --i)
             TxList->ListItems().Item(i)->Checked(false);

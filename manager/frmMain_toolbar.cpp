@@ -10,20 +10,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// 1 or 2 when the keyboard focus is in that document pane, else 0.
-int activePane(frmMain& w)
-{
-    for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
-        for (int k = 1; k <= 2; ++k)
-            if (f == w.OLE(k))
-                return k;
-    return 0;
-}
-
-} // namespace
-
 void frmMain::tbToolBar_ButtonClick(forms::Button* button)
 {
     if (!button)
@@ -31,6 +17,8 @@ void frmMain::tbToolBar_ButtonClick(forms::Button* button)
     if (ToolbarCommands.isEmpty()) {
         ToolbarCommands = {
             {QStringLiteral("导出"), [this] { SwitchWizard(); }},
+            {QStringLiteral("游览"), [this] { BrowseExport(); }},
+            {QStringLiteral("人工"), [this] { ManualInsert(); }},
             {QStringLiteral("打开"), [this] { mnuFile_Click(2); }},
             {QStringLiteral("删除"), [this] { DeleteQuestions(); }},
             {QStringLiteral("保存"), [this] { SaveQuestion(); }},
@@ -51,6 +39,10 @@ void frmMain::tbToolBar_ButtonMenuClick(forms::ButtonMenu* menu)
 {
     if (!menu)
         return;
+    // Every entry, a separator too, brings the panes back from the wizard.
+    WindowSta(true);
+    if (ButtonMenuCommands.isEmpty())
+        AddButtonMenuCommands();
     const auto command = ButtonMenuCommands.constFind(menu->Text());
     if (command != ButtonMenuCommands.constEnd() && *command)
         (*command)();
@@ -146,7 +138,7 @@ void frmMain::SaveQuestion()
         e->msGBoxXP(QStringLiteral("试题内容为空,不能保存！"), 1, false, QString());
         return;
     }
-    if (const int k = activePane(*this))
+    if (const int k = ActivePane())
         OLE(k)->Close();
     if (tvwC->Checkboxes() && CurrentQuestionNo != 0) {
         e->msGBoxXP(QStringLiteral("情况不明,不能保存！！"), 1, false, QString());
@@ -177,7 +169,7 @@ void frmMain::SaveQuestion()
 void frmMain::CleanPane()
 {
     auto& e = Engine();
-    const int k = activePane(*this);
+    const int k = ActivePane();
     if (!e)
         return;
     // Only a pane's document: Word's own selection may be the teacher's paper.

@@ -85,7 +85,7 @@ TEST_F(PaperCommandTest, BrowseOfMarkedRowsOnlyAndOfAnEmptyList)
 
     // Two rows marked by double clicks: only they are candidates.
     for (int row : {3, 5}) {
-        w->LVew->ListItems().Item(row)->Selected(true);
+        w->LVew->SelectedItem(w->LVew->ListItems().Item(row));
         w->LVew_DblClick();
     }
     engine->inputs = {"2-4"};
@@ -109,9 +109,9 @@ TEST(CountAndPoints, WholeNumbersWithinTheFoundCount)
         const char* answer;
         bool ok;
         qint64 n, s;
-    } cases[] = {{"12-5", true, 12, 5},     {"13-5", false, 0, 0},  {"3", false, 0, 0},
-                 {"1-40000", true, 1, 40000}, {"0.5-2", false, 0, 0}, {"1.5-2", true, 2, 2},
-                 {"2--5", false, 0, 0},   {" 2 - 5 ", true, 2, 5}, {"2-99999999999", false, 0, 0}};
+    } cases[] = {{"12-5", true, 12, 5},       {"13-5", false, 0, 0},   {"3", false, 0, 0},
+                 {"1-40000", true, 1, 40000}, {"0.5-2", false, 0, 0},  {"1.5-2", true, 2, 2},
+                 {"2--5", false, 0, 0},       {" 2 - 5 ", true, 2, 5}, {"2-99999999999", false, 0, 0}};
     for (const Case& c : cases) {
         qint64 n = 0, s = 0;
         EXPECT_EQ(frmMain::ParseCountAndPoints(QString::fromUtf8(c.answer), 12, &n, &s), c.ok) << c.answer;

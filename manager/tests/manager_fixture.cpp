@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "manager/basCON.h"
-#include "manager/frmMain.h"
 #include "manager/basPen.h"
+#include "manager/frmMain.h"
 #include "manager/frmPPT.h"
 #include "manager/frmReg.h"
 #include "platform/forms/treeview.h"

@@ -195,7 +195,8 @@ TEST_F(PaperMenuTest, AnswerPaperSheetAndTwoWayTable)
     word::Document table = opened(QStringLiteral("多维表"));
     ASSERT_FALSE(table.IsNull());
     EXPECT_GE(table.Tables().Count(), 1);
-    EXPECT_TRUE(table.Content().Text().contains("第一章 运动") || table.Content().Text().contains("第一节 速度"))
+    EXPECT_TRUE(table.Content().Text().contains("第一章 运动") ||
+                table.Content().Text().contains("第一节 速度"))
         << table.Content().Text().toStdString();
     EXPECT_TRUE(basCON::TIDstr.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
