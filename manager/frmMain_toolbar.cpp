@@ -191,7 +191,7 @@ void frmMain::InsertEquation()
     if (!e)
         return;
     // The equation goes into the pane the teacher works in; the focus there is on its view.
-    const int k = activePane(*this);
+    const int k = ActivePane();
     if (k == 0) {
         setPanel(2, QStringLiteral("请先点击内容或答案窗口，再插入公式！"));
         e->msGBoxXP(QStringLiteral("请先点击内容或答案窗口，再插入公式！"), 1, false, QString());
