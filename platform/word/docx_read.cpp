@@ -513,6 +513,15 @@ public:
                     prog.startsWith("Equation") ? QStringLiteral("公式") : prog.section('.', 0, 0);
             } else if (n == "w:pict" || n == "mc:AlternateContent") {
                 flush();
+                // Word and LibreOffice wrap drawn shapes and groups in a choice with a VML
+                // fallback: the drawing is the shape, and the fallback is not needed again.
+                pugi::xml_node drawing = LocalChild(LocalChild(k, "Choice"), "drawing");
+                ShapeData shape;
+                if (n == "mc:AlternateContent" && drawing && ReadAnchorDrawing(drawing, shape) &&
+                    !shape.geometry.isEmpty()) {
+                    insertAnchor(c, drawing, f, {}, shape);
+                    continue;
+                }
                 insertObject(c, Obj_Xml, k, f, mediaOf(k), VmlSize(k));
             } else {
                 flush();

@@ -11,6 +11,7 @@
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -514,6 +515,35 @@ TEST_F(GroupsTest, LibreOfficeOpensEveryShapeAndTheGroupInPlace)
     EXPECT_GT(DarkIn(page, QRectF(300 * sx, 420 * sy, 180 * sx, 60 * sy).toRect()), 50);
 }
 
+TEST_F(GroupsTest, ADrawingLibreOfficeSavedReadsBackWithItsGroup)
+{
+    if (FindSoffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    Document d = DrawEverything(app);
+    const QString file = dataPath() + "/原图.docx";
+    ASSERT_TRUE(d.SaveAs(file));
+    d.Close();
+    QDir(dataPath()).mkdir("lo");
+    QString out, err;
+    ASSERT_TRUE(ConvertWithSoffice(file, dataPath() + "/lo", "docx:MS Word 2007 XML", &out, &err))
+        << err.toStdString();
+    d = app->Documents().Open(out);
+    ASSERT_FALSE(d.IsNull());
+    EXPECT_EQ(d.Shapes().Count(), 8);
+    int groups = 0;
+    for (const Shape& s : d.Shapes())
+        if (s.Type() == msoGroup) {
+            ++groups;
+            const ShapeData g = s.data();
+            ASSERT_EQ(g.members.size(), 5u);
+            EXPECT_EQ(g.members[0].text, QStringLiteral("图注"));
+            EXPECT_EQ(g.members[1].line.end.style, msoArrowheadOpen);
+            EXPECT_NEAR(s.Left(), 100, 1);
+            EXPECT_NEAR(s.Top(), 100, 1);
+        }
+    EXPECT_EQ(groups, 1);
+}
+
 TEST_F(GroupsTest, TheDrawingBoardsCallsOnTheApplicationWindowAndClipboard)
 {
     // Complex-script size as the file gives it.
@@ -675,6 +705,55 @@ TEST_F(GroupsTest, HostileGroupsInAFileStayBoundedAndAreKeptAsTheyCame)
         // Saved again, what came stays.
         d = Reopen(d);
         EXPECT_EQ(d.Shapes().Count(), 1);
+        d.Close(wdDoNotSaveChanges);
+    }
+}
+
+TEST_F(GroupsTest, ShapesWrappedInAChoiceWithAFallbackAreReadAsShapes)
+{
+    const QString xfrm = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"1270000\"/></a:xfrm>";
+    const QString group = AnchoredGroup(Oval(0) + Oval(1), xfrm);
+    // The run of the group's paragraph, its drawing put in a choice with a VML fallback.
+    const auto choice = [](const QString& para) {
+        const qsizetype a = para.indexOf("<w:drawing>"), b = para.indexOf("</w:drawing>") + 12;
+        return para.left(a) + "<mc:AlternateContent><mc:Choice Requires=\"wpg\">" + para.mid(a, b - a) +
+               "</mc:Choice><mc:Fallback><w:pict><v:rect style=\"width:10pt;height:10pt\"/></w:pict>"
+               "</mc:Fallback></mc:AlternateContent>" +
+               para.mid(b);
+    };
+    // A picture in place of the group.
+    const qsizetype from = group.indexOf("<a:graphicData"), to = group.indexOf("</a:graphicData>") + 16;
+    const QString picture = group.left(from) +
+                            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                            "<pic:pic><x:keep/></pic:pic></a:graphicData>" +
+                            group.mid(to);
+    const struct
+    {
+        const char* what;
+        QString body;
+        int shapes, type;
+    } cases[] = {
+        {"a group", choice(group), 1, msoGroup},
+        {"a picture is kept as it came", choice(picture), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dataPath() + "/选择.docx";
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(wordtest::Docx(c.body));
+        }
+        Document d = app->Documents().Open(file);
+        ASSERT_FALSE(d.IsNull());
+        ASSERT_EQ(d.Shapes().Count(), c.shapes);
+        if (c.shapes) {
+            EXPECT_EQ(d.Shapes().Item(1).Type(), c.type);
+            EXPECT_EQ(d.Shapes().Item(1).data().members.size(), 2u);
+        }
+        const QString path = dataPath() + "/选择2.docx";
+        ASSERT_TRUE(d.SaveAs(path));
+        EXPECT_EQ(DocumentXml(path).contains("mc:Fallback"), c.shapes == 0);
         d.Close(wdDoNotSaveChanges);
     }
 }
