@@ -27,6 +27,17 @@ using GroupsTest = wordtest::SavingTest;
 
 using wordtest::DrawFigure;
 
+// A document of this body written to the test's folder and opened.
+Document OpenBody(const std::shared_ptr<Application>& app, const QString& file, const QString& body)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(wordtest::Docx(body));
+    f.close();
+    return app->Documents().Open(file);
+}
+
 TEST_F(GroupsTest, AGroupIsOneShapeThatComesBackWithItsMembersThroughASave)
 {
     Document d = app->Documents().Add();
@@ -682,13 +693,7 @@ TEST_F(GroupsTest, HostileGroupsInAFileStayBoundedAndAreKeptAsTheyCame)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = dataPath() + "/敌意.docx";
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(wordtest::Docx(c.body));
-        }
-        Document d = app->Documents().Open(file);
+        Document d = OpenBody(app, dataPath() + "/敌意.docx", c.body);
         ASSERT_FALSE(d.IsNull());
         ASSERT_EQ(d.Shapes().Count(), 1);
         Shape g = d.Shapes().Item(1);
@@ -738,13 +743,7 @@ TEST_F(GroupsTest, ShapesWrappedInAChoiceWithAFallbackAreReadAsShapes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString file = dataPath() + "/选择.docx";
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(wordtest::Docx(c.body));
-        }
-        Document d = app->Documents().Open(file);
+        Document d = OpenBody(app, dataPath() + "/选择.docx", c.body);
         ASSERT_FALSE(d.IsNull());
         ASSERT_EQ(d.Shapes().Count(), c.shapes);
         if (c.shapes) {
