@@ -5,6 +5,7 @@
 #include "platform/ado/sql.h"
 #include "platform/forms/treeview.h"
 #include "platform/win/paths.h"
+#include "resources/frmPicHB.h"
 #include "resources/frmRegHB.h"
 #include "resources/frmWgs.h"
 
@@ -52,7 +53,8 @@ com::Ptr<_MenuIconSkin> AttachXpMenu()
     auto& skin = menuSkinObj();
     if (!skin) {
         skin = com::CreateObject<_MenuIconSkin>(xpmenu::kProgId);
-        QWidget* window = LibMode != 0 ? static_cast<QWidget*>(frmWgs::loaded()) : nullptr;
+        QWidget* window = LibMode != 0 ? static_cast<QWidget*>(frmWgs::loaded())
+                                       : static_cast<QWidget*>(frmPicHB::loaded());
         if (skin && window && !skin->Attach(window))
             skin.reset();
     }

@@ -7,6 +7,7 @@
 #include "platform/word/word.h"
 #include "pnglib/LoadPNG.h"
 #include "resources/basCONHB.h"
+#include "resources/frmPicHB.h"
 #include "resources/frmWgs.h"
 
 #include <QCloseEvent>
@@ -104,6 +105,8 @@ void frmRegHB::StrEMDB_Click(int Index)
     // The window of the other mode goes first, releasing the engine object of its library.
     if (basCONHB::LibMode == 0)
         frmWgs::UnloadWindow();
+    else
+        frmPicHB::UnloadWindow();
     const QString name = button->Caption();
     const QString file = name + kSuffix;
     auto& e = Engine();
@@ -122,10 +125,12 @@ void frmRegHB::StrEMDB_Click(int Index)
         e->strSQL(QStringLiteral("select Count(内容) from 作图表"));
         auto rs = e->TkRecord();
         if (!rs) {
+            // Back to the chooser, so that another library or the other mode can be chosen.
             e->msGBoxXP(QStringLiteral("资源库《") + name +
-                            QStringLiteral("》没有作图表，不能打开理科画板！"),
+                            QStringLiteral("》没有作图表，不能打开理科画板！请选择其他资源库或文档管理。"),
                         5, false, QString());
-            finish();
+            e->CloseMdbConn();
+            DropEngine();
             return;
         }
         const qint64 count = rs->EOF() ? 0 : rs->Fields(0).Value().toLongLong();
@@ -134,13 +139,17 @@ void frmRegHB::StrEMDB_Click(int Index)
             QString why;
             if (!OpenWorkDoc(&why)) {
                 e->msGBoxXP(QStringLiteral("理科画板的工作文档不能建立：") + why, 5, false, QString());
-                finish();
+                e->CloseMdbConn();
+                DropEngine();
                 return;
             }
-            // The drawing-board panel is not built yet: the working document stays open in Word.
-            e->msGBoxXP(QStringLiteral("理科画板尚未建成，已打开工作文档《") + basCONHB::WorkDocName +
-                            basCONHB::DocKzm + QStringLiteral("》。"),
-                        4, false, QString());
+            frmPicHB* panel = frmPicHB::instance();
+            if (!panel->Form_Load(&why)) {
+                e->msGBoxXP(QStringLiteral("理科画板不能打开：") + why, 5, false, QString());
+                frmPicHB::UnloadWindow();
+                return;
+            }
+            panel->show();
             finish();
             return;
         }

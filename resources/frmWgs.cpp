@@ -4,6 +4,7 @@
 #include "platform/forms/vbtypes.h"
 #include "resources/basCONHB.h"
 #include "resources/basWg.h"
+#include "resources/menurows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,26 +21,8 @@ QPointer<frmWgs>& theWindow()
     return w;
 }
 
-QImage iconImage(QStyle::StandardPixmap sp)
-{
-    return QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage();
-}
-
-struct MenuRow
-{
-    int index;
-    const char* caption;
-    const char* shortcut;
-};
-
-void fill(forms::MenuArray* menu, std::initializer_list<MenuRow> rows)
-{
-    for (const MenuRow& r : rows) {
-        forms::MenuItem* item = menu->Add(r.index, QString::fromUtf8(r.caption));
-        if (item && r.shortcut && *r.shortcut)
-            item->Shortcut(QKeySequence(QString::fromLatin1(r.shortcut)));
-    }
-}
+using menurows::fill;
+using menurows::iconImage;
 
 double whole(double v)
 {

@@ -152,7 +152,10 @@ bool makeLibrary(const QString& libraryFile, const Source& src, const QString& w
     for (const Entry& d : src.drawings) {
         const QString file = work + "/category.docx";
         const int before = count("作图表");
-        if (sample::writeDocument(file, d.content))
+        bool figures = !d.content.isEmpty();
+        for (const QString& l : d.content)
+            figures = figures && l.startsWith(QStringLiteral("[图]"));
+        if (figures ? sample::writeFigures(file, d.content) : sample::writeDocument(file, d.content))
             engine->SavePic(QString(), file, d.fields.value(QStringLiteral("类别")));
         if (count("作图表") != before + 1) {
             say(QStringLiteral("line %1: the drawing category was not stored").arg(d.line));

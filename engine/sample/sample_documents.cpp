@@ -1,5 +1,7 @@
 #include "engine/sample/sample_documents.h"
 
+#include "platform/forms/clipboard.h"
+
 #include "platform/forms/script.h"
 #include "platform/word/docx.h"
 #include "platform/word/word.h"
@@ -166,6 +168,24 @@ bool writeDocument(const QString& file, const QStringList& lines)
         c.removeSelectedText();
     }
     return word::SaveDocumentFile(file, model, &error);
+}
+
+bool writeFigures(const QString& file, const QStringList& lines)
+{
+    auto app = word::Application::Instance();
+    word::Document d = app->Documents().Add(QString(), false, 0, false);
+    if (d.IsNull())
+        return false;
+    word::Selection sel(d.impl());
+    bool ok = true;
+    for (const QString& l : lines) {
+        forms::Clipboard::SetData(QImage::fromData(figure(l.mid(3))));
+        ok = sel.Paste() && ok;
+    }
+    forms::Clipboard::Clear();
+    ok = d.SaveAs(file) && ok;
+    d.Close();
+    return ok;
 }
 
 QStringList ToolArguments(int argc, char** argv, const QTemporaryDir& root)

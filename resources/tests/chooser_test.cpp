@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 #include "platform/word/word.h"
 #include "resources/basCONHB.h"
+#include "resources/frmPicHB.h"
 #include "resources/frmRegHB.h"
 #include "resources/frmWgs.h"
 #include "resources/tests/resources_fixture.h"
@@ -96,13 +97,43 @@ TEST_F(ChooserTest, TheDrawingBoardModeOpensTheWorkingDocument)
     QFile::copy(qbtest::ShippedDir() + "/data/初中物理资源.QBD", dataPath() + "/初中物理资源.QBD");
     QFile(dataPath() + "/初中物理资源.QBD").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_FALSE(openManager("初中物理", true));
-    EXPECT_TRUE(engine->lastText().contains("理科画板尚未建成")) << engine->lastText().toStdString();
+    ASSERT_TRUE(frmPicHB::loaded()) << engine->lastText().toStdString();
+    frmPicHB* panel = frmPicHB::loaded();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(frmRegHB::loaded());
+    // The sample's two pictures and its two formulas, each with the drop button.
+    EXPECT_EQ(panel->Caption(), "图形- 力学图形");
+    EXPECT_EQ(panel->optThumb.Count(), 3);
+    EXPECT_EQ(panel->optThumb(1)->Tag(), "G");
+    panel->FCombo1(1)->Text("常用公式");
+    emit panel->FCombo1(1)->Click();
+    EXPECT_EQ(panel->Caption(), "公式- 常用公式");
+    EXPECT_EQ(panel->optThumb.Count(), 3);
+    EXPECT_EQ(panel->optThumb(1)->Tag(), "D");
     const QString work = tempDir() + "Quilmo题库.docx";
     EXPECT_TRUE(QFile::exists(work));
     auto app = word::Application::Instance();
     EXPECT_FALSE(app->Documents().Item(work).IsNull());
     EXPECT_TRUE(app->Visible());
+    frmPicHB::UnloadWindow();
     app->Quit(word::wdDoNotSaveChanges);
+}
+
+TEST_F(ChooserTest, ALibraryWithoutDrawingTableReportsAndStaysInTheChooser)
+{
+    const QString lib = makeLibrary("化学", {"A|B"});
+    ASSERT_TRUE(exec(lib, "drop table 作图表"));
+    BoxEngine* boxes = engine;
+    com::Ptr<_clsRegEx> keep = Engine();
+    EXPECT_FALSE(openManager("化学", true));
+    EXPECT_TRUE(boxes->lastText().contains("没有作图表")) << boxes->lastText().toStdString();
+    EXPECT_FALSE(frmPicHB::loaded());
+    ASSERT_TRUE(frmRegHB::loaded());
+    // The library is closed again: the chooser can open it in the other mode.
+    frmRegHB* chooser = frmRegHB::loaded();
+    QTest::mouseClick(chooser->Option1(0), Qt::LeftButton);
+    QTest::mouseClick(chooser->StrEMDB(0), Qt::LeftButton);
+    EXPECT_TRUE(frmWgs::loaded());
 }
 
 TEST_F(ChooserTest, ALibraryThatDoesNotOpenIsReported)
