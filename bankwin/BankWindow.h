@@ -116,6 +116,8 @@ public:
     void Label1_DblClick(int Index);
     void Picture2_DblClick();
     void OLE_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    // The panes' pop-up menu, on the pane its first item names (编辑内容: the question pane).
+    void munWindow_Click(int Index);
     void TxList_ItemClick(forms::ListItem* item);
     // Clears what belongs to the bank shown before (used when another bank is opened).
     void ForgetBank();

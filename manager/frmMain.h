@@ -122,7 +122,6 @@ public:
     void SaveQuestion();
     void CleanPane();
     void InsertEquation();
-    void munWindow_Click(int Index);
     // Closes the import's work copy without saving and removes it; the chosen file stays.
     void CloseImport();
     // The work copy as Word holds it; null when none is open.

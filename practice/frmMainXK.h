@@ -41,7 +41,6 @@ public:
     // Browsing the bank (the rest is the shared window's).
     // Reclassifies the selected questions when a query combo is locked.
     void ComboAdd_LockChanged(int Index);
-    void munWindow_Click(int Index);
     void XPButton2_Click();
 
     // Practice and test controller, document commands and Word output.

@@ -67,4 +67,3 @@ void frmMainXK::ComboAdd_LockChanged(int Index)
                     column + QStringLiteral("更改为《") + value + QStringLiteral("》。"));
 }
 
-void frmMainXK::munWindow_Click(int) {}

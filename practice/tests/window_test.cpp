@@ -1,5 +1,6 @@
 // The student's main window: its controls and toolbar, loading and unloading.
 #include "engine/Engine.h"
+#include "platform/forms/script.h"
 #include "practice/frmMainXK.h"
 #include "practice/tests/practice_fixture.h"
 
@@ -77,4 +78,28 @@ TEST_F(PracticeTest, WindowOpensInSelfStudyWithFreshSettings)
     EXPECT_EQ(w->FCombo1->Text(), "编号等于");
     EXPECT_EQ(w->ComboAdd(2)->ListCount(), 3);
     EXPECT_EQ(w->FCombo1->ListCount(), 5);
+}
+
+TEST_F(PracticeTest, PaneMenuOpensOnTheRightButtonAndActsOnThatPane)
+{
+    frmMainXK* w = openSample();
+    ASSERT_TRUE(w);
+    Engine()->SearchFile("select * from 文件表 where 编号 = 1", false);
+    w->ShowQuestion(1);
+    word::DocumentPane* answer = w->OLE(2);
+    ASSERT_TRUE(answer->view());
+    const QPoint at = answer->view()->viewport()->rect().center();
+    forms::script::QueueMenu("编辑答案");
+    QTest::mouseClick(answer->view()->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(forms::script::Last().items,
+              QStringList({"编辑答案", "关闭编辑", "打开文档", "粘贴答案"})); // separators are no items
+    EXPECT_TRUE(answer->AppIsRunning());
+    EXPECT_FALSE(w->OLE(1)->AppIsRunning());
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "你只能进行方框选定的操作！");
+    ASSERT_TRUE(answer->view());
+    forms::script::QueueMenu("关闭编辑");
+    QTest::mouseClick(answer->view()->viewport(), Qt::RightButton, {},
+                      answer->view()->viewport()->rect().center());
+    EXPECT_FALSE(answer->AppIsRunning());
+    EXPECT_TRUE(forms::script::Failures().isEmpty());
 }

@@ -1,12 +1,12 @@
 // The pane menu: editing a document pane in place, opening it in the word-processor window,
 // ending the editing, and pasting into it.
-#include "manager/frmMain.h"
+#include "bankwin/BankWindow.h"
 
 #include "engine/Engine.h"
 #include "platform/win/paths.h"
 #include "platform/word/view.h"
 
-void frmMain::munWindow_Click(int Index)
+void BankWindow::munWindow_Click(int Index)
 {
     forms::MenuItem* item = munWindow->Item(1);
     word::DocumentPane* pane = OLE(item && item->Caption() == QStringLiteral("编辑内容") ? 1 : 2);
