@@ -2,6 +2,7 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/drawing.h"
+#include "platform/word/pageview.h"
 #include "platform/word/shapexml.h"
 #include "platform/word/xmlutil.h"
 
@@ -332,7 +333,9 @@ QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e)
     copy.setTextWidth(std::max(50.0, (ps.pageWidth - ps.left - ps.right) * 96 / 72));
     // A long selection is pictured by its beginning; the clipboard's picture is a preview.
     constexpr int kMaxHeight = 8000;
-    const QSizeF size = copy.size();
+    // The floating shapes it carries are in the picture too.
+    const QRectF shapes = StripShapesBounds(&copy, ps, 1);
+    const QSizeF size = copy.size().expandedTo(QSizeF(shapes.right() + 4, shapes.bottom() + 4));
     const QSize px(qCeil(size.width()), std::min(kMaxHeight, qCeil(size.height())));
     if (px.isEmpty())
         return {};
@@ -340,6 +343,7 @@ QImage SelectionPicture(const std::shared_ptr<DocImpl>& d, int s, int e)
     img.fill(Qt::white);
     QPainter p(&img);
     copy.drawContents(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    PaintStripShapes(p, &copy, ps, 1, QPointF());
     p.end();
     return img;
 }

@@ -277,6 +277,15 @@ void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, dou
     }
 }
 
+QRectF StripShapesBounds(QTextDocument* doc, const PageLayout& ps, double zoom)
+{
+    QRectF all;
+    for (const AnchorAt& a : Anchors(doc))
+        if (a.shape.visible)
+            all = all.united(StripRect(doc, ps, zoom, a));
+    return all;
+}
+
 QRectF StripShapeRect(QTextDocument* doc, const PageLayout& ps, double zoom, int id)
 {
     for (const AnchorAt& a : Anchors(doc))

@@ -21,6 +21,8 @@ class DocumentView;
 // panes), over its text; `offset` is where the document's origin stands in the widget.
 void PaintStripShapes(QPainter& p, QTextDocument* doc, const PageLayout& ps, double zoom, QPointF offset);
 
+// What PaintStripShapes covers of a document, without the offset.
+QRectF StripShapesBounds(QTextDocument* doc, const PageLayout& ps, double zoom);
 // Where PaintStripShapes draws a shape, without the offset; empty when it is not there.
 QRectF StripShapeRect(QTextDocument* doc, const PageLayout& ps, double zoom, int id);
 

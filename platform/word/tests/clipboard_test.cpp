@@ -162,4 +162,29 @@ TEST_F(ClipboardTest, ADrawingDroppedOnAPageComesInWhole)
     EXPECT_EQ(to.Content().Text().remove(QChar(1)), QStringLiteral("第一段\r第二段\r第三段\r"));
 }
 
+int Dark(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 100;
+    return n;
+}
+
+TEST_F(ClipboardTest, ThePictureOfTextWithAShapeShowsTheShape)
+{
+    Document d = app->Documents().Add();
+    d.Content().Text("第一段");
+    const int end = d.Content().End();
+    const QImage plain = SelectionPicture(d.impl(), 0, end);
+    Shape oval = d.Shapes().AddShape(msoShapeOval, 10, 30, 60, 60, d.Paragraphs().Item(1).Range());
+    ASSERT_TRUE(oval.Line().Weight(3));
+    const QImage with = SelectionPicture(d.impl(), 0, d.Content().End());
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(with.isNull());
+    // Taller, to hold the oval below the line, and the oval's outline is drawn.
+    EXPECT_GE(with.height(), int((30 + 60) * 96 / 72.0));
+    EXPECT_GT(Dark(with), Dark(plain) + 300);
+}
+
 } // namespace
