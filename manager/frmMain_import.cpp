@@ -158,6 +158,7 @@ void frmMain::FormatDocument()
         return;
     }
     doc.Activate();
+    const basWGeShi::ScreenPause pause(basCON::WordApp);
     const QString marks = e->ReadIni(QStringLiteral("试卷"), QStringLiteral("答案标志"), basCON::IniPath);
     const QString seps =
         e->ReadIni(QStringLiteral("自动拖放"), QStringLiteral("文档分离符"), basCON::IniPath);

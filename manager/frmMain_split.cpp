@@ -100,6 +100,7 @@ void frmMain::SplitDocument(bool guards)
     const QString seps =
         e->ReadIni(QStringLiteral("自动拖放"), QStringLiteral("文档分离符"), basCON::IniPath);
     doc.Activate();
+    const basWGeShi::ScreenPause pause(basCON::WordApp);
     if (basCON::WordApp)
         basCON::WordApp->Selection().HomeKey(word::wdStory);
 
@@ -107,8 +108,9 @@ void frmMain::SplitDocument(bool guards)
     QStringList entry;
     int dash = 0, first = 0, last = 0;
     bool take = false, stop = false;
-    const int N = doc.Paragraphs().Count();
-    for (int i = 1; i <= N && i <= doc.Paragraphs().Count() && !take && !stop;) {
+    int count = doc.Paragraphs().Count();
+    const int N = count;
+    for (int i = 1; i <= N && i <= count && !take && !stop;) {
         const word::Paragraph p = doc.Paragraphs().Item(i);
         const QString s = vb::Trim(ParagraphText(p));
         const int n = static_cast<int>(entry.size());
@@ -151,10 +153,11 @@ void frmMain::SplitDocument(bool guards)
                     ComboAdd(1)->Text(item->SubItems(4));
                     setPanel(3, ComboAdd(0)->Text() + "@" + ComboAdd(1)->Text());
                 }
-                const int count = doc.Paragraphs().Count();
                 p.Range().Delete();
-                if (doc.Paragraphs().Count() >= count)
+                if (const int now = doc.Paragraphs().Count(); now >= count)
                     ++i;
+                else
+                    count = now;
                 continue;
             }
             entry << s.left(5);
@@ -178,7 +181,7 @@ void frmMain::SplitDocument(bool guards)
             }
         }
         const int now = static_cast<int>(entry.size());
-        if (now == 2 || (now == 1 && i >= doc.Paragraphs().Count()))
+        if (now == 2 || (now == 1 && i >= count))
             take = true;
         ++i;
     }
@@ -188,15 +191,16 @@ void frmMain::SplitDocument(bool guards)
         // The question: from its marker to what follows it.
         const int q0 = findMarker(body, entry[0], 0);
         if (q0 >= 0) {
+            // The document's text is read once; each edit is made in this copy too.
             doc.Range(q0, q0 + entry[0].size()).Text(QString());
-            body = doc.Content().Text();
+            body.remove(q0, entry[0].size());
             int q1 = entry.size() > 1 && !entry[1].isEmpty() ? findMarker(body, entry[1], q0) : -1;
             if (q1 < 0)
                 q1 = doc.Content().End() - 1;
             moveIntoPane(doc, q0, q1, OLE(1));
+            body.remove(q0, q1 - q0);
         }
         // The answer, looked for only after the end of the question part.
-        body = doc.Content().Text();
         const int boundary = body.indexOf(kEnd);
         const int from = boundary >= 0 ? boundary + kEnd.size() : static_cast<int>(body.size());
         const bool firstVolume = e->FindFirstTx(ComboAdd(0)->Text());
@@ -205,7 +209,7 @@ void frmMain::SplitDocument(bool guards)
             const int a0 = findMarker(body, entry[0], from);
             if (a0 >= 0) {
                 doc.Range(a0, a0 + entry[0].size()).Text(QString());
-                body = doc.Content().Text();
+                body.remove(a0, entry[0].size());
                 int a1 = body.indexOf(QStringLiteral("#&"), a0);
                 if (a1 < 0)
                     a1 = doc.Content().End() - 1;

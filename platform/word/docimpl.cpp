@@ -1,4 +1,5 @@
 #include "platform/word/docimpl.h"
+#include "platform/word/application.h"
 #include "platform/word/docx.h"
 #include "platform/word/view.h"
 #include "platform/word/xmlutil.h"
@@ -553,6 +554,9 @@ bool DocImpl::hasPhantoms()
 
 void DocImpl::syncWindow()
 {
+    // With screen updating off the window catches up once it is turned on again.
+    if (auto a = app.lock(); a && !a->ScreenUpdating())
+        return;
     if (auto* w = qobject_cast<WordWindow*>(window.data()))
         w->syncFromModel();
 }

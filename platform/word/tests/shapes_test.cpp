@@ -499,9 +499,15 @@ TEST_F(ShapesTest, WindowShowsTheBarsAndScreenSettings)
     EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
     app->ScreenUpdating(false);
     EXPECT_FALSE(w->updatesEnabled());
+    // The window follows the selection again only when updating is back on.
+    const int shown = w->view()->textCursor().position();
+    Selection sel = app->Selection();
+    sel.SetRange(shown == 0 ? 1 : 0, shown == 0 ? 1 : 0);
+    EXPECT_EQ(w->view()->textCursor().position(), shown);
     app->ScreenRefresh();
     app->ScreenUpdating(true);
     EXPECT_TRUE(w->updatesEnabled());
+    EXPECT_EQ(w->view()->textCursor().position(), sel.Start());
     d.ActiveWindow().WindowState(wdWindowStateMaximize);
     EXPECT_EQ(d.ActiveWindow().WindowState(), wdWindowStateMaximize);
     d.ActiveWindow().Visible(false);
