@@ -5,6 +5,7 @@
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
 #include "platform/word/tests/figure.h"
+#include "platform/word/tests/pixels.h"
 #include "platform/word/tests/saving_fixture.h"
 #include "platform/word/word.h"
 
@@ -162,15 +163,6 @@ TEST_F(ClipboardTest, ADrawingDroppedOnAPageComesInWhole)
     EXPECT_EQ(to.Content().Text().remove(QChar(1)), QStringLiteral("第一段\r第二段\r第三段\r"));
 }
 
-int Dark(const QImage& img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += qGray(img.pixel(x, y)) < 100;
-    return n;
-}
-
 TEST_F(ClipboardTest, ThePictureOfTextWithAShapeShowsTheShape)
 {
     Document d = app->Documents().Add();
@@ -184,7 +176,7 @@ TEST_F(ClipboardTest, ThePictureOfTextWithAShapeShowsTheShape)
     ASSERT_FALSE(with.isNull());
     // Taller, to hold the oval below the line, and the oval's outline is drawn.
     EXPECT_GE(with.height(), int((30 + 60) * 96 / 72.0));
-    EXPECT_GT(Dark(with), Dark(plain) + 300);
+    EXPECT_GT(wordtest::DarkPixels(with), wordtest::DarkPixels(plain) + 300);
 }
 
 } // namespace

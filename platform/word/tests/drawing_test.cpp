@@ -5,6 +5,7 @@
 #include "platform/word/pageview.h"
 #include "platform/word/shapes.h"
 #include "platform/word/shapexml.h"
+#include "platform/word/tests/pixels.h"
 #include "platform/word/tests/saving_fixture.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -355,11 +356,7 @@ TEST_F(DrawingTest, LibreOfficeOpensTheShapesInPlace)
 // Dark pixels of a grab: the shapes' outlines on a white page.
 int DarkIn(const QImage& img)
 {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += qGray(img.pixel(x, y)) < 80;
-    return n;
+    return wordtest::DarkPixels(img, {}, 80);
 }
 
 TEST_F(DrawingTest, ViewsPaintTheShapesAndTheirOutlineSettings)

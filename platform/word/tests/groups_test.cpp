@@ -7,6 +7,7 @@
 #include "platform/word/shapes.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/tests/figure.h"
+#include "platform/word/tests/pixels.h"
 #include "platform/word/tests/saving_fixture.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -165,16 +166,7 @@ TEST_F(GroupsTest, AGroupMovesAndTurnsAsOneAndIsPainted)
     }
 }
 
-// Dark pixels of a grab.
-int DarkIn(const QImage& img, const QRect& in = {})
-{
-    const QRect r = in.isNull() ? img.rect() : in.intersected(img.rect());
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += qGray(img.pixel(x, y)) < 100;
-    return n;
-}
+using wordtest::DarkPixels;
 
 QRect OnScreen(const PageView& page, int id)
 {
@@ -200,11 +192,11 @@ TEST_F(GroupsTest, PageViewPaintsGroupsAndWrappedShapesAndMovesAShapeByTheMouse)
     page.show();
     page.relayoutNow();
     const QImage shot = page.viewport()->grab().toImage();
-    EXPECT_GT(DarkIn(shot, OnScreen(page, g.Id())), 200);
+    EXPECT_GT(DarkPixels(shot, OnScreen(page, g.Id())), 200);
     // The text flows round the wrapped rectangle, which is drawn where the text leaves room.
     const QRect box = OnScreen(page, wrapped.Id());
     ASSERT_FALSE(box.isNull());
-    EXPECT_GT(DarkIn(shot, QRect(box.left(), box.top(), 4, box.height())), box.height());
+    EXPECT_GT(DarkPixels(shot, QRect(box.left(), box.top(), 4, box.height())), box.height());
     // Dragged by the mouse, the group moves by as much on the page.
     const QRect at = OnScreen(page, g.Id());
     const QPoint from = at.center() + QPoint(0, at.height() / 4);
@@ -522,8 +514,8 @@ TEST_F(GroupsTest, LibreOfficeOpensEveryShapeAndTheGroupInPlace)
     const QImage page(png);
     ASSERT_FALSE(page.isNull());
     const double sx = page.width() / 595.3, sy = page.height() / 841.9;
-    EXPECT_GT(DarkIn(page, QRectF(100 * sx, 100 * sy, 120 * sx, 120 * sy).toRect()), 100);
-    EXPECT_GT(DarkIn(page, QRectF(300 * sx, 420 * sy, 180 * sx, 60 * sy).toRect()), 50);
+    EXPECT_GT(DarkPixels(page, QRectF(100 * sx, 100 * sy, 120 * sx, 120 * sy).toRect()), 100);
+    EXPECT_GT(DarkPixels(page, QRectF(300 * sx, 420 * sy, 180 * sx, 60 * sy).toRect()), 50);
 }
 
 TEST_F(GroupsTest, ADrawingLibreOfficeSavedReadsBackWithItsGroup)
