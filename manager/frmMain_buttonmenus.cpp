@@ -1,18 +1,16 @@
 // The button menus of 格式, 整理 and 公式: the answer table and mark at Word's selection, the
-// import help page, pictures inline or floating, the numbering field, EQ fields, undo and redo,
-// and super- and subscript on the active pane's selection.
+// import help page, and the pane tools both main windows share.
+#include "bankwin/PaneTools.h"
 #include "manager/basCON.h"
 #include "manager/basWGeShi.h"
 #include "manager/frmMain.h"
 
 #include "engine/Engine.h"
 #include "platform/win/process.h"
-#include "platform/word/shapedata.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
-#include <cmath>
 
 namespace {
 
@@ -36,61 +34,15 @@ int frmMain::ActivePane() const
 
 void frmMain::AddButtonMenuCommands()
 {
-    // The document of the active pane, made Word's active one; null when no pane is active.
-    const auto paneDocument = [this]() -> word::Document {
-        const int k = ActivePane();
-        if (k == 0 || OLE(k)->OLEType() == word::DocumentPane::OLENone)
-            return {};
-        word::Document d = OLE(k)->object();
-        d.Activate();
-        return d;
-    };
-    const auto refresh = [this] {
-        if (const int k = ActivePane())
-            OLE(k)->Update();
-    };
-    const auto eqField = [this](const QString& kind, const QString& label, const QString& title) {
-        return [this, kind, label, title] {
-            auto& e = Engine();
-            if (!e)
-                return;
-            const int k = ActivePane();
-            const QString answer = e->InputBoxXP(label, title, QStringLiteral("2-3"), true);
-            if (k == 0)
-                return;
-            const int p = static_cast<int>(answer.indexOf('-'));
-            if (p >= 0 && OLE(k)->OLEType() == word::DocumentPane::OLEEmbedded) {
-                e->WordUndo(4, kind, answer.left(p), answer.mid(p + 1), OLE(k));
-                OLE(k)->Update();
-            } else {
-                e->msGBoxXP(QStringLiteral("请输入合法的数值！"), 1, false,
-                            QStringLiteral("提示：数值输入方法是“1-2”"));
-            }
-        };
-    };
-    const auto undo = [this](int16_t index) {
-        return [this, index] {
+    // The picture, field, formula and script tools are the student window's too.
+    const auto paneTool = [this](const QString& text) {
+        return [this, text] {
             if (auto& e = Engine()) {
                 const int k = ActivePane();
-                e->WordUndo(index, QString(), QString(), QString(), k ? OLE(k) : nullptr);
+                bankwin::PaneTool(text, k ? OLE(k) : nullptr, *e, basCON::WordApp);
             }
         };
     };
-    // Word's shortcut toggles the script: on when the selection is not all raised (lowered) yet.
-    const auto script = [paneDocument, refresh](bool super) {
-        return [paneDocument, refresh, super] {
-            const word::Document d = paneDocument();
-            if (d.IsNull())
-                return;
-            word::Font f = word::Selection(d.impl()).Font();
-            if (super)
-                f.Superscript(f.Superscript() == word::True ? word::False : word::True);
-            else
-                f.Subscript(f.Subscript() == word::True ? word::False : word::True);
-            refresh();
-        };
-    };
-
     ButtonMenuCommands = {
         {QStringLiteral("表格答案转化"),
          [this] {
@@ -116,63 +68,10 @@ void frmMain::AddButtonMenuCommands()
              s.TypeText(QStringLiteral("参考答案"));
          }},
         {QStringLiteral("试题导入帮助"), [this] { OpenImportHelp(); }},
-        {QStringLiteral("嵌入转居中"),
-         [this] {
-             auto& e = Engine();
-             if (!e)
-                 return;
-             word::Selection s = wordSelection(*e);
-             if (s.IsNull() || s.InlineShapes().Count() == 0) {
-                 setPanel(2, QStringLiteral("请先选定含有嵌入图形的文字，再进行居中！"));
-                 return;
-             }
-             const double h = s.InlineShapes().Item(1).Height();
-             s.Font().Position(static_cast<int>(std::nearbyint(-(h / 2) + 5)));
-         }},
-        {QStringLiteral("嵌入转环绕"),
-         [this, paneDocument, refresh] {
-             word::Document d = paneDocument();
-             auto& e = Engine();
-             if (d.IsNull() || !e)
-                 return;
-             e->picShape(&d, true);
-             refresh();
-         }},
-        {QStringLiteral("环绕转嵌入"),
-         [paneDocument, refresh] {
-             const word::Document d = paneDocument();
-             if (d.IsNull())
-                 return;
-             const word::Selection s(d.impl());
-             if (s.Type() == word::wdSelectionShape) {
-                 s.ShapeRange().Item(1).ConvertToInlineShape();
-             } else {
-                 for (word::Shape shape : d.Shapes().all())
-                     if (shape.Type() == word::msoEmbeddedOLEObject || shape.Type() == word::msoPicture)
-                         shape.ConvertToInlineShape();
-             }
-             refresh();
-         }},
-        {QStringLiteral("插入编号域"),
-         [paneDocument, refresh] {
-             const word::Document d = paneDocument();
-             if (d.IsNull())
-                 return;
-             const word::Selection s(d.impl());
-             s.Fields().Add(s.Range(), word::wdFieldEmpty, QStringLiteral("LISTNUM LegalDefault"), false);
-             refresh();
-         }},
-        {QStringLiteral("定义分式"), eqField(QStringLiteral("定义分式"), QStringLiteral("请输入分子与分母！"),
-                                             QStringLiteral("分子与分母的输入方法是2-3"))},
-        {QStringLiteral("定义根式"), eqField(QStringLiteral("定义根式"), QStringLiteral("请输入根式的值！"),
-                                             QStringLiteral("根式值的输入方法是2-3"))},
-        {QStringLiteral("定义上下标"), eqField(QStringLiteral("定义上下标"), QStringLiteral("请输入上下标！"),
-                                               QStringLiteral("上下标的输入方法是2-3"))},
-        {QStringLiteral("撤销"), undo(1)},
-        {QStringLiteral("恢复"), undo(2)},
-        {QStringLiteral("上标"), script(true)},
-        {QStringLiteral("下标"), script(false)},
     };
+    for (const char* text : {"嵌入转居中", "嵌入转环绕", "环绕转嵌入", "插入编号域", "定义分式", "定义根式",
+                             "定义上下标", "撤销", "恢复", "上标", "下标"})
+        ButtonMenuCommands.insert(QString::fromUtf8(text), paneTool(QString::fromUtf8(text)));
 }
 
 void frmMain::OpenImportHelp()
