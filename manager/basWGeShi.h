@@ -20,28 +20,6 @@ QString ParagraphText(const word::Paragraph& p);
 // The 1-based index of the paragraph that holds position `pos`; 0 when none does.
 int ParagraphIndexAt(const word::Document& doc, int pos);
 
-// Turns the word processor's screen updating off while it lives (its windows catch up at the
-// end): long runs of edits are not redrawn one by one.
-class ScreenPause
-{
-public:
-    explicit ScreenPause(word::Application* app) : app_(app && app->ScreenUpdating() ? app : nullptr)
-    {
-        if (app_)
-            app_->ScreenUpdating(false);
-    }
-    ~ScreenPause()
-    {
-        if (app_)
-            app_->ScreenUpdating(true);
-    }
-    ScreenPause(const ScreenPause&) = delete;
-    ScreenPause& operator=(const ScreenPause&) = delete;
-
-private:
-    word::Application* app_;
-};
-
 // The first table of the selection: each row of numbers merged with the row of answers below
 // it, every cell "number、answer", then the whole table turned into one paragraph per cell.
 void ConvertAnswerTable(word::Selection sel);

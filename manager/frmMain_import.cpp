@@ -5,6 +5,7 @@
 #include "manager/frmMain.h"
 
 #include "engine/Engine.h"
+#include "engine/screen_hold.h"
 #include "platform/forms/form.h"
 #include "platform/win/vb.h"
 #include "platform/word/tables.h"
@@ -158,7 +159,7 @@ void frmMain::FormatDocument()
         return;
     }
     doc.Activate();
-    const basWGeShi::ScreenPause pause(basCON::WordApp);
+    const qbpaper::ScreenHold hold(basCON::WordApp); // many small edits, one redraw
     const QString marks = e->ReadIni(QStringLiteral("试卷"), QStringLiteral("答案标志"), basCON::IniPath);
     const QString seps =
         e->ReadIni(QStringLiteral("自动拖放"), QStringLiteral("文档分离符"), basCON::IniPath);

@@ -5,6 +5,7 @@
 #include "manager/frmMain.h"
 
 #include "engine/Engine.h"
+#include "engine/screen_hold.h"
 #include "platform/win/paths.h"
 #include "platform/win/vb.h"
 #include "platform/word/view.h"
@@ -100,7 +101,7 @@ void frmMain::SplitDocument(bool guards)
     const QString seps =
         e->ReadIni(QStringLiteral("自动拖放"), QStringLiteral("文档分离符"), basCON::IniPath);
     doc.Activate();
-    const basWGeShi::ScreenPause pause(basCON::WordApp);
+    const qbpaper::ScreenHold hold(basCON::WordApp); // many small edits, one redraw
     if (basCON::WordApp)
         basCON::WordApp->Selection().HomeKey(word::wdStory);
 
