@@ -8,6 +8,7 @@
 #include "tests/harness/harness.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
@@ -173,4 +174,23 @@ TEST_F(ButtonMenuTest, AnswerMarkTableConversionAndTheHelpPage)
     EXPECT_EQ(stubs.runs("xdg-open")[0].join(' '), "http://127.0.0.1:9/TikuIN.asp");
     EXPECT_TRUE(engine->shown.isEmpty());
     d.Close(word::wdDoNotSaveChanges);
+}
+
+TEST_F(ButtonMenuTest, PaneMenuEditsOpensClosesAndPastesTheChosenPane)
+{
+    // A right click on the answer pane names the answer pane's commands.
+    w->munWindow->Item(1)->Caption(QStringLiteral("编辑答案"));
+    w->munWindow->Item(6)->Caption(QStringLiteral("粘贴答案"));
+    w->OLE(2)->Delete();
+    choose(w->munWindow, 1);
+    ASSERT_NE(w->OLE(2)->OLEType(), word::DocumentPane::OLENone);
+    EXPECT_TRUE(w->OLE(2)->AppIsRunning());
+    choose(w->munWindow, 2);
+    EXPECT_FALSE(w->OLE(2)->AppIsRunning());
+    QApplication::clipboard()->setText(QStringLiteral("粘贴的答案"));
+    choose(w->munWindow, 6);
+    EXPECT_TRUE(w->OLE(2)->object().Content().Text().contains("粘贴的答案"));
+    // The question stays where it was.
+    EXPECT_EQ(w->CurrentQuestionNo, 3);
+    EXPECT_TRUE(w->OLE(1)->object().Content().Text().contains("第3题 物体的运动"));
 }

@@ -44,6 +44,12 @@ TEST_F(PaperCommandTest, BrowseWritesEachTypeWithItsHeadingAndSaysWhatItWrote)
     for (int i = 8; i < 11; ++i)
         EXPECT_EQ(numbers[i].toInt() % 2, 0);
     EXPECT_EQ(status(), "自动组卷成功，写入选择题8道、填空题3道，共11道试题，现在请游览！");
+    // The saved paper: the heading as written, the item markers hidden.
+    ASSERT_TRUE(paper().Save());
+    const QString xml = documentXml(paper().FullName());
+    EXPECT_TRUE(xml.contains("共计40000分")) << paper().FullName().toStdString();
+    EXPECT_TRUE(xml.contains("<w:vanish"));
+    EXPECT_TRUE(xml.contains("LISTNUM"));
     // The draw recorded its use, and the wizard's own choice of abilities is untouched.
     EXPECT_FALSE(one("select mDATA from 文件表 where 编号=" + numbers[0]).isEmpty());
     EXPECT_EQ(basCON::ZIDstr, QStringList{QStringLiteral("理解")});

@@ -6,6 +6,8 @@
 
 #include "controls/TestAn.h"
 #include "engine/Engine.h"
+#include "platform/forms/script.h"
+#include "platform/word/word.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -164,4 +166,44 @@ TEST_F(ImportMenuTest, SetNameSavedUnderTheChosenModuleOnlyOnce)
         EXPECT_EQ(engine->shown.size(), 1);
     }
     EXPECT_EQ(one("select count(*) from 套题表"), "3");
+}
+
+TEST_F(ImportMenuTest, OpenAndSaveFromTheMenuAndTheDocumentsNameAsASet)
+{
+    // 保存分解试题 is the toolbar's 保存: nothing chosen to save into, and it says so.
+    choose(w->munTestIn, 1);
+    EXPECT_EQ(lastShown(), "没有选择具体的某一“节”,不能保存！");
+
+    // 打开导入文档 is the toolbar's 导入; a cancelled dialog leaves the formatted tick alone.
+    w->munTestIn->Item(0)->Checked(true);
+    forms::script::QueueCancel(QStringLiteral("file"));
+    choose(w->munTestIn, 0);
+    EXPECT_TRUE(w->munTestIn->Item(0)->Checked());
+    EXPECT_FALSE(w->muuTaoTiS->menuAction()->isVisible());
+
+    auto app = word::Application::Instance();
+    word::Document d = app->Documents().Add();
+    d.Content().Text(QStringLiteral("一、选择题\r1．下列说法正确的是（　　）\rA．甲　　B．乙\r"));
+    const QString path = dataPath() + QStringLiteral("/期末测试.docx");
+    ASSERT_TRUE(d.SaveAs(path));
+    d.Close();
+    forms::script::QueueFile(path);
+    choose(w->munTestIn, 0);
+    ASSERT_TRUE(w->muuTaoTiS->menuAction()->isVisible());
+    EXPECT_EQ(w->muuTaoTiS->title(), "保存打开的文档为套题");
+
+    // The default name is the document's: accepted, it becomes a set of the chosen module.
+    setTree();
+    forms::Node* module = FindNode(w->tvwC, QStringLiteral("必修二"));
+    ASSERT_TRUE(module);
+    module->Selected(true);
+    engine->shown.clear();
+    engine->inputs = {"期末测试"};
+    clickSetMenu();
+    ASSERT_EQ(engine->shown.size(), 1);
+    EXPECT_EQ(engine->shown[0].proposed, "期末测试");
+    EXPECT_EQ(rows("select 套题 from 套题表 where 模块='必修二' order by 套题"), "期末卷|期末测试");
+    EXPECT_EQ(w->tvwC->SelectedItem()->Text(), "期末测试");
+    EXPECT_FALSE(w->muuTaoTiS->menuAction()->isVisible());
+    w->CloseImport();
 }
