@@ -77,8 +77,11 @@ QStringList frmRegXK::BankFiles()
 {
     QStringList banks;
     const QString data = win::JoinPath(win::AppPath(), "data");
+    // The bank this program has open is not looked into: closing a descriptor of that file here
+    // would drop the database's own locks on it.
+    const QString open = Engine() ? Engine()->FileMdb() : QString();
     for (const QString& file : bankwin::BankFiles())
-        if (bankwin::LooksLikeBank(win::JoinPath(data, file)))
+        if ((!open.isEmpty() && file.left(4) == open) || bankwin::LooksLikeBank(win::JoinPath(data, file)))
             banks << file;
     return banks;
 }
