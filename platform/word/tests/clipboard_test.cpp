@@ -37,7 +37,7 @@ public:
         }
         // Xvfb picks a free display and writes its number to the descriptor.
         server_.setProgram(xvfb);
-        server_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
         server_.start();
         if (!server_.waitForStarted(5000)) {
             *why = "Xvfb did not start";
@@ -79,28 +79,35 @@ private:
     QString display_;
 };
 
+// Starts the peer in a mode and waits for the line it prints first.
+QByteArray StartPeer(QProcess& p, const PrivateDisplay& display, const QStringList& args)
+{
+    p.setProcessEnvironment(display.environment());
+    p.start(QCoreApplication::applicationDirPath() + "/word_clip_peer", args);
+    if (!p.waitForStarted(5000))
+        return {};
+    QByteArray said;
+    for (int i = 0; i < 150 && !said.contains('\n'); ++i) {
+        p.waitForReadyRead(100);
+        said += p.readAllStandardOutput();
+    }
+    return said;
+}
+
 TEST_F(ClipboardTest, ADrawingCopiedInOneProgramPastesWholeIntoAnotherProgramsPane)
 {
     PrivateDisplay display;
     QString why;
     if (!display.start(&why))
         GTEST_SKIP() << why.toStdString();
-    const QString peer = QCoreApplication::applicationDirPath() + "/word_clip_peer";
     QProcess source;
-    source.setProcessEnvironment(display.environment());
-    source.start(peer, {"copy"});
-    ASSERT_TRUE(source.waitForStarted(5000));
-    QByteArray said;
-    for (int i = 0; i < 150 && !said.contains("ready"); ++i) {
-        source.waitForReadyRead(100);
-        said += source.readAllStandardOutput();
-    }
-    ASSERT_TRUE(said.contains("ready")) << source.readAllStandardError().toStdString();
+    ASSERT_TRUE(StartPeer(source, display, {"copy"}).contains("ready"))
+        << source.readAllStandardError().toStdString();
 
     const QString file = dataPath() + "/粘贴.docx";
     QProcess target;
     target.setProcessEnvironment(display.environment());
-    target.start(peer, {"paste", file});
+    target.start(QCoreApplication::applicationDirPath() + "/word_clip_peer", {"paste", file});
     ASSERT_TRUE(target.waitForFinished(30000));
     const QString out = QString::fromUtf8(target.readAllStandardOutput());
     source.closeWriteChannel();
@@ -127,6 +134,48 @@ TEST_F(ClipboardTest, ADrawingCopiedInOneProgramPastesWholeIntoAnotherProgramsPa
     EXPECT_EQ(data.members[4].nodes.size(), 41u);
     EXPECT_NEAR(g.Left(), 100, 0.01);
     EXPECT_NEAR(g.Top(), 100, 0.01);
+}
+
+TEST_F(ClipboardTest, ADrawingDraggedFromOneProgramsWindowLandsWholeInAnothers)
+{
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    PrivateDisplay display;
+    QString why;
+    if (!display.start(&why))
+        GTEST_SKIP() << why.toStdString();
+    const QString file = dataPath() + "/拖入.docx";
+    QProcess target, source;
+    ASSERT_TRUE(StartPeer(target, display, {"drop", file, "15000"}).contains("ready"));
+    const QList<QByteArray> ready = StartPeer(source, display, {"drag"}).trimmed().split(' ');
+    ASSERT_EQ(ready.size(), 3) << source.readAllStandardError().toStdString();
+    const int x = ready[1].toInt(), y = ready[2].toInt();
+    // The user's mouse: pressed on the group, carried to the other window, let go on its page.
+    QStringList steps = {"mousemove", QString::number(x), QString::number(y), "sleep", "0.3", "mousedown",
+                         "1"};
+    for (int to : {x + 40, x + 150, 600, 800, 1000, 1060, 1100, 1120})
+        steps << "sleep"
+              << "0.15"
+              << "mousemove" << QString::number(to) << "300";
+    steps << "sleep"
+          << "0.4"
+          << "mouseup"
+          << "1";
+    QProcess mouse;
+    mouse.setProcessEnvironment(display.environment());
+    mouse.start(xdotool, steps);
+    ASSERT_TRUE(mouse.waitForFinished(20000));
+    ASSERT_TRUE(target.waitForFinished(20000));
+    source.closeWriteChannel();
+    if (!source.waitForFinished(5000))
+        source.kill();
+    EXPECT_TRUE(target.readAllStandardOutput().contains("shapes 1"));
+    Document d = app->Documents().Open(file);
+    ASSERT_FALSE(d.IsNull());
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    EXPECT_EQ(d.Shapes().Item(1).Type(), msoGroup);
+    EXPECT_EQ(d.Shapes().Item(1).data().members.size(), 5u);
 }
 
 TEST_F(ClipboardTest, ADrawingDroppedOnAPageComesInWhole)
