@@ -217,6 +217,14 @@ void frmPicHB::SelPic(const QString& PicStr)
             if (!sel.InsertFile(picTest))
                 problem = QStringLiteral("类别《") + PicStr + QStringLiteral("》的文档不能读取：") +
                           app->LastError();
+            // The copy ends where the category's document ends: without this, every save
+            // and reload would add an empty paragraph and change how the items are walked.
+            const word::Paragraphs ps = PicDocObj.Paragraphs();
+            const int n = ps.Count();
+            if (n > 1 && ps.Item(n).Range().Text() == QStringLiteral("\r")) {
+                const int at = ps.Item(n).Range().Start();
+                PicDocObj.Range(at - 1, at).Delete();
+            }
             sel.WholeStory();
             sel.Font().Size(12);
             sel.HomeKey(word::wdStory);

@@ -4,6 +4,7 @@
 #include "platform/forms/clipboard.h"
 #include "platform/forms/script.h"
 #include "platform/present/present.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/word.h"
 #include "resources/basCONHB.h"
 #include "resources/frmPicHB.h"
@@ -11,12 +12,20 @@
 #include "resources/tests/resources_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <cmath>
 #include <sqlite3.h>
 
 using namespace zytest;
@@ -173,4 +182,423 @@ TEST_F(BoardTest, ThePanelDocksAtTheRightEdgeAndShowsTheFirstGraphicsCategory)
     EXPECT_EQ(p->picSlide->height(), 4 * (W / 2));
     // The user's clipboard is what it was.
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+}
+
+TEST_F(BoardTest, TheChemistryLibraryGetsItsElementMenus)
+{
+    const struct
+    {
+        int rows;
+        int small, large;
+    } cases[] = {{118, 60, 58}, {0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const QString lib = standardLibrary("化学");
+        for (int n = 1; n <= c.rows; ++n)
+            ASSERT_TRUE(exec(
+                lib, QString("insert into 元素表(原子序数,元素符号,元素中文名称) values(%1,'E%1','元%1')")
+                         .arg(n)));
+        frmPicHB* p = openBoard("化学");
+        ASSERT_TRUE(p);
+        for (QMenu* m : {p->munHXSy, p->mnuHXX, p->mnuHXD})
+            EXPECT_TRUE(m->menuAction()->isVisible());
+        EXPECT_EQ(p->mnuHx->Count(), c.small);
+        EXPECT_EQ(p->mnuHd->Count(), c.large);
+        EXPECT_TRUE(p->munHXS->Item(0)->Checked());
+        if (c.rows) {
+            EXPECT_EQ(p->mnuHx->Item(0)->Caption(), "1元1E1");
+            EXPECT_EQ(p->mnuHx->Item(59)->Caption(), "60元60E60");
+            EXPECT_EQ(p->mnuHd->Item(0)->Caption(), "61元61E61");
+            EXPECT_EQ(p->mnuHd->Item(57)->Caption(), "118元118E118");
+        } else {
+            EXPECT_EQ(p->mnuHx->Item(0)->Caption(), "");
+        }
+        frmPicHB::UnloadWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        newEngine();
+    }
+    // Any other library: no chemistry menus.
+    standardLibrary("物理");
+    frmPicHB* p = openBoard("物理");
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->munHXSy->menuAction()->isVisible());
+    EXPECT_FALSE(p->mnuHXD->menuAction()->isVisible());
+}
+
+TEST_F(BoardTest, FormulasStandOnePerWideButtonAndGoIntoTheWorkingDocument)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    chooseCategory(p, 1, "力学公式");
+    EXPECT_EQ(p->Caption(), "公式- 力学公式");
+    // Five paragraphs, one of them too short: four buttons.
+    const QList<ThumbButton*> b = buttons(p);
+    ASSERT_EQ(b.size(), 5);
+    const int W = p->ThumbAreaWidth;
+    EXPECT_EQ(b[0]->size(), QSize(W, W / 4));
+    EXPECT_EQ(b[3]->pos(), QPoint(0, 3 * (W / 4)));
+    QList<int> paragraphs;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(b[i]->Tag(), "D");
+        paragraphs << b[i]->item.number;
+    }
+    EXPECT_EQ(paragraphs, QList<int>({1, 3, 4, 5}));
+    // The tooltip counts the items, not the drop button.
+    auto hover = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    hover(b[2]);
+    EXPECT_EQ(b[2]->toolTip(), "共有4个，这是第3个！");
+    hover(b[4]);
+    EXPECT_EQ(b[4]->toolTip(), "从WORD当中拖放图形或公式到最右侧后再移动到该按钮释放即可");
+    QTest::mouseClick(b[1], Qt::LeftButton);
+    EXPECT_EQ(picboard::ThumbIndex, 1);
+    EXPECT_TRUE(workDoc().Content().Text().contains("p = F / S")) << workDoc().Content().Text().toStdString();
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    // A press on the drop button inserts nothing.
+    const QString before = workDoc().Content().Text();
+    QTest::mouseClick(b[4], Qt::LeftButton);
+    EXPECT_EQ(workDoc().Content().Text(), before);
+}
+
+TEST_F(BoardTest, AGraphicsThumbnailGoesInAtTheSelectionUntilTheOverlayCarriesIt)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+    QTest::mouseClick(buttons(p)[3], Qt::LeftButton);
+    word::Document w = workDoc();
+    EXPECT_EQ(w.InlineShapes().Count(), 1);
+    ASSERT_EQ(w.Shapes().Count(), 1);
+    EXPECT_EQ(w.Shapes().Item(1).Visible(), word::True);
+    EXPECT_NEAR(w.InlineShapes().Item(1).Width(), 50 * 72.0 / 96, 1);
+    EXPECT_EQ(picboard::DragFlag, -1);
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+}
+
+TEST_F(BoardTest, TheWheelScrollsWhatHasTheFocus)
+{
+    const QString lib = makeLibrary("物理");
+    addCategory(lib, "力学图形", graphicsDoc(appPath() + "/g.docx", 20, 0));
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    QScrollBar* bar = p->vsbSlide;
+    ASSERT_TRUE(bar->isEnabled());
+    ASSERT_GT(bar->maximum(), 300);
+    auto wheel = [&](QWidget* at, int delta) {
+        QWheelEvent e(QPointF(5, 5), at->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(at, &e);
+    };
+    picboard::FocusCtl = nullptr;
+    wheel(buttons(p)[0], -120);
+    EXPECT_EQ(bar->value(), 0);
+    buttons(p)[0]->setFocus();
+    p->optThumb_GotFocus(0);
+    wheel(buttons(p)[0], -120);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(p->picSlide->y(), -100);
+    wheel(buttons(p)[0], 120);
+    wheel(buttons(p)[0], 120); // below 0: refused
+    EXPECT_EQ(bar->value(), 0);
+    bar->setFocus();
+    picboard::FocusCtl = bar;
+    wheel(bar, -120);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    EXPECT_EQ(bar->singleStep(), buttons(p)[0]->height());
+    // Esc disarms a screenshot.
+    picboard::CaptureState = 1;
+    QTest::keyClick(p, Qt::Key_Escape);
+    EXPECT_EQ(picboard::CaptureState, 0);
+}
+
+TEST_F(BoardTest, ThePanelSlidesHalfOutWhenTheCursorLeaves)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    const int w = p->frameGeometry().width();
+    QCursor::setPos(s.left() + 10, s.top() + 10);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->frameGeometry().left(), s.left() + s.width() - w / 2);
+    QCursor::setPos(s.right() - 5, s.top() + 100);
+    p->Timer1_Timer();
+    EXPECT_EQ(p->frameGeometry().left(), s.left() + s.width() - w);
+    EXPECT_EQ(p->Timer1->interval(), 500);
+    EXPECT_TRUE(p->Timer1->isActive());
+}
+
+TEST_F(BoardTest, AWordFileBecomesANewCategoryUnderAUniqueFourCharacterName)
+{
+    const QString lib = standardLibrary();
+    const QString file =
+        formulaDoc(appPath() + "/新公式.docx", {"E = m c²", "v = s / t", "a = v / t", "ρ = m / V"});
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    struct Case
+    {
+        const char* what;
+        QStringList names;
+        QString message; // "" when none
+        bool added;
+    };
+    const Case cases[] = {
+        {"too short ends", {"公式"}, "不是四个字", false},
+        {"cancelled ends quietly", {""}, "", false},
+        {"taken, then cancelled", {"力学公式", ""}, "已经存在", false},
+        {"single-byte letters ask again", {"光学AB", "电学公式"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::script::QueueFile(file);
+        engine->answers = {true};
+        engine->inputs = c.names;
+        engine->shown.clear();
+        p->lastMessage.clear();
+        clickMenu(p->frmEDit, 2);
+        EXPECT_TRUE(engine->inputs.isEmpty());
+        if (c.message.isEmpty())
+            EXPECT_TRUE(p->lastMessage.isEmpty()) << p->lastMessage.toStdString();
+        else
+            EXPECT_TRUE(p->lastMessage.contains(c.message)) << p->lastMessage.toStdString();
+        EXPECT_EQ(rows(lib, "select count(*) from 作图表 where 类别='电学公式'"),
+                  QStringList{c.added ? "1" : "0"});
+    }
+    // Word documents of either extension are offered.
+    bool offered = false;
+    for (const forms::script::Shown& s : forms::script::History())
+        offered = offered || (s.kind == "file" && s.filters.join(";").contains("*.doc;*.docx"));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(rows(lib, "select count(*) from 作图表"), QStringList{"3"});
+    EXPECT_EQ(p->Caption(), "公式- 电学公式");
+    EXPECT_EQ(p->FCombo1(1)->ListCount(), 2);
+    EXPECT_EQ(p->optThumb.Count(), 5); // four formulas and the drop button
+    // A refused confirmation changes nothing.
+    forms::script::QueueFile(file);
+    engine->answers = {false};
+    engine->inputs = {"热学公式"};
+    clickMenu(p->frmEDit, 2);
+    EXPECT_EQ(engine->inputs.size(), 1);
+    EXPECT_EQ(rows(lib, "select count(*) from 作图表"), QStringList{"3"});
+}
+
+TEST_F(BoardTest, DeletingAsksFirstAndRemovesExactlyThePressedItem)
+{
+    const QString lib = standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    auto widths = [&] {
+        QList<int> w;
+        for (int i = 1; i <= picboard::PicDocObj.InlineShapes().Count(); ++i)
+            w << int(std::lround(picboard::PicDocObj.InlineShapes().Item(i).Width() * 96 / 72));
+        return w;
+    };
+    ASSERT_EQ(widths(), QList<int>({40, 50, 60}));
+    QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+    engine->answers = {false};
+    clickMenu(p->frmEDit, 10);
+    EXPECT_TRUE(engine->lastText().contains("删除第2个")) << engine->lastText().toStdString();
+    EXPECT_EQ(widths(), QList<int>({40, 50, 60}));
+    engine->answers = {true};
+    clickMenu(p->frmEDit, 10);
+    EXPECT_EQ(widths(), QList<int>({40, 60}));
+    EXPECT_EQ(picboard::PicDocObj.Shapes().Count(), 2);
+    ASSERT_EQ(buttons(p).size(), 5) << p->lastMessage.toStdString();
+    // A floating shape: only that shape goes, the pictures in its paragraph stay.
+    ASSERT_EQ(buttons(p)[2]->item.kind, basPICHB::ItemKind::FloatingShape);
+    QTest::mouseClick(buttons(p)[2], Qt::LeftButton);
+    engine->answers = {true};
+    clickMenu(p->frmEDit, 10);
+    EXPECT_EQ(widths(), QList<int>({40, 60}));
+    EXPECT_EQ(picboard::PicDocObj.Shapes().Count(), 1);
+    EXPECT_EQ(p->optThumb.Count(), 4);
+    // The library holds the document as shown.
+    newEngine();
+    EXPECT_EQ(rows(lib, "select count(*) from 作图表 where 类别='力学图形'"), QStringList{"1"});
+    // The drop button is not an item.
+    QTest::mouseClick(buttons(p).last(), Qt::LeftButton);
+    engine->answers = {true};
+    clickMenu(p->frmEDit, 10);
+    EXPECT_TRUE(p->lastMessage.contains("请先点击")) << p->lastMessage.toStdString();
+}
+
+TEST_F(BoardTest, FolderPicturesAreShownAndCannotBeDeleted)
+{
+    standardLibrary();
+    const QString folder = appPath() + "/pics";
+    QDir().mkpath(folder);
+    solid(Qt::red).save(folder + "/a.jpg", "JPG");
+    solid(Qt::green).save(folder + "/b.PNG", "PNG");
+    solid(Qt::blue).save(folder + "/d.bmp", "BMP");
+    QFile emf(folder + "/c.Emf");
+    ASSERT_TRUE(emf.open(QIODevice::WriteOnly));
+    emf.write(QByteArray(64, 1));
+    emf.close();
+    QFile txt(folder + "/e.txt");
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.close();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    const QString caption = p->Caption();
+    forms::script::QueueFolder(folder);
+    clickMenu(p->frmEDit, 0);
+    QStringList captions;
+    for (ThumbButton* b : buttons(p))
+        captions << b->Caption();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"a.jpg", "b.PNG", "d.bmp"}));
+    EXPECT_TRUE(p->lastMessage.contains("c.Emf")) << p->lastMessage.toStdString();
+    EXPECT_EQ(p->Caption(), caption);
+    EXPECT_EQ(buttons(p)[1]->pos(), QPoint(p->ThumbAreaWidth / 2, 0));
+    EXPECT_FALSE(p->frmEDit->Item(10)->Enabled());
+    // A press puts the picture at the selection.
+    QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+    EXPECT_EQ(workDoc().InlineShapes().Count(), 1);
+    // Choosing a category again brings the command back.
+    chooseCategory(p, 0, "力学图形");
+    EXPECT_TRUE(p->frmEDit->Item(10)->Enabled());
+}
+
+TEST_F(BoardTest, AnItemDroppedFromTheWordProcessorIsStoredFirstInTheCategory)
+{
+    const QString lib = standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    word::Document w = workDoc();
+    forms::Clipboard::SetData(solid(Qt::black, 90, 20));
+    word::Selection(w.impl()).Paste();
+    forms::Clipboard::SetText("老师剪贴板");
+    auto drop = [&] {
+        ASSERT_TRUE(w.InlineShapes().Item(1).Select());
+        w.Activate();
+        ThumbButton* target = buttons(p).last();
+        auto* mime = new QMimeData;
+        mime->setText("x");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        delete mime;
+    };
+    engine->answers = {false};
+    drop();
+    EXPECT_EQ(engine->lastText(), "确实要将拖放的公式保存到公式库当中吗？");
+    EXPECT_EQ(p->optThumb.Count(), 6);
+    engine->answers = {true};
+    drop();
+    ASSERT_EQ(p->optThumb.Count(), 7);
+    EXPECT_EQ(picboard::PicDocObj.InlineShapes().Count(), 4);
+    EXPECT_NEAR(picboard::PicDocObj.InlineShapes().Item(1).Width(), 90 * 72.0 / 96, 1);
+    EXPECT_EQ(p->vsbSlide->value(), p->vsbSlide->maximum());
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    // A text selection saves nothing.
+    ASSERT_TRUE(w.Range(0, 0).InsertBefore("文字"));
+    w.Range(0, 2).Select();
+    engine->shown.clear();
+    ThumbButton* target = buttons(p).last();
+    auto* mime = new QMimeData;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    delete mime;
+    EXPECT_TRUE(engine->shown.isEmpty());
+    EXPECT_EQ(p->optThumb.Count(), 7);
+}
+
+TEST_F(BoardTest, SavingStopsAtTheFirstFailureAndStoresNothing)
+{
+    const QString lib = standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    const QStringList before = rows(lib, "select hex(内容) from 作图表 where 类别='力学图形'");
+    // A temporary file that cannot be replaced is never stored in its place.
+    const QString picTest = tempDir() + "PicTest.DOC";
+    QFile::remove(picTest);
+    QDir().mkpath(picTest + "/held");
+    picboard::PicDocObj.InlineShapes().Item(1).Delete();
+    clickMenu(p->frmEDit, 5);
+    EXPECT_TRUE(p->lastMessage.contains("没有保存")) << p->lastMessage.toStdString();
+    EXPECT_EQ(rows(lib, "select hex(内容) from 作图表 where 类别='力学图形'"), before);
+    QDir(picTest).removeRecursively();
+    // A category whose row has gone is reported, not stored under another row.
+    ASSERT_TRUE(engine->TkUpdate("update 作图表 set 类别='别的图形' where 类别='力学图形'"));
+    clickMenu(p->frmEDit, 5);
+    EXPECT_TRUE(p->lastMessage.contains("不存在")) << p->lastMessage.toStdString();
+    EXPECT_EQ(rows(lib, "select hex(内容) from 作图表 where 类别='别的图形'"), before);
+}
+
+TEST_F(BoardTest, ThePresentationTargetTakesItemsAndEquations)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(present::GetObject("PowerPoint.Application"));
+    clickMenu(p->frmEDit, 7);
+    EXPECT_FALSE(p->frmEDit->Item(7)->Checked());
+    auto ppt = present::GetObject("PowerPoint.Application");
+    ASSERT_TRUE(ppt);
+    EXPECT_TRUE(ppt->Visible());
+    EXPECT_TRUE(QFile::exists(tempDir() + "Quilmo题库.pptx"));
+    present::Slide slide = ppt->ActiveWindow().Selection().SlideRange();
+    ASSERT_FALSE(slide.IsNull());
+    const int placeholders = slide.Shapes().Count();
+    clickMenu(p->frmTOO, 6);
+    ASSERT_EQ(slide.Shapes().Count(), placeholders + 1) << p->lastMessage.toStdString();
+    EXPECT_EQ(slide.Shapes().Item(placeholders + 1).Left(), 120);
+    EXPECT_EQ(slide.Shapes().Item(placeholders + 1).Width(), 480);
+    QDialog* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "presentEquationEditor" && w->isVisible())
+            editor = qobject_cast<QDialog*>(w);
+    ASSERT_TRUE(editor);
+    editor->findChild<QLineEdit*>()->setText("E=mc^2");
+    QTest::mouseClick(editor->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slide.Shapes().Count(), placeholders + 1);
+    // A formula goes as a picture onto the slide in view, with the clipboard kept.
+    chooseCategory(p, 1, "力学公式");
+    QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+    EXPECT_EQ(slide.Shapes().Count(), placeholders + 2)
+        << p->lastMessage.toStdString() << engine->lastText().toStdString();
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    // Back to Word: the equation goes into the working document.
+    clickMenu(p->frmEDit, 7);
+    EXPECT_TRUE(p->frmEDit->Item(7)->Checked());
+    const int before = int(workDoc().Content().Text().size());
+    clickMenu(p->frmTOO, 6);
+    EXPECT_EQ(workDoc().Content().Text().size(), before + 1) << p->lastMessage.toStdString();
+    bool editing = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        editing = editing || (qobject_cast<word::EquationEditor*>(w) && w->isVisible());
+    EXPECT_TRUE(editing);
+}
+
+TEST_F(BoardTest, ExitClosesOnlyWhatTheBoardMadeAndAsksForTheRest)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    auto app = word::Application::GetObject();
+    word::Document mine = app->Documents().Add();
+    mine.Content().Text("老师的文档");
+    workDoc().Content().Text("插入的内容");
+    engine->answers = {false, false}; // do not save the working document; keep the others
+    QPointer<frmPicHB> panel = p;
+    clickMenu(p->frmEDit, 13);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel);
+    ASSERT_TRUE(app->Running());
+    QStringList open;
+    for (word::Document d : app->Documents().all())
+        open << d.Name();
+    EXPECT_EQ(open.size(), 1);
+    EXPECT_FALSE(mine.IsNull());
+    EXPECT_EQ(mine.Content().Text(), "老师的文档\r");
+    // The presentation program was never used, so it was not started to be ended.
+    EXPECT_FALSE(present::GetObject("PowerPoint.Application"));
 }

@@ -101,14 +101,14 @@ TEST_F(ChooserTest, TheDrawingBoardModeOpensTheWorkingDocument)
     frmPicHB* panel = frmPicHB::loaded();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(frmRegHB::loaded());
-    // The sample's two pictures and its two formulas, each with the drop button.
+    // The sample's two pictures and its three formulas, each with the drop button.
     EXPECT_EQ(panel->Caption(), "图形- 力学图形");
     EXPECT_EQ(panel->optThumb.Count(), 3);
     EXPECT_EQ(panel->optThumb(1)->Tag(), "G");
     panel->FCombo1(1)->Text("常用公式");
     emit panel->FCombo1(1)->Click();
     EXPECT_EQ(panel->Caption(), "公式- 常用公式");
-    EXPECT_EQ(panel->optThumb.Count(), 3);
+    EXPECT_EQ(panel->optThumb.Count(), 4);
     EXPECT_EQ(panel->optThumb(1)->Tag(), "D");
     const QString work = tempDir() + "Quilmo题库.docx";
     EXPECT_TRUE(QFile::exists(work));
