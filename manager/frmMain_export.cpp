@@ -141,11 +141,25 @@ void frmMain::ManualInsert()
         !e->msGBoxXP(QStringLiteral("该题") + tag + QStringLiteral("天前使用过，确实需要人工加入吗！"), 1,
                      true, QString()))
         return;
-    forms::ListItem* row = CurrentListItem;
-    const QString type = row ? row->Text() : ComboAdd(0)->Text();
     const int32_t number = CurrentQuestionNo;
     if (number <= 0) {
         e->msGBoxXP(QStringLiteral("内容区的试题还没有保存到题库，不能插入试卷！"), 1, false, QString());
+        return;
+    }
+    // A list filled anew since the question was shown no longer holds its row: the bank names
+    // the type then.
+    QString type;
+    if (forms::ListItem* row = currentRow()) {
+        type = row->Text();
+    } else {
+        e->strSQL(QStringLiteral("Select 题型 From 文件表 Where 编号=") + sql::number(number));
+        if (const auto rs = e->TkRecord(); rs && !rs->EOF())
+            type = rs->Fields(0).Value().toString();
+    }
+    if (type.isEmpty()) {
+        e->msGBoxXP(QStringLiteral("第") + QString::number(number) +
+                        QStringLiteral("题在题库中找不到，不能插入试卷！"),
+                    4, false, QString());
         return;
     }
     const OnTop onTop(this);

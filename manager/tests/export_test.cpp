@@ -154,6 +154,16 @@ TEST_F(PaperCommandTest, ManualInsertPutsTheShownQuestionUnderItsTypeAndDatesIt)
     EXPECT_TRUE(paperText().contains("填空题，10小题"));
     EXPECT_EQ(paperNumbers().last(), "4");
     EXPECT_TRUE(status().contains("第4题已插入试卷"));
+    // A list filled anew since question 9 was shown: its type comes from the bank.
+    w->ShowQuestion(9);
+    w->RunListQuery(QStringLiteral("select * from 文件表 where 编号 in (4,6)"), false);
+    ASSERT_EQ(w->CurrentQuestionNo, 9);
+    engine->answers = {true}; // used today already
+    clickButton(QStringLiteral("人工"));
+    EXPECT_EQ(lastShown(), "该题0天前使用过，确实需要人工加入吗！");
+    EXPECT_EQ(paperNumbers().count("9"), 2);
+    EXPECT_LT(paperNumbers().lastIndexOf("9"), paperNumbers().indexOf("4"));
+    w->RunListQuery(QStringLiteral("select * from 文件表 order by 编号"), false);
     // Shown again, question 3 reads as used today.
     w->ShowQuestion(3);
     EXPECT_EQ(w->sbStatusBar->Tag(), "0");
