@@ -429,6 +429,9 @@ void frmPPT::Toolbar1_ButtonClick(forms::Button* b)
         basPen::ShowChanged();
         keepOnTop();
     } else if (caption == QStringLiteral("公式")) {
+        // The pen's window would cover the editor and its frozen picture hide the new equation.
+        if (forms::Button* cancel = Toolbar2->Buttons().Item(1); cancel && !cancel->Value())
+            Toolbar2_ButtonClick(cancel);
         if (!document_->InsertEquation())
             if (auto& e = Engine())
                 e->msGBoxXP(QStringLiteral("无法在演示文档中插入公式。"), 4, false, QString());

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
@@ -447,6 +448,34 @@ TEST_F(ManagerTest, SendingThePaperShowsItsQuestionsInPaperOrder)
            });
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(paperWhole());
+}
+
+TEST_F(ManagerTest, EquationEditorOpenedWhileDrawingIsNotHiddenUnderThePen)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    InShow([] { EXPECT_TRUE(frmPPT::StartShow({"选择题:3"}, 0)); },
+           [&] {
+               frmPPT* strip = frmPPT::loaded();
+               ASSERT_TRUE(strip);
+               click(strip->button(strip->Toolbar2, "直线"));
+               basPen::Overlay* o = basPen::overlay();
+               ASSERT_TRUE(o);
+               ASSERT_TRUE(o->isVisible());
+               click(strip->button(strip->Toolbar1, "公式"));
+               EXPECT_FALSE(o->isVisible());
+               EXPECT_TRUE(strip->Toolbar2->Buttons().Item(1)->Value()); // 取消 is pressed again
+               EXPECT_FALSE(strip->button(strip->Toolbar2, "直线")->Value());
+               word::EquationEditor* editor = nullptr;
+               for (QWidget* top : QApplication::topLevelWidgets())
+                   if (auto* ed = qobject_cast<word::EquationEditor*>(top); ed && ed->isVisible())
+                       editor = ed;
+               ASSERT_TRUE(editor);
+               editor->reject();
+               click(strip->button(strip->Toolbar1, "退出"));
+           });
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST(PenOverlay, TranslucentOverTheLiveShowItStillTakesEveryClick)
