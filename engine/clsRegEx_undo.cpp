@@ -2,26 +2,12 @@
 // object, and the EQ fields of fractions, radicals and scripts.
 #include "engine/clsRegEx_impl.h"
 #include "platform/win/vb.h"
+#include "platform/word/fields.h"
 #include "platform/word/shapes.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
 namespace {
-
-// An argument of an EQ switch taken as text: the characters that end or open an argument, the
-// escape itself and the list separator stand escaped, so the teacher's text cannot change
-// the field.
-QString eqArgument(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() * 2);
-    for (QChar c : text) {
-        if (c == u',' || c == u'(' || c == u')' || c == u'\\' || c == u';')
-            out += u'\\';
-        out += c;
-    }
-    return out;
-}
 
 // The degree of a square root, which is written without one: the text reads as the number 2
 // and holds nothing else ("2", " 2", "2.0", "02"); "2x" is a degree of its own.
@@ -70,13 +56,15 @@ void clsRegEx::WordUndo(int16_t Index, const QString& EQNstr, const QString& str
                 const QString kind = EQNstr.toLower();
                 QString code;
                 if (kind == QStringLiteral("定义根式"))
-                    code =
-                        QStringLiteral("EQ \\R(%1,%2)")
-                            .arg(isSquareDegree(strKyL) ? QString() : eqArgument(strKyL), eqArgument(strKyR));
+                    code = QStringLiteral("EQ \\R(%1,%2)")
+                               .arg(isSquareDegree(strKyL) ? QString() : word::EqArgument(strKyL),
+                                    word::EqArgument(strKyR));
                 else if (kind == QStringLiteral("定义分式"))
-                    code = QStringLiteral("EQ \\F(%1,%2)").arg(eqArgument(strKyL), eqArgument(strKyR));
+                    code = QStringLiteral("EQ \\F(%1,%2)")
+                               .arg(word::EqArgument(strKyL), word::EqArgument(strKyR));
                 else if (kind == QStringLiteral("定义上下标"))
-                    code = QStringLiteral("EQ \\S(%1,%2)").arg(eqArgument(strKyL), eqArgument(strKyR));
+                    code = QStringLiteral("EQ \\S(%1,%2)")
+                               .arg(word::EqArgument(strKyL), word::EqArgument(strKyR));
                 if (code.isEmpty())
                     insertEquationObject(sel.InlineShapes(), sel);
                 else

@@ -194,4 +194,16 @@ bool Fields::Update()
     return d && d->edit([] { return true; });
 }
 
+QString EqArgument(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        if (c == u',' || c == u'(' || c == u')' || c == u'\\' || c == u';')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace word

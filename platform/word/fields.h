@@ -49,4 +49,8 @@ private:
     mutable std::vector<Field> cache_;
 };
 
+// An argument of an EQ switch taken as text: the characters that end or open an argument, the
+// escape itself and the list separator stand escaped, so that no text can change the field.
+QString EqArgument(const QString& text);
+
 } // namespace word
