@@ -244,7 +244,8 @@ void frmPicHB::SelPic(const QString& PicStr)
         word::InlineShapes inl = PicDocObj.InlineShapes();
         word::Shapes shapes = PicDocObj.Shapes();
         SBCo(false, inl.Count() + shapes.Count() + paragraphs);
-        if (paragraphs <= 2) {
+        // A short document without shapes holds formulas: one or two of them are still shown.
+        if (paragraphs <= 2 && inl.Count() + shapes.Count() > 0) {
             for (int j = 1; j <= inl.Count(); ++j) {
                 ThumbButton* b = newThumb(k);
                 if (!b)

@@ -68,7 +68,7 @@ protected:
         word::Document d = app->Documents().Add(QString(), false, 0, false);
         word::Selection sel(d.impl());
         for (int i = 0; i < pictures; ++i) {
-            forms::Clipboard::SetData(solid(QColor::fromHsv(i * 40, 200, 200), 40 + 10 * i, 30));
+            forms::Clipboard::SetData(solid(QColor::fromHsv(i * 40 % 360, 200, 200), 40 + 10 * i, 30));
             EXPECT_TRUE(sel.Paste());
         }
         for (int i = 0; i < rects; ++i)
@@ -258,9 +258,19 @@ TEST_F(BoardTest, FormulasStandOnePerWideButtonAndGoIntoTheWorkingDocument)
     EXPECT_EQ(picboard::ThumbIndex, 1);
     EXPECT_TRUE(workDoc().Content().Text().contains("p = F / S")) << workDoc().Content().Text().toStdString();
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    // Down to two paragraphs after deleting, the last formula is still shown as a formula.
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+        engine->answers = {true};
+        clickMenu(p->frmEDit, 10);
+    }
+    ASSERT_EQ(picboard::PicDocObj.Paragraphs().Count(), 2);
+    ASSERT_EQ(buttons(p).size(), 2);
+    EXPECT_EQ(buttons(p)[0]->Tag(), "D");
+    EXPECT_EQ(buttons(p)[0]->item.number, 2);
     // A press on the drop button inserts nothing.
     const QString before = workDoc().Content().Text();
-    QTest::mouseClick(b[4], Qt::LeftButton);
+    QTest::mouseClick(buttons(p).last(), Qt::LeftButton);
     EXPECT_EQ(workDoc().Content().Text(), before);
 }
 
