@@ -69,6 +69,8 @@ void frmPicHB::frmEDit_Click(int Index)
                 item->Checked(true);
                 report(QStringLiteral("演示程序不能启动，仍然插入到WORD：") + why);
             }
+            // The presentation's window came forward; the panel stays above it.
+            raise();
         }
         break;
     }
