@@ -1,38 +1,275 @@
 #include "resources/frmMoVeHB.h"
 
+#include "platform/present/application.h"
+#include "platform/present/presentation.h"
+#include "platform/present/shapes.h"
+#include "platform/present/window.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
+#include "platform/word/shapes.h"
+#include "platform/word/view.h"
+#include "platform/word/window.h"
+#include "resources/basCONHB.h"
 #include "resources/captureHB.h"
 #include "resources/frmPicHB.h"
 
-namespace frmMoVeHB {
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 
-void Show(frmPicHB* panel)
+namespace {
+QPointer<frmMoVeHB> g_overlay;
+
+word::Document workingDocument()
 {
+    word::Application* app = basCONHB::WordObj;
+    return app ? app->Documents().Item(basCONHB::WorkDocName + basCONHB::DocKzm) : word::Document();
+}
+
+present::Slide currentSlide()
+{
+    auto& ppt = picboard::PptObj;
+    if (!ppt || !ppt->Running())
+        return {};
+    return ppt->ActiveWindow().Selection().SlideRange();
+}
+} // namespace
+
+void frmMoVeHB::Show(frmPicHB* panel)
+{
+    UnloadOverlay();
     if (!panel)
         return;
+    auto* f = new frmMoVeHB(panel);
     QString why;
-    bool ok = false;
     if (picboard::DragFlag == -1) {
-        ok = panel->InsertItem(picboard::ThumbIndex, &why);
+        if (!f->loadDrag(&why)) {
+            delete f;
+            panel->setCursor(Qt::ArrowCursor);
+            if (!why.isEmpty())
+                panel->reportFailure(why);
+            return;
+        }
     } else {
-        // The screen without the panel on it.
-        const bool shown = panel->isVisible();
-        panel->hide();
-        const QImage shot = captureHB::GrabScreenImage().toImage();
-        if (shown)
-            panel->show();
-        ok = panel->InsertPicture(shot, &why);
+        f->loadScreenshot();
     }
+    g_overlay = f;
+}
+
+void frmMoVeHB::UnloadOverlay()
+{
+    if (g_overlay) {
+        g_overlay->Timer1->stop();
+        g_overlay->hide();
+        g_overlay->deleteLater();
+    }
+    g_overlay = nullptr;
+}
+
+bool frmMoVeHB::IsLoaded()
+{
+    return g_overlay != nullptr;
+}
+
+frmMoVeHB* frmMoVeHB::loaded()
+{
+    return g_overlay;
+}
+
+QRect frmMoVeHB::Band(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+}
+
+frmMoVeHB::frmMoVeHB(frmPicHB* panel) : panel_(panel)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    ClientSize(2265, 1875);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, &frmMoVeHB::Timer1_Timer);
+}
+
+bool frmMoVeHB::loadDrag(QString* error)
+{
+    ThumbButton* b = panel_ ? panel_->optThumb(picboard::ThumbIndex) : nullptr;
+    if (!b) {
+        *error = QStringLiteral("该项已不存在。");
+        return false;
+    }
+    if (b->dropTarget)
+        return false; // the drop button carries nothing
+    if (b->item.kind == basPICHB::ItemKind::None && b->Caption().isEmpty()) {
+        *error = QStringLiteral("该按钮没有对应的图形或公式。");
+        return false;
+    }
+    if (b->item.kind == basPICHB::ItemKind::None) {
+        // A folder picture: the overlay has its size.
+        picture_ = QImage(picboard::PicPath + b->Caption());
+        if (picture_.isNull()) {
+            *error = QStringLiteral("图片文件《") + picboard::PicPath + b->Caption() +
+                     QStringLiteral("》不能读取。");
+            return false;
+        }
+    } else {
+        picture_ = b->Picture();
+        if (picture_.isNull())
+            picture_ = QImage(b->size(), QImage::Format_ARGB32);
+    }
+    QSize size = picture_.size().boundedTo(QSize(800, 600));
+    if (size.isEmpty())
+        size = QSize(151, 125);
+    resize(size);
+    move(QCursor::pos());
+    tongmingH::SetWindowAlpha(this, 150);
+    QWidget::show();
+    Timer1->start();
+    return true;
+}
+
+void frmMoVeHB::loadScreenshot()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect g = s ? s->geometry() : QRect(0, 0, 1280, 800);
+    setGeometry(g);
+    // The overlay is not on the screen while the still image is taken.
+    still_ = captureHB::GrabScreenImage().toImage();
+    setCursor(Qt::CrossCursor);
+    tongmingH::SetWindowAlpha(this, 255);
+    QWidget::show();
+    activateWindow();
+    setFocus();
+}
+
+void frmMoVeHB::Timer1_Timer()
+{
+    if (picboard::DragFlag == -1)
+        move(QCursor::pos());
+}
+
+void frmMoVeHB::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (picboard::DragFlag == -1) {
+        p.drawImage(rect(), picture_);
+        return;
+    }
+    p.drawImage(rect(), still_);
+    if (pressed_) {
+        p.setPen(QPen(QColor(255, 255, 0), 1));
+        p.drawRect(band().adjusted(0, 0, -1, -1));
+    }
+}
+
+void frmMoVeHB::mousePressEvent(QMouseEvent* e)
+{
+    if (picboard::DragFlag != 0 || picboard::CaptureState != 1)
+        return;
+    picboard::CaptureState = 2;
+    pressed_ = true;
+    bandStart_ = bandNow_ = e->position().toPoint();
+}
+
+void frmMoVeHB::mouseMoveEvent(QMouseEvent* e)
+{
+    if (picboard::DragFlag != 0 || picboard::CaptureState != 2)
+        return;
+    bandNow_ = e->position().toPoint();
+    update();
+}
+
+void frmMoVeHB::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (picboard::DragFlag == 0 && picboard::CaptureState == 2)
+        bandNow_ = e->position().toPoint();
+    // Where the cursor is: the overlay's corner hangs on it.
+    Drop(QCursor::pos());
+}
+
+void frmMoVeHB::keyPressEvent(QKeyEvent* e)
+{
+    Form_KeyDown(e->key() == Qt::Key_Escape ? 27 : e->key());
+}
+
+void frmMoVeHB::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode != 27)
+        return;
     picboard::CaptureState = 0;
+    if (panel_)
+        panel_->setCursor(Qt::ArrowCursor);
+    UnloadOverlay();
+}
+
+void frmMoVeHB::Drop(QPoint screen)
+{
+    QPointer<frmPicHB> panel = panel_;
+    Timer1->stop();
+    hide();
+    if (!panel) {
+        UnloadOverlay();
+        return;
+    }
     panel->setCursor(Qt::ArrowCursor);
-    if (!ok)
+    QString why;
+    bool ok = true;
+    if (picboard::DragFlag == -1) {
+        // What the target held before, so that only the item's own shape is moved.
+        const bool toWord = panel->targetIsWord();
+        const int before = toWord ? (workingDocument().IsNull() ? 0 : workingDocument().Shapes().Count()) : 0;
+        const present::Slide slide = toWord ? present::Slide() : currentSlide();
+        const int slideBefore = slide.IsNull() ? 0 : slide.Shapes().Count();
+        ok = panel->InsertItem(picboard::ThumbIndex, &why) && placeAt(screen, before, slideBefore);
+    } else if (picboard::CaptureState == 2) {
+        picboard::CaptureState = 0;
+        const QRect r = band().intersected(QRect(QPoint(0, 0), still_.size()));
+        if (!r.isEmpty()) {
+            const QImage part = still_.copy(r);
+            ok = panel->InsertPicture(part, &why);
+        }
+    }
+    UnloadOverlay();
+    if (!ok && panel)
         panel->reportFailure(why);
 }
 
-void UnloadOverlay() {}
-
-bool IsLoaded()
+bool frmMoVeHB::placeAt(QPoint screen, int shapesBefore, int slideShapesBefore)
 {
-    return false;
+    if (panel_ && panel_->targetIsWord()) {
+        word::Document doc = workingDocument();
+        // An inline item stands at the insertion point; only a new floating shape moves.
+        if (doc.IsNull() || doc.Shapes().Count() <= shapesBefore)
+            return true;
+        word::Shape s = doc.Shapes().Item(doc.Shapes().Count());
+        // Points and pixels agree only at 100 % in the page layout.
+        word::View v = doc.ActiveWindow().View();
+        v.Zoom(100);
+        v.Type(word::wdPrintView);
+        v.DisplayPageBoundaries(true);
+        int l = 0, t = 0, w = 0, h = 0;
+        if (!doc.ActiveWindow().GetPoint(l, t, w, h, s))
+            return true; // the window is not on the screen: the item stays at the insertion point
+        s.IncrementLeft(word::Application::PixelsToPoints(screen.x() - l));
+        s.IncrementTop(word::Application::PixelsToPoints(screen.y() - t));
+        return true;
+    }
+    present::Slide slide = currentSlide();
+    if (slide.IsNull() || slide.Shapes().Count() <= slideShapesBefore)
+        return true;
+    present::Shape s = slide.Shapes().Item(slide.Shapes().Count());
+    present::DocumentWindow win = picboard::PptObj->ActiveWindow();
+    const double x = win.PointsToScreenPixelsX(s.Left()), y = win.PointsToScreenPixelsY(s.Top());
+    // The slide's points are the screen's at 100 %; the window's scale is in the conversion.
+    const double scale = win.PointsToScreenPixelsX(s.Left() + 72) - x;
+    if (scale <= 0)
+        return true; // the window is not on the screen: the item stays where it was pasted
+    s.IncrementLeft((screen.x() - x) * 72 / scale);
+    s.IncrementTop((screen.y() - y) * 72 / scale);
+    return true;
 }
-
-} // namespace frmMoVeHB

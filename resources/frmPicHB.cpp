@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "platform/present/present.h"
 #include "resources/basCONHB.h"
+#include "resources/frmFuHaoHB.h"
 #include "resources/frmMoVeHB.h"
+#include "resources/frmTextHB.h"
 #include "resources/menurows.h"
 
 #include <QApplication>
@@ -244,13 +246,9 @@ void frmPicHB::buildMenus()
         m->menuAction()->setVisible(false);
     connect(frmEDit, &forms::MenuArray::Click, this, [this](int i) { frmEDit_Click(i); });
     connect(frmTOO, &forms::MenuArray::Click, this, [this](int i) { frmTOO_Click(i); });
-    // The element tools of the chemistry menus come with the chemistry insertion tools.
-    auto notYet = [this](int) {
-        report(QStringLiteral("化学元素的插入工具尚未提供，请用“WORD公式编辑”或直接在文字处理程序中输入。"));
-    };
-    connect(munHXS, &forms::MenuArray::Click, this, notYet);
-    connect(mnuHx, &forms::MenuArray::Click, this, notYet);
-    connect(mnuHd, &forms::MenuArray::Click, this, notYet);
+    connect(munHXS, &forms::MenuArray::Click, this, [this](int i) { munHXS_Click(i); });
+    connect(mnuHx, &forms::MenuArray::Click, this, [this](int i) { insertElement(i + 1); });
+    connect(mnuHd, &forms::MenuArray::Click, this, [this](int i) { insertElement(i + 61); });
 }
 
 void frmPicHB::dock()
@@ -444,6 +442,8 @@ void frmPicHB::Form_Unload()
     unloaded_ = true;
     Timer1->stop();
     frmMoVeHB::UnloadOverlay();
+    frmTextHB::UnloadWindow();
+    frmFuHaoHB::UnloadWindow();
     if (auto& e = Engine())
         e->CloseMdbConn();
     qApp->removeEventFilter(this);

@@ -127,6 +127,10 @@ public:
     // Menus.
     void frmEDit_Click(int Index);
     void frmTOO_Click(int Index);
+    // 化学: exactly one form of insertion is ticked.
+    void munHXS_Click(int Index);
+    // Puts element `number` into the working document in the ticked form; failures are told.
+    void insertElement(int number);
     bool targetIsWord() const;
 
     // Frame.

@@ -4,9 +4,13 @@
 #include "engine/Engine.h"
 #include "platform/ado/sql.h"
 #include "platform/present/present.h"
+#include "resources/NewMacros.h"
 #include "resources/basCONHB.h"
+#include "resources/basMDBHB.h"
+#include "resources/frmFuHaoHB.h"
 #include "resources/frmMoVeHB.h"
 #include "resources/frmPicHB.h"
+#include "resources/frmTextHB.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,20 +101,42 @@ void frmPicHB::frmTOO_Click(int Index)
         break;
     case 2:
         if (targetIsWord())
-            report(QStringLiteral("WORD理科工具尚未提供。"));
+            frmTextHB::Load(this);
         break;
     case 6:
         insertEquation();
         break;
     case 7:
-        report(QStringLiteral("常用符号面板尚未提供。"));
+        frmFuHaoHB::TargetIsWord = [this] { return targetIsWord(); };
+        frmFuHaoHB::Presentation = [] { return PptObj; };
+        frmFuHaoHB::Load(this);
         break;
     case 9:
-        report(QStringLiteral("清除网站标志的工具尚未提供。"));
+        NewMacros::ClearWebMarks();
         break;
     default:
         break;
     }
+}
+
+void frmPicHB::munHXS_Click(int Index)
+{
+    for (int j = 0; j < munHXS->Count(); ++j)
+        if (forms::MenuItem* m = munHXS->Item(j))
+            m->Checked(j == Index);
+}
+
+void frmPicHB::insertElement(int number)
+{
+    int mode = -1;
+    for (int j = 0; j < munHXS->Count() && mode < 0; ++j)
+        if (forms::MenuItem* m = munHXS->Item(j); m && m->Checked())
+            mode = j;
+    if (mode < 0)
+        return;
+    QString why;
+    if (!basMDBHB::InsertElement(int16_t(number), mode, &why))
+        report(why);
 }
 
 void frmPicHB::showFolderPictures()

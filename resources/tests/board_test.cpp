@@ -4,11 +4,18 @@
 #include "platform/forms/clipboard.h"
 #include "platform/forms/script.h"
 #include "platform/present/present.h"
+#include "platform/word/docimpl.h"
 #include "platform/word/eqeditor.h"
+#include "platform/word/fields.h"
+#include "platform/word/view.h"
+#include "platform/word/window.h"
 #include "platform/word/word.h"
 #include "resources/basCONHB.h"
+#include "resources/frmFuHaoHB.h"
+#include "resources/frmMoVeHB.h"
 #include "resources/frmPicHB.h"
 #include "resources/frmRegHB.h"
+#include "resources/frmTextHB.h"
 #include "resources/tests/resources_fixture.h"
 
 #include <QApplication>
@@ -138,12 +145,158 @@ protected:
     {
         return word::Application::Instance()->Documents().Item(basCONHB::TempDir + "Quilmo题库.docx");
     }
+    // A chemistry library with six elements and a graphics category of two shapes.
+    frmPicHB* chemistryBoard()
+    {
+        const QString lib = makeLibrary("化学");
+        EXPECT_TRUE(exec(lib, "insert into 元素表 values(1,'H','氢','','1','1','1.008(1)','+1')"));
+        for (int n = 2; n <= 6; ++n)
+            EXPECT_TRUE(exec(
+                lib, QString("insert into 元素表 values(%1,'E%1','元素%1','','2,%1','2','%1.5(2)','+%1')")
+                         .arg(n)));
+        addCategory(lib, "化学图形", graphicsDoc(appPath() + "/g.docx", 0, 2));
+        return openBoard("化学");
+    }
+    // The release that puts the carried item where the overlay hangs.
+    void dropOverlay()
+    {
+        if (frmMoVeHB* o = frmMoVeHB::loaded())
+            QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(0, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void clickMenu(forms::MenuArray* menu, int index)
     {
         menu->Item(index)->action()->trigger();
         QCoreApplication::processEvents();
     }
 };
+
+TEST_F(BoardTest, ChemistryMenusTickOneFormAndInsertTheChosenElement)
+{
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    ASSERT_FALSE(workDoc().IsNull());
+    clickMenu(p->munHXS, 1);
+    clickMenu(p->munHXS, 2);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(p->munHXS->Item(j)->Checked(), j == 2) << j;
+    clickMenu(p->mnuHx, 5);
+    EXPECT_TRUE(workDoc().Content().Text().contains("2、元素符号：E6\r"))
+        << workDoc().Content().Text().toStdString();
+    clickMenu(p->munHXS, 0);
+    clickMenu(p->mnuHx, 0);
+    EXPECT_TRUE(workDoc().Content().Text().contains("1.008"));
+    EXPECT_GE(workDoc().Fields().Count(), 1);
+}
+
+TEST_F(BoardTest, ToolsMenuOpensScienceToolsAndPaletteAndCleansAfterAsking)
+{
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    clickMenu(p->frmTOO, 2);
+    ASSERT_TRUE(frmTextHB::loaded());
+    EXPECT_TRUE(frmTextHB::loaded()->isVisible());
+    clickMenu(p->frmTOO, 7);
+    ASSERT_TRUE(frmFuHaoHB::loaded());
+    workDoc().Content().Text("www.题目");
+    engine->answers << false;
+    clickMenu(p->frmTOO, 9);
+    EXPECT_TRUE(engine->lastText().contains("网站标志"));
+    EXPECT_EQ(workDoc().Content().Text(), "www.题目\r") << "declined: nothing changes";
+    frmPicHB::UnloadWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmTextHB::loaded()) << "the panel takes its tool windows with it";
+    EXPECT_FALSE(frmFuHaoHB::loaded());
+}
+
+TEST_F(BoardTest, DraggedItemFollowsTheCursorAndGoesInWhereReleasedClipboardKept)
+{
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    word::Document doc = workDoc();
+    doc.ActiveWindow().Visible(true);
+    if (QWidget* w = doc.impl()->window.data())
+        w->window()->setGeometry(0, 0, 900, 700);
+    QCoreApplication::processEvents();
+    ThumbButton* b = p->optThumb(1);
+    ASSERT_TRUE(b);
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    frmMoVeHB* o = frmMoVeHB::loaded();
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->isVisible());
+    EXPECT_LT(o->windowOpacity(), 0.7);
+    // A point inside the text area, where the item may stand.
+    int l0 = 0, t0 = 0, w0 = 0, h0 = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l0, t0, w0, h0, doc.Range(0, 1)));
+    const QPoint at(l0 + 120, t0 + 90);
+    QCursor::setPos(at);
+    QTest::qWait(40);
+    EXPECT_EQ(o->pos(), at) << "the overlay hangs at the cursor";
+    const int before = doc.Shapes().Count();
+    QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(0, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    ASSERT_EQ(doc.Shapes().Count(), before + 1) << p->lastMessage.toStdString();
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, doc.Shapes().Item(doc.Shapes().Count())));
+    EXPECT_NEAR(l, at.x(), 2) << "the item's corner where the button was released";
+    EXPECT_NEAR(t, at.y(), 2);
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+
+    // A picture that cannot be loaded is told, and nothing hangs at the cursor.
+    ThumbButton* gone = p->optThumb(0);
+    gone->item = {};
+    gone->Caption("不在了.png");
+    picboard::PicPath = appPath() + "/";
+    QTest::mousePress(gone, Qt::LeftButton);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_TRUE(p->lastMessage.contains("不在了.png")) << p->lastMessage.toStdString();
+    QTest::mouseRelease(gone, Qt::LeftButton);
+
+    // Esc: nothing goes in.
+    QTest::mousePress(b, Qt::LeftButton);
+    ASSERT_TRUE(frmMoVeHB::loaded());
+    QTest::keyClick(frmMoVeHB::loaded(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_EQ(doc.Shapes().Count(), before + 1);
+}
+
+TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
+{
+    EXPECT_EQ(frmMoVeHB::Band({50, 40}, {10, 90}), QRect(10, 40, 40, 50));
+    EXPECT_EQ(frmMoVeHB::Band({10, 90}, {50, 40}), QRect(10, 40, 40, 50));
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    word::Document doc = workDoc();
+    const int pictures = doc.InlineShapes().Count();
+    // A release without a press captures nothing.
+    clickMenu(p->frmTOO, 0);
+    frmMoVeHB* o = frmMoVeHB::loaded();
+    ASSERT_TRUE(o);
+    QTest::mouseRelease(o, Qt::LeftButton, {}, QPoint(30, 30));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_EQ(picboard::CaptureState, 1);
+    EXPECT_EQ(doc.InlineShapes().Count(), pictures);
+
+    clickMenu(p->frmTOO, 0);
+    o = frmMoVeHB::loaded();
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->still().isNull());
+    QTest::mousePress(o, Qt::LeftButton, {}, QPoint(120, 100));
+    QTest::mouseMove(o, QPoint(60, 70));
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(60, 70), o->mapToGlobal(QPointF(60, 70)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(o, &up);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_EQ(picboard::CaptureState, 0);
+    ASSERT_EQ(doc.InlineShapes().Count(), pictures + 1) << p->lastMessage.toStdString();
+    EXPECT_NEAR(doc.InlineShapes().Item(pictures + 1).Width(), word::Application::PixelsToPoints(60), 1);
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+}
 
 } // namespace
 
@@ -280,7 +433,9 @@ TEST_F(BoardTest, AGraphicsThumbnailGoesInAtTheSelectionUntilTheOverlayCarriesIt
     frmPicHB* p = openBoard();
     ASSERT_TRUE(p);
     QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+    dropOverlay();
     QTest::mouseClick(buttons(p)[3], Qt::LeftButton);
+    dropOverlay();
     word::Document w = workDoc();
     EXPECT_EQ(w.InlineShapes().Count(), 1);
     ASSERT_EQ(w.Shapes().Count(), 1);
@@ -468,6 +623,7 @@ TEST_F(BoardTest, FolderPicturesAreShownAndCannotBeDeleted)
     EXPECT_FALSE(p->frmEDit->Item(10)->Enabled());
     // A press puts the picture at the selection.
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+    dropOverlay();
     EXPECT_EQ(workDoc().InlineShapes().Count(), 1);
     // Choosing a category again brings the command back.
     chooseCategory(p, 0, "力学图形");
@@ -573,6 +729,7 @@ TEST_F(BoardTest, ThePresentationTargetTakesItemsAndEquations)
     // A formula goes as a picture onto the slide in view, with the clipboard kept.
     chooseCategory(p, 1, "力学公式");
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+    dropOverlay();
     EXPECT_EQ(slide.Shapes().Count(), placeholders + 2)
         << p->lastMessage.toStdString() << engine->lastText().toStdString();
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
