@@ -49,7 +49,11 @@ void clsRegEx::ReadWriteStream(const QString& FLP, ado::Field& FPilds, bool BloS
         const QVariant v = FPilds.isValid() ? FPilds.Value() : QVariant();
         if (!ado::IsNull(v))
             stream.Write(v.toByteArray());
-        stream.SaveToFile(file, ado::adSaveCreateOverWrite);
+        // The exchange files are rewritten for each question and read back at once.
+        if (FLP == qbcore::TempDoc1() || FLP == qbcore::TempDoc2())
+            stream.SaveToScratchFile(file);
+        else
+            stream.SaveToFile(file, ado::adSaveCreateOverWrite);
     } else if (FPilds.isValid() && stream.LoadFromFile(file)) {
         // A file that cannot be read leaves the column as it was.
         FPilds.setValue(stream.Read());

@@ -1277,6 +1277,23 @@ bool Stream::SaveToFile(const QString& path, SaveOptionsEnum options)
     return f.commit();
 }
 
+bool Stream::SaveToScratchFile(const QString& path)
+{
+    if (!open_ || path.isEmpty())
+        return false;
+    const QString part = path + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write(data_) == data_.size() && f.flush();
+    f.close();
+    if (!written || ::rename(encode(part).constData(), encode(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
 bool Stream::LoadFromFile(const QString& path)
 {
     QFile f(path);

@@ -173,6 +173,9 @@ public:
     // adSaveCreateOverWrite replaces an existing file atomically; adSaveCreateNotExist fails
     // when the file exists.
     bool SaveToFile(const QString& path, SaveOptionsEnum options = adSaveCreateNotExist);
+    // Replaces the file in one step like adSaveCreateOverWrite, but does not wait for the disk:
+    // for throw-away files written and read back at once, not for the user's documents.
+    bool SaveToScratchFile(const QString& path);
     // Replaces the stream's contents with the file's bytes.
     bool LoadFromFile(const QString& path);
 

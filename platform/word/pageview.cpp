@@ -325,6 +325,11 @@ PageView::~PageView() = default;
 
 void PageView::relayout()
 {
+    // While the screen is held the pages are laid out once, when it is updated again.
+    if (!updatesEnabled()) {
+        stale_ = true;
+        return;
+    }
     if (!relayout_.isActive())
         relayout_.start();
 }
@@ -332,6 +337,7 @@ void PageView::relayout()
 void PageView::relayoutNow()
 {
     relayout_.stop();
+    stale_ = false;
     auto d = d_.lock();
     if (!d || d->closed)
         return;
@@ -732,7 +738,7 @@ void PageView::dropEvent(QDropEvent* e)
 
 QRect PageView::screenRectOfShape(int id)
 {
-    if (relayout_.isActive() || !copy_)
+    if (relayout_.isActive() || stale_ || !copy_)
         relayoutNow();
     if (!copy_)
         return {};
@@ -750,7 +756,7 @@ QRect PageView::screenRectOfShape(int id)
 
 QRect PageView::screenRectOfRange(int start, int end)
 {
-    if (relayout_.isActive() || !copy_)
+    if (relayout_.isActive() || stale_ || !copy_)
         relayoutNow();
     const QRect a = caretRectAt(start), b = caretRectAt(std::max(start, end));
     if (a.isNull())

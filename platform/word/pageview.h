@@ -123,6 +123,7 @@ private:
     QPointer<DocumentView> editor_;
     std::unique_ptr<PageLayoutCopy> copy_;
     QTimer relayout_;
+    bool stale_ = false; // changed while the window was not updated
     bool followCaret_ = false;
 };
 

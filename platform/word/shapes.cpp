@@ -2,6 +2,7 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/rangeimpl.h"
 #include "platform/word/shapexml.h"
+#include "platform/word/view.h"
 
 #include <QMap>
 #include <QTextBlock>
@@ -376,7 +377,14 @@ Shape InlineShape::ConvertToShape()
         s.height = std::clamp(img.height() / kPx, 0.1, kMaxShapePoints);
     }
     // It stays where it was shown, in front of the text.
+    // A window held by the screen lays its text out only when asked.
+    auto* w = qobject_cast<WordWindow*>(d->window.data());
+    const bool held = w && w->view()->layoutHeld();
+    if (held)
+        w->view()->holdLayout(false);
     const QPointF at = PlaceInParagraph(d->body(), o.pos);
+    if (held)
+        w->view()->holdLayout(true);
     s.left = std::clamp(at.x(), -kMaxShapePoints, kMaxShapePoints);
     s.top = std::clamp(at.y(), -kMaxShapePoints, kMaxShapePoints);
     s.relH = wdRelativeHorizontalPositionColumn;

@@ -169,6 +169,17 @@ void DocumentView::setZoom(int percent)
     }
 }
 
+void DocumentView::holdLayout(bool hold)
+{
+    if (hold == std::exchange(layoutHeld_, hold))
+        return;
+    // A document without a page size is not laid out; giving the width back lays it out once.
+    if (hold)
+        document()->setPageSize(QSizeF());
+    else
+        setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+}
+
 void DocumentView::undo()
 {
     if (auto d = d_.lock())

@@ -40,6 +40,9 @@ public:
     int zoom() const { return zoom_; }
     void undo();
     void redo();
+    // Lays the text out after each change, or not while nobody sees it (the screen held).
+    void holdLayout(bool hold);
+    bool layoutHeld() const { return layoutHeld_; }
     // Prints or exports without hidden text and without field shading.
     bool printTo(class QPagedPaintDevice* device);
     bool exportPdf(const QString& file);
@@ -57,7 +60,7 @@ protected:
 private:
     std::weak_ptr<DocImpl> d_;
     int zoom_ = 100;
-    bool syncing_ = false;
+    bool syncing_ = false, layoutHeld_ = false;
 };
 
 class WordWindow : public QMainWindow

@@ -257,6 +257,8 @@ void Application::ScreenUpdating(bool v)
     for (const auto& d : docs)
         if (d->window) {
             d->window->setUpdatesEnabled(v);
+            if (auto* w = qobject_cast<WordWindow*>(d->window.data()))
+                w->view()->holdLayout(!v);
             if (v)
                 d->syncWindow();
         }
@@ -267,9 +269,15 @@ void Application::ScreenRefresh()
     for (const auto& d : docs)
         if (d->window) {
             const bool was = d->window->updatesEnabled();
+            auto* w = qobject_cast<WordWindow*>(d->window.data());
+            const bool held = w && w->view()->layoutHeld();
+            if (held)
+                w->view()->holdLayout(false);
             d->window->setUpdatesEnabled(true);
             d->window->repaint();
             d->window->setUpdatesEnabled(was);
+            if (held)
+                w->view()->holdLayout(true);
         }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ado/tests/testbank.h"
 #include "tests/harness/harness.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -337,6 +338,39 @@ TEST_F(Recordsets, StreamCarriesFieldValuesToFilesAndBack)
     ado::Stream closed;
     EXPECT_FALSE(closed.SaveToFile(dataPath() + u"/x.doc"_qs, ado::adSaveCreateOverWrite));
     EXPECT_FALSE(closed.SaveToFile(dataPath() + u"/没有的文件夹/x.doc"_qs, ado::adSaveCreateOverWrite));
+}
+
+// The durable save and the scratch save replace a file alike; the scratch save leaves nothing
+// of its own behind, also when it fails.
+TEST_F(Recordsets, ScratchSaveReplacesLikeTheDurableSave)
+{
+    using Save = bool (*)(ado::Stream&, const QString&);
+    const std::pair<const char*, Save> saves[] = {
+        {"durable",
+         [](ado::Stream& s, const QString& p) { return s.SaveToFile(p, ado::adSaveCreateOverWrite); }},
+        {"scratch", [](ado::Stream& s, const QString& p) { return s.SaveToScratchFile(p); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        const QString doc = dataPath() + u"/temp2.doc"_qs;
+        QFile old(doc);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(50000, 'x'));
+        old.close();
+        ado::Stream s;
+        s.Open();
+        s.Write(QByteArray("\x00\xff\x00", 3));
+        ASSERT_TRUE(save(s, doc));
+        EXPECT_EQ(adotest::FileBytes(doc), QByteArray("\x00\xff\x00", 3));
+        EXPECT_FALSE(save(s, dataPath() + u"/没有的文件夹/x.doc"_qs));
+        EXPECT_FALSE(save(s, {}));
+        ASSERT_TRUE(QDir(dataPath()).mkpath(u"文件夹"_qs));
+        EXPECT_FALSE(save(s, dataPath() + u"/文件夹"_qs)); // a folder is not replaced
+        ado::Stream closed;
+        EXPECT_FALSE(save(closed, doc));
+        EXPECT_EQ(QDir(dataPath()).entryList({u"*.part"_qs}, QDir::Files), QStringList());
+        QFile::remove(doc);
+    }
 }
 
 } // namespace
