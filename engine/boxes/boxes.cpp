@@ -94,6 +94,7 @@ bool showBox(const QString& text, const QString& title, bool input, const QStrin
     if (!title.isEmpty())
         form->Caption(title);
     form->Label1->Caption(text);
+    form->FitMessage();
     form->Text1->Visible(input);
     if (input)
         form->Text1->Text(start);

@@ -69,6 +69,19 @@ void frmBOXEx::Form_Load()
     forms::CenterOnScreen(this);
 }
 
+void frmBOXEx::FitMessage()
+{
+    const int extra = Label1->heightForWidth(Label1->width()) - Label1->height();
+    if (extra <= 0)
+        return;
+    Label1->resize(Label1->width(), Label1->height() + extra);
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(CmdRespon(0)),
+                       static_cast<QWidget*>(CmdRespon(1))})
+        w->move(w->x(), w->y() + extra);
+    setFixedSize(width(), height() + extra);
+    forms::CenterOnScreen(this);
+}
+
 void frmBOXEx::Form_Activate()
 {
     if (Text1->Visible()) {

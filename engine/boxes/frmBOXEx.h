@@ -24,6 +24,8 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_Unload() {}
+    // Grows the box downwards until the whole message shows; before it is shown.
+    void FitMessage();
 
     static QImage BackgroundArt();     // 350 × 176, dark green at the top to pale green
     static QImage ScrollArt(int side); // a hand writing on a scroll

@@ -1,13 +1,16 @@
 #include "engine/boxes/boxes.h"
+#include "engine/boxes/frmBOXEx.h"
 #include "platform/forms/form.h"
 #include "platform/forms/script.h"
 #include "platform/win/registry.h"
 #include "pnglib/LoadPNG.h"
 #include "tests/harness/harness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sc = forms::script;
@@ -74,6 +77,45 @@ TEST_F(Boxes, MessageBoxAnswers)
         EXPECT_EQ(s.icon, 2) << c.name;
         EXPECT_FALSE(s.input) << c.name;
         EXPECT_EQ(s.exitButton, c.exitButton) << c.name;
+    }
+}
+
+TEST_F(Boxes, TheWholeMessageShowsHoweverLongItIs)
+{
+    const QString path =
+        "/home/老师/文档/二〇二四学年第一学期/八年级物理/期末复习/WordFile/初中物理试卷.docx";
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool grows;
+    } cases[] = {
+        {"short", "确定要删除吗？", false},
+        {"a long path", "试卷《" + path + "》没有打开，请先打开试卷。", true},
+        {"many lines", QString("第一行\n").repeated(8) + "最后一行", true},
+    };
+    for (const auto& c : cases) {
+        sc::Reset();
+        queue(std::nullopt, Action::Ok);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<boxes::frmBOXEx*>(top);
+                if (!box || !box->isVisible())
+                    continue;
+                seen = true;
+                forms::Label* l = box->Label1;
+                EXPECT_LE(l->heightForWidth(l->width()), l->height()) << c.name;
+                for (int i : {0, 1}) {
+                    const QRect b = box->CmdRespon(i)->geometry();
+                    EXPECT_GE(b.top(), l->geometry().bottom()) << c.name;
+                    EXPECT_LE(b.bottom(), box->height()) << c.name;
+                }
+                EXPECT_EQ(box->height() > 150, c.grows) << c.name << " " << box->height();
+            }
+        });
+        EXPECT_TRUE(boxes::msGBoxXP(c.text, 4, true, "提示", &loader)) << c.name;
+        EXPECT_TRUE(seen) << c.name;
     }
 }
 
