@@ -316,7 +316,12 @@ PageView::PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* pa
     viewport()->setCursor(Qt::IBeamCursor);
     relayout_.setSingleShot(true);
     relayout_.setInterval(30);
-    connect(&relayout_, &QTimer::timeout, this, &PageView::relayoutNow);
+    connect(&relayout_, &QTimer::timeout, this, [this] {
+        if (updatesEnabled())
+            relayoutNow();
+        else
+            stale_ = true; // the screen was held since
+    });
     connect(d->body(), &QTextDocument::contentsChanged, this, &PageView::relayout);
     relayoutNow();
 }

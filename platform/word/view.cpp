@@ -175,7 +175,7 @@ void DocumentView::holdLayout(bool hold)
         return;
     // A document without a page size is not laid out; giving the width back lays it out once.
     if (hold)
-        document()->setPageSize(QSizeF());
+        document()->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
     else
         setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
 }
