@@ -143,14 +143,6 @@ bool GroupAtCursor(word::Selection& sel, int16_t shiftLast, QPoint cursor, QStri
             return fail(app->LastError());
     }
     group.Select();
-    word::WrapFormat w = group.WrapFormat();
-    w.AllowOverlap(word::True);
-    w.Side(0);
-    w.DistanceTop(word::Application::CentimetersToPoints(0));
-    w.DistanceBottom(word::Application::CentimetersToPoints(0));
-    w.DistanceLeft(word::Application::CentimetersToPoints(0.32));
-    w.DistanceRight(word::Application::CentimetersToPoints(0.32));
-    w.Type(0);
     if (!basCONHB::WordObj)
         basCONHB::WordObj = app.get();
     word::Window win = basCONHB::WordObj->ActiveDocument().ActiveWindow();
@@ -162,6 +154,16 @@ bool GroupAtCursor(word::Selection& sel, int16_t shiftLast, QPoint cursor, QStri
     const double top = word::Application::PixelsToPoints(double(cursor.y() - t)) - group.Height() / 2;
     if (!group.Left(group.Left() + left) || !group.Top(group.Top() + top))
         return fail(QStringLiteral("图形无法移到鼠标所在处。"));
+    // Wrapped last: measured while it still stands in front of the text, the group is where its
+    // position says, whatever the text does round it afterwards.
+    word::WrapFormat w = group.WrapFormat();
+    w.AllowOverlap(word::True);
+    w.Side(0);
+    w.DistanceTop(word::Application::CentimetersToPoints(0));
+    w.DistanceBottom(word::Application::CentimetersToPoints(0));
+    w.DistanceLeft(word::Application::CentimetersToPoints(0.32));
+    w.DistanceRight(word::Application::CentimetersToPoints(0.32));
+    w.Type(0);
     return true;
 }
 

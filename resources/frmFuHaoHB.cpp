@@ -109,7 +109,8 @@ void frmFuHaoHB::Form_Load()
     TabStrip1->addTab(kExit);
     TabStrip1->setCurrentIndex(0);
     const int tabW = TabStrip1->tabRect(0).width();
-    setFixedWidth(int(tabW * (n >= 2 ? n + 0.5 : 1.5)));
+    // Never narrower than a row of ten buttons, which the tab widths alone can be.
+    setFixedWidth(std::max(int(tabW * (n >= 2 ? n + 0.5 : 1.5)), forms::ToPixels(10 * kTemplH + 150)));
     TabStrip1->setFixedWidth(width());
     if (TabStrip1->tabText(0) != kExit)
         TabStrip1_Click();

@@ -140,6 +140,8 @@ frmTextHB::frmTextHB(QWidget* owner) : forms::Form(owner)
         TabStrip1_Click();
     });
     Form_Load();
+    // One page at a time from the start, not the three on top of each other.
+    TabStrip1_Click();
     forms::CenterOnScreen(this);
 }
 

@@ -214,6 +214,9 @@ TEST_F(DrawingTest, GroupingShiftsOnlyWhenAskedAndCentresTheGroupOnTheCursor)
 TEST_F(DrawingTest, ScienceToolsDrawTheGridFromTheWindowIntoTheSavedDocument)
 {
     frmTextHB* f = frmTextHB::Load();
+    EXPECT_TRUE(f->Frame1[0]->isVisible()) << "the first page, alone";
+    EXPECT_FALSE(f->Frame1[1]->isVisible());
+    EXPECT_FALSE(f->Frame1[2]->isVisible());
     QCursor::setPos(overText());
     tabClick(f->TabStrip1, 1);
     EXPECT_TRUE(f->Frame1[1]->isVisible());
@@ -439,7 +442,8 @@ TEST_F(DrawingTest, SymbolPaletteTabsButtonsAndInsertion)
     EXPECT_EQ(tabs->tabText(0), "数学");
     EXPECT_EQ(tabs->tabText(2), "空");
     EXPECT_EQ(tabs->tabText(3), "退出");
-    EXPECT_NEAR(p->width(), tabs->tabRect(0).width() * 4.5, 1);
+    EXPECT_NEAR(p->width(), std::max(tabs->tabRect(0).width() * 4.5, 310.0), 1)
+        << "four and a half tabs wide, or at least a row of ten buttons";
     ASSERT_EQ(p->coMfh.size(), 23);
     EXPECT_EQ(p->coMfh[12]->geometry().topLeft(), QPoint(60, 54));
     EXPECT_EQ(p->windowTitle(), "插入符号-数学");
