@@ -10,9 +10,11 @@
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolBar>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -512,6 +514,37 @@ TEST_F(ShapesTest, WindowShowsTheBarsAndScreenSettings)
     EXPECT_EQ(d.ActiveWindow().WindowState(), wdWindowStateMaximize);
     d.ActiveWindow().Visible(false);
     EXPECT_FALSE(d.ActiveWindow().Visible());
+}
+
+// Held, the window does not lay its text out after each change, but it does when updating is
+// back on; a picture floated while held stands where it stands without the hold.
+TEST_F(ShapesTest, HeldScreenLaysTheTextOutWhenUpdatedAgain)
+{
+    app->Visible(true);
+    double shownLeft = -1;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "updated");
+        Document d = Open(held ? "h.docx" : "u.docx", Para(Text("题目文字题目文字") + InlinePic(40, 30)));
+        ShowDocumentWindow(d.impl(), true);
+        auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
+        ASSERT_NE(w, nullptr);
+        QTextDocument* body = w->view()->document();
+        app->ScreenUpdating(!held);
+        app->Selection().EndKey(wdStory);
+        app->Selection().TypeText("后来写的一段\r");
+        EXPECT_EQ(body->pageSize().isNull(), held);
+        InlineShape pic = d.InlineShapes().Item(1);
+        const Shape s = pic.ConvertToShape();
+        ASSERT_FALSE(s.IsNull());
+        if (held)
+            EXPECT_DOUBLE_EQ(Shape(s).Left(), shownLeft);
+        else
+            shownLeft = Shape(s).Left();
+        app->ScreenUpdating(true);
+        EXPECT_FALSE(body->pageSize().isNull());
+        EXPECT_GT(body->documentLayout()->blockBoundingRect(body->lastBlock()).height(), 0);
+    }
+    EXPECT_GT(shownLeft, 0);
 }
 
 TEST_F(ShapesTest, PagesBreakWhereTheTextFillsThem)
