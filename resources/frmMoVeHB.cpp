@@ -11,9 +11,13 @@
 #include "platform/word/window.h"
 #include "resources/basCONHB.h"
 #include "resources/captureHB.h"
+#include "resources/frmFuHaoHB.h"
 #include "resources/frmPicHB.h"
+#include "resources/frmTextHB.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -64,6 +68,7 @@ void frmMoVeHB::UnloadOverlay()
     if (g_overlay) {
         g_overlay->Timer1->stop();
         g_overlay->hide();
+        g_overlay->showOurWindows();
         g_overlay->deleteLater();
     }
     g_overlay = nullptr;
@@ -94,6 +99,39 @@ frmMoVeHB::frmMoVeHB(frmPicHB* panel) : panel_(panel)
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &frmMoVeHB::Timer1_Timer);
+}
+
+frmMoVeHB::~frmMoVeHB()
+{
+    showOurWindows();
+}
+
+void frmMoVeHB::hideOurWindows()
+{
+    // The docked panel stays on top at the screen edge and would be in the picture, covering
+    // what lies under it; the science tools and the palette likewise.
+    for (QWidget* w : {static_cast<QWidget*>(panel_.data()), static_cast<QWidget*>(frmTextHB::loaded()),
+                       static_cast<QWidget*>(frmFuHaoHB::loaded())})
+        if (w && w->isVisible()) {
+            hidden_ << w;
+            w->hide();
+        }
+    if (hidden_.isEmpty())
+        return;
+    // The windows under them repaint before the screen is read.
+    QElapsedTimer t;
+    t.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    while (t.elapsed() < 60);
+}
+
+void frmMoVeHB::showOurWindows()
+{
+    const QList<QPointer<QWidget>> back = std::exchange(hidden_, {});
+    for (const QPointer<QWidget>& w : back)
+        if (w)
+            w->show();
 }
 
 bool frmMoVeHB::loadDrag(QString* error)
@@ -138,7 +176,8 @@ void frmMoVeHB::loadScreenshot()
     QScreen* s = QGuiApplication::primaryScreen();
     const QRect g = s ? s->geometry() : QRect(0, 0, 1280, 800);
     setGeometry(g);
-    // The overlay is not on the screen while the still image is taken.
+    // Neither the overlay nor our other windows are on the screen while the still image is taken.
+    hideOurWindows();
     still_ = captureHB::GrabScreenImage().toImage();
     setCursor(Qt::CrossCursor);
     tongmingH::SetWindowAlpha(this, 255);

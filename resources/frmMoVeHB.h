@@ -42,6 +42,12 @@ protected:
 
 private:
     explicit frmMoVeHB(frmPicHB* panel);
+    ~frmMoVeHB() override;
+    // Our own windows leave the screen while the still image is taken and come back when the
+    // overlay goes.
+    void hideOurWindows();
+    void showOurWindows();
+    QList<QPointer<QWidget>> hidden_;
     bool loadDrag(QString* error);
     void loadScreenshot();
     // Moves the item's new floating shape so that its corner lies at the screen point.

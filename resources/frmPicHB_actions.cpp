@@ -32,13 +32,24 @@ word::Application* wordApp()
     return app;
 }
 
-// The working document, activated; null (with the reason) when it is not open.
+// The working document, activated; made again when the teacher has closed it. Null (with the
+// reason) when even that fails.
 word::Document workingDocument(word::Application* app, QString* error)
 {
     const QString name = basCONHB::WorkDocName + basCONHB::DocKzm;
-    word::Document d = app ? app->Documents().Item(name) : word::Document();
-    if (d.IsNull() || !d.Activate()) {
-        *error = QStringLiteral("工作文档《") + name + QStringLiteral("》没有打开，无法插入。");
+    if (!app) {
+        *error = QStringLiteral("文字处理程序不能启动，无法插入。");
+        return {};
+    }
+    word::Document d = app->Documents().Item(name);
+    if (!d.IsNull() && d.Activate())
+        return d;
+    const QString path = basCONHB::TempDir + name;
+    d = app->Documents().Add();
+    app->Visible(true);
+    if (d.IsNull() || !d.SaveAs(path) || !d.Activate()) {
+        *error = QStringLiteral("工作文档《") + path + QStringLiteral("》已关闭，也不能重新建立：") +
+                 app->LastError();
         return {};
     }
     return d;

@@ -11,6 +11,7 @@
 #include "platform/word/window.h"
 #include "platform/word/word.h"
 #include "resources/basCONHB.h"
+#include "resources/captureHB.h"
 #include "resources/frmFuHaoHB.h"
 #include "resources/frmMoVeHB.h"
 #include "resources/frmPicHB.h"
@@ -281,10 +282,28 @@ TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
     EXPECT_EQ(picboard::CaptureState, 1);
     EXPECT_EQ(doc.InlineShapes().Count(), pictures);
 
+    // The docked panel is not in the still image and is back once the overlay has gone.
+    p->setAutoFillBackground(true);
+    QPalette marked = p->palette();
+    marked.setColor(QPalette::Window, QColor(255, 0, 255));
+    p->setPalette(marked);
+    p->repaint();
+    QCoreApplication::processEvents();
+    auto markedPixels = [p](const QImage& still) {
+        int n = 0;
+        const QRect r = p->frameGeometry().intersected(still.rect());
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2)
+                n += still.pixelColor(x, y) == QColor(255, 0, 255);
+        return n;
+    };
+    ASSERT_GT(markedPixels(captureHB::GrabScreenImage().toImage()), 0) << "the panel is on the screen";
     clickMenu(p->frmTOO, 0);
     o = frmMoVeHB::loaded();
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->still().isNull());
+    EXPECT_EQ(markedPixels(o->still()), 0);
+    EXPECT_FALSE(p->isVisible());
     QTest::mousePress(o, Qt::LeftButton, {}, QPoint(120, 100));
     QTest::mouseMove(o, QPoint(60, 70));
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(60, 70), o->mapToGlobal(QPointF(60, 70)),
@@ -296,6 +315,14 @@ TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
     ASSERT_EQ(doc.InlineShapes().Count(), pictures + 1) << p->lastMessage.toStdString();
     EXPECT_NEAR(doc.InlineShapes().Item(pictures + 1).Width(), word::Application::PixelsToPoints(60), 1);
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    EXPECT_TRUE(p->isVisible());
+    // Esc brings the panel back too.
+    clickMenu(p->frmTOO, 0);
+    ASSERT_TRUE(frmMoVeHB::loaded());
+    EXPECT_FALSE(p->isVisible());
+    QTest::keyClick(frmMoVeHB::loaded(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(p->isVisible());
 }
 
 } // namespace
@@ -443,6 +470,24 @@ TEST_F(BoardTest, AGraphicsThumbnailGoesInAtTheSelectionUntilTheOverlayCarriesIt
     EXPECT_NEAR(w.InlineShapes().Item(1).Width(), 50 * 72.0 / 96, 1);
     EXPECT_EQ(picboard::DragFlag, -1);
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+
+    // The teacher closed the working document: a new one is made under its name and takes the
+    // item, through the overlay and by a formula press alike.
+    const QString path = basCONHB::TempDir + "Quilmo题库.docx";
+    w.Close(word::wdDoNotSaveChanges);
+    ASSERT_TRUE(workDoc().IsNull());
+    QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+    dropOverlay();
+    word::Document again = workDoc();
+    ASSERT_FALSE(again.IsNull()) << p->lastMessage.toStdString();
+    EXPECT_EQ(QDir::cleanPath(again.FullName()), QDir::cleanPath(path));
+    EXPECT_EQ(again.InlineShapes().Count(), 1);
+    EXPECT_TRUE(word::Application::Instance()->Visible());
+    again.Close(word::wdDoNotSaveChanges);
+    chooseCategory(p, 1, "力学公式");
+    QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
+    ASSERT_FALSE(workDoc().IsNull()) << p->lastMessage.toStdString();
+    EXPECT_TRUE(workDoc().Content().Text().contains("F = m a"));
 }
 
 TEST_F(BoardTest, TheWheelScrollsWhatHasTheFocus)
