@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "platform/ado/sql.h"
 #include "platform/forms/clipboard.h"
+#include "platform/present/model.h"
 #include "platform/present/present.h"
 #include "platform/word/picture.h"
 #include "resources/basCONHB.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <cmath>
 
 using namespace picboard;
 
@@ -96,23 +98,95 @@ QImage itemPicture(const basPICHB::Item& it)
     return {};
 }
 
-bool pasteOnSlide(const QImage& picture, QString* error)
+// The presentation window that takes an item; null (with the reason) when there is none.
+present::DocumentWindow slideWindow(QString* error)
 {
     if (!PptObj || !PptObj->Running()) {
         *error = QStringLiteral("演示程序没有运行，请先在“管理”中选择插入PPT。");
-        return false;
+        return {};
     }
     present::DocumentWindow win = PptObj->ActiveWindow();
-    if (win.IsNull()) {
+    if (win.IsNull())
         *error = QStringLiteral("演示程序没有打开的演示文稿。");
+    return win;
+}
+
+bool pasteOnSlide(const QImage& picture, QString* error)
+{
+    present::DocumentWindow win = slideWindow(error);
+    if (win.IsNull())
         return false;
-    }
     basPICHB::KeepClipboard keep;
     forms::Clipboard::SetData(picture);
     win.Activate();
     if (!win.View().Paste()) {
         *error = QStringLiteral("不能粘贴到幻灯片：") + PptObj->LastError();
         return false;
+    }
+    return true;
+}
+
+// A formula comes onto the slide as its pieces (text, equations, pictures), laid out side by
+// side from the first one and grouped, so that it moves as one.
+bool pasteFormulaOnSlide(word::Range src, QString* error)
+{
+    if (src.IsNull()) {
+        *error = QStringLiteral("该项在类别文档中已不存在。");
+        return false;
+    }
+    present::DocumentWindow win = slideWindow(error);
+    if (win.IsNull())
+        return false;
+    win.Activate();
+    present::Slide slide = win.Selection().SlideRange();
+    if (slide.IsNull()) {
+        *error = QStringLiteral("演示文稿中没有选中的幻灯片。");
+        return false;
+    }
+    present::Shapes shapes = slide.Shapes();
+    const int n = shapes.Count();
+    {
+        basPICHB::KeepClipboard keep;
+        if (!src.Copy()) {
+            *error = QStringLiteral("公式不能从类别文档复制：") + basCONHB::WordObj->LastError();
+            return false;
+        }
+        const bool pasted = win.Presentation().Name().right(4).toUpper() == QStringLiteral("PPTX")
+                                ? win.View().Paste()
+                                : !shapes.Paste().IsNull();
+        if (!pasted) {
+            *error = QStringLiteral("不能粘贴到幻灯片：") + PptObj->LastError();
+            return false;
+        }
+    }
+    QStringList names;
+    double nextLeft = 0;
+    int empty = 0;
+    for (int i = n + 1; i <= shapes.Count(); ++i) {
+        present::Shape s = shapes.Item(i);
+        s.Select(true);
+        if (s.Type() == present::msoAutoShape)
+            win.Selection().TextRange().Font().Size(12);
+        if (s.HasTextFrame() && s.TextFrame().TextRange().Text().isEmpty()) {
+            empty = i;
+            continue;
+        }
+        if (!names.isEmpty()) {
+            s.Left(nextLeft);
+            s.Top(shapes.Item(i - 1).Top());
+        }
+        nextLeft = std::nearbyint(s.Left() + s.Width());
+        names << s.Name();
+    }
+    if (empty)
+        shapes.Item(empty).Delete();
+    if (names.size() > 1) {
+        present::Shape group = shapes.Range(names).Group();
+        if (group.IsNull()) {
+            *error = QStringLiteral("公式的各部分不能组合：") + PptObj->LastError();
+            return false;
+        }
+        group.Select(true);
     }
     return true;
 }
@@ -164,7 +238,8 @@ bool frmPicHB::InsertItem(int Index, QString* error)
         return false;
     }
     if (!targetIsWord())
-        return pasteOnSlide(itemPicture(b->item), error);
+        return Caption().startsWith(QStringLiteral("公式")) ? pasteFormulaOnSlide(itemRange(b->item), error)
+                                                            : pasteOnSlide(itemPicture(b->item), error);
     word::Application* app = wordApp();
     word::Range src = itemRange(b->item);
     if (src.IsNull()) {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "platform/forms/clipboard.h"
 #include "platform/forms/script.h"
+#include "platform/present/model.h"
 #include "platform/present/present.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/eqeditor.h"
@@ -745,7 +746,17 @@ TEST_F(BoardTest, SavingStopsAtTheFirstFailureAndStoresNothing)
 
 TEST_F(BoardTest, ThePresentationTargetTakesItemsAndEquations)
 {
-    standardLibrary();
+    const QString lib = standardLibrary();
+    // A formula of text, a picture and text.
+    {
+        word::Document d = word::Application::Instance()->Documents().Add(QString(), false, 0, false);
+        d.Content().Text("U = I R\rP = W\rQ = I t");
+        forms::Clipboard::SetData(solid(Qt::red, 60, 20));
+        ASSERT_TRUE(d.Range(12, 12).Paste());
+        ASSERT_TRUE(d.SaveAs(appPath() + "/e.docx"));
+        d.Close();
+        addCategory(lib, "电学公式", appPath() + "/e.docx");
+    }
     frmPicHB* p = openBoard();
     ASSERT_TRUE(p);
     EXPECT_FALSE(present::GetObject("PowerPoint.Application"));
@@ -771,12 +782,47 @@ TEST_F(BoardTest, ThePresentationTargetTakesItemsAndEquations)
     QTest::mouseClick(editor->findChild<QPushButton*>("ok"), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(slide.Shapes().Count(), placeholders + 1);
-    // A formula goes as a picture onto the slide in view, with the clipboard kept.
+    // A formula of one piece goes onto the slide in view as that piece, not grouped, with the
+    // clipboard kept.
     chooseCategory(p, 1, "力学公式");
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
     dropOverlay();
-    EXPECT_EQ(slide.Shapes().Count(), placeholders + 2)
+    ASSERT_EQ(slide.Shapes().Count(), placeholders + 2)
         << p->lastMessage.toStdString() << engine->lastText().toStdString();
+    EXPECT_EQ(slide.Shapes().Item(placeholders + 2).Type(), present::msoTextBox);
+    EXPECT_EQ(slide.Shapes().Item(placeholders + 2).TextFrame().TextRange().Text(), "F = m a");
+    EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+
+    // The formula of three pieces comes as they stand side by side, grouped and selected.
+    chooseCategory(p, 1, "电学公式");
+    ASSERT_GE(buttons(p).size(), 3);
+    // What the pieces measure when pasted as they come.
+    double pieces = 0;
+    {
+        ASSERT_TRUE(picboard::PicDocObj.Paragraphs().Item(2).Range().Copy());
+        present::ShapeRange loose = slide.Shapes().Paste();
+        ASSERT_EQ(loose.Count(), 3) << ppt->LastError().toStdString();
+        for (int i = 1; i <= 3; ++i)
+            pieces += loose.Item(i).Width();
+        ASSERT_TRUE(loose.Delete());
+        forms::Clipboard::SetText("老师剪贴板");
+    }
+    const int shapes = slide.Shapes().Count();
+    present::DocumentWindow win = ppt->ActiveWindow();
+    const QPoint at(qRound(win.PointsToScreenPixelsX(100)), qRound(win.PointsToScreenPixelsY(150)));
+    QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+    QCursor::setPos(at);
+    QTest::qWait(40);
+    dropOverlay();
+    ASSERT_EQ(slide.Shapes().Count(), shapes + 1) << p->lastMessage.toStdString();
+    present::Shape group = slide.Shapes().Item(shapes + 1);
+    EXPECT_EQ(group.Type(), present::msoGroup);
+    EXPECT_NEAR(group.Width(), pieces, 2) << "the pieces stand side by side";
+    EXPECT_NEAR(win.PointsToScreenPixelsX(group.Left()), at.x(), 2) << "the formula's corner at the cursor";
+    EXPECT_NEAR(win.PointsToScreenPixelsY(group.Top()), at.y(), 2);
+    present::ShapeRange chosen = ppt->ActiveWindow().Selection().ShapeRange();
+    ASSERT_EQ(chosen.Count(), 1);
+    EXPECT_EQ(chosen.Item(1).Name(), group.Name());
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
     // Back to Word: the equation goes into the working document.
     clickMenu(p->frmEDit, 7);
