@@ -91,14 +91,8 @@ void frmMain::munAnserS_Click(int Index)
 
 void frmMain::ConnectDocumentMenus()
 {
-    // A ticked item's tick belongs to the handler: the menu's own toggle on the click is undone
-    // before it runs, so a command item keeps its tick and a switch turns once.
     const auto route = [this](forms::MenuArray* menu, void (frmMain::*handler)(int)) {
-        connect(menu, &forms::MenuArray::Click, this, [this, menu, handler](int i) {
-            if (forms::MenuItem* item = menu->Item(i); item && item->action()->isCheckable())
-                item->Checked(!item->Checked());
-            (this->*handler)(i);
-        });
+        connect(menu, &forms::MenuArray::Click, this, [this, handler](int i) { (this->*handler)(i); });
     };
     route(mnuTestS, &frmMain::mnuTestS_Click);
     route(munAnserS, &frmMain::munAnserS_Click);

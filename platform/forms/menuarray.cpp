@@ -48,7 +48,13 @@ MenuItem* MenuArray::insert(int index, const QString& caption, bool design)
     menu_->insertAction(before, a);
     auto* item = new MenuItem(a, index);
     items_[index] = {item, design};
-    connect(a, &QAction::triggered, this, [this, index] { emit Click(index); });
+    // A menu item's tick is its handler's to set: the toggle Qt makes on a click is undone first,
+    // so a handler that flips the tick turns it once.
+    connect(a, &QAction::triggered, this, [this, a, index] {
+        if (a->isCheckable())
+            a->setChecked(!a->isChecked());
+        emit Click(index);
+    });
     return item;
 }
 

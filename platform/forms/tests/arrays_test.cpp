@@ -88,6 +88,18 @@ TEST(MenuArray, ItemsKeepDesignIndexesWithGapsInIndexOrder)
     items(4)->action()->trigger();
     EXPECT_EQ(clicked, 4);
 
+    // A ticked item keeps the tick its handler gives it, whether the click comes from code or
+    // from the menu.
+    items(4)->Checked(true);
+    QObject::connect(&items, &MenuArray::Click, [&](int i) {
+        if (i == 4)
+            items(4)->Checked(!items(4)->Checked());
+    });
+    items(4)->action()->trigger();
+    EXPECT_FALSE(items(4)->Checked()) << "one click turns a switch once";
+    items(4)->action()->trigger();
+    EXPECT_TRUE(items(4)->Checked());
+
     EXPECT_FALSE(items.Unload(4));
     EXPECT_TRUE(items.Unload(6));
     EXPECT_EQ(items(6), nullptr);
