@@ -62,8 +62,9 @@ void frmPicHB::frmEDit_Click(int Index)
         SaveLibraryDocument(whereCategory(currentCategory()), currentCategory());
         break;
     case 7: {
-        // The menu has toggled the tick already: it now tells the new target.
+        // The tick tells the new target.
         forms::MenuItem* item = frmEDit->Item(7);
+        item->Checked(!item->Checked());
         if (item->Checked()) {
             if (auto& e = Engine())
                 basCONHB::WordObj = e->GETWord();
@@ -81,7 +82,8 @@ void frmPicHB::frmEDit_Click(int Index)
     case 10:
         deleteItem();
         break;
-    case 12: // the menu toggles the tick itself
+    case 12:
+        frmEDit->Item(12)->Checked(!frmEDit->Item(12)->Checked());
         break;
     case 13:
         exitBoard();
