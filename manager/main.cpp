@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
+    forms::InstallChineseTranslations();
     startup::CloseOnRequest(app, [] {
         if (auto& e = Engine())
             e->CloseMdbConn();

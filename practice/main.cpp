@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
+    forms::InstallChineseTranslations();
     // Asked to close (by the teacher's program): the bank is closed cleanly.
     startup::CloseOnRequest(app, [] {
         if (auto& e = Engine())

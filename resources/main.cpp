@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
+    forms::InstallChineseTranslations();
     basCONHB::QuitWithLastWindow();
     basCONHB::Main();
     const int code = app.exec();

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libcurl4-openssl-dev libpulse-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libxcb1-dev
   libdeflate-dev libspng-dev libstb-dev

@@ -9,12 +9,14 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 namespace forms {
 
@@ -232,6 +234,21 @@ void InstallFontSubstitutes()
         QFont::insertSubstitutions(QString::fromUtf8(name), serif);
     for (const char* name : {"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"})
         QFont::insertSubstitutions(QString::fromUtf8(name), sans);
+}
+
+bool InstallChineseTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    installed = t;
+    return true;
 }
 
 } // namespace forms

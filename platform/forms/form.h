@@ -87,5 +87,8 @@ bool DeleteSystemMenuItem(QWidget* window, int position);
 
 // Fonts the system names (宋体, 黑体, 隶书) map to the installed CJK fonts.
 void InstallFontSubstitutes();
+// Qt's own texts (file dialogs, standard buttons, edit menus) in Chinese; false when the
+// translation files are missing.
+bool InstallChineseTranslations();
 
 } // namespace forms

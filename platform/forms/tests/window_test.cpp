@@ -7,7 +7,9 @@
 #include "platform/forms/twips.h"
 #include "platform/forms/vbtypes.h"
 
+#include <QDialogButtonBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -364,4 +366,12 @@ TEST(DataObject, ReadsTheFormatsTheSystemAsksFor)
     QMimeData forged;
     forged.setData(kControlDragMime, "12345");
     EXPECT_EQ(DragSourceOf(&forged), nullptr);
+}
+
+TEST(Translations, QtsOwnButtonsSpeakChinese)
+{
+    ASSERT_TRUE(InstallChineseTranslations()) << "qtbase_zh_CN.qm is not installed";
+    EXPECT_TRUE(InstallChineseTranslations()) << "a second call keeps the first translator";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
 }
