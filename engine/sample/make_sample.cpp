@@ -212,8 +212,11 @@ void writeSettings(const QString& ini)
         {"常用符号", "标注", "①②③④⑤⑥⑦⑧⑨⑩"},
         {"常用符号", "单位", "m kg s N Pa J W Ω ℃"},
         {"常用符号", "希腊字母", "αβγδεηθλμπρσφω"},
-        {"网站标志", "标志1", "www."},
-        {"网站标志", "标志2", "http://"},
+        // Each key is a text the clean-up removes; the section's last key is not used.
+        {"网站标志", "http://", "1"},
+        {"网站标志", "https://", "1"},
+        {"网站标志", "www.", "1"},
+        {"网站标志", "结束", "1"},
     };
     for (const auto& v : values)
         win::WritePrivateProfileString(QString::fromUtf8(v.section), QString::fromUtf8(v.key),
