@@ -432,6 +432,20 @@ TEST_F(DrawingTest, WebMarksAreClearedFromTheWorkingDocumentOnlyAfterAskingInOne
     EXPECT_EQ(work.InlineShapes().Count(), 2);
 }
 
+TEST_F(DrawingTest, ShippedSettingsNameTheWebMarksThatAreRemoved)
+{
+    // The program folder holds the settings as shipped: the marks are the keys of their section.
+    QStringList keys{QString()};
+    ASSERT_GE(Engine()->GetSection("网站标志", keys, basCONHB::IniPath), 2);
+    work.Content().Text("题目来自http://www.example.com和https://b.cn\r");
+    engine->answers << true;
+    ASSERT_TRUE(NewMacros::ClearWebMarks());
+    const QString text = work.Content().Text();
+    for (const char* mark : {"http://", "https://", "www."})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(mark))) << mark;
+    EXPECT_TRUE(text.contains("example.com"));
+}
+
 TEST_F(DrawingTest, SymbolPaletteTabsButtonsAndInsertion)
 {
     writeIni("常用符号",
