@@ -44,8 +44,43 @@ namespace {
 class Decorations : public QSyntaxHighlighter
 {
 public:
-    Decorations(QTextDocument* doc, std::weak_ptr<DocImpl> d) : QSyntaxHighlighter(doc), d_(std::move(d)) {}
+    Decorations(QTextDocument* doc, std::weak_ptr<DocImpl> d) : QSyntaxHighlighter(doc), d_(std::move(d))
+    {
+        connect(doc, &QTextDocument::contentsChange, this, [this](int pos, int removed, int added) {
+            if (!own_)
+                noteChange(pos, removed, added);
+        });
+    }
     double zoom = 1;
+
+    // Shades everything again when what the shading depends on changed, otherwise only the
+    // text changed since the last time: a window that catches up after a held screen does not
+    // go through a long document for a few edited paragraphs.
+    void catchUp()
+    {
+        auto d = d_.lock();
+        if (!d)
+            return;
+        const Key k{d->showHidden(), zoom, d->body()->defaultFont().pointSizeF()};
+        own_ = true;
+        if (all_ || !(k == last_))
+            rehighlight();
+        else if (from_ >= 0) {
+            QTextDocument* doc = document();
+            for (QTextBlock b = doc->findBlock(std::min(from_, doc->characterCount() - 1));
+                 b.isValid() && b.position() <= to_; b = b.next())
+                rehighlightBlock(b);
+        }
+        own_ = false;
+        all_ = false;
+        from_ = -1;
+        last_ = k;
+    }
+    void redoAll()
+    {
+        all_ = true;
+        catchUp();
+    }
 
 protected:
     void highlightBlock(const QString&) override
@@ -87,7 +122,34 @@ protected:
     }
 
 private:
+    struct Key
+    {
+        bool hidden = false;
+        double zoom = 0, base = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The changed text as [from_, to_] in today's positions; from_ < 0 when none changed.
+    void noteChange(int pos, int removed, int added)
+    {
+        if (all_)
+            return;
+        if (from_ < 0) {
+            from_ = pos;
+            to_ = pos + added;
+            return;
+        }
+        int to = to_;
+        if (to > pos)
+            to = to >= pos + removed ? to - removed + added : pos + added;
+        from_ = std::min(from_, pos);
+        to_ = std::max(to, pos + added);
+    }
+
     std::weak_ptr<DocImpl> d_;
+    Key last_;
+    bool all_ = true, own_ = false;
+    int from_ = -1, to_ = -1;
 };
 
 Decorations* DecorationsOf(QTextDocument* doc)
@@ -149,7 +211,7 @@ void DocumentView::syncFromModel()
     if (d->selection.document() == document())
         setTextCursor(d->selection);
     if (auto* deco = DecorationsOf(document()))
-        deco->rehighlight();
+        deco->catchUp();
     syncing_ = false;
 }
 
@@ -165,7 +227,7 @@ void DocumentView::setZoom(int percent)
         setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
     if (auto* deco = DecorationsOf(document())) {
         deco->zoom = zoom_ / 100.0;
-        deco->rehighlight();
+        deco->redoAll();
     }
 }
 
@@ -174,10 +236,15 @@ void DocumentView::holdLayout(bool hold)
     if (hold == std::exchange(layoutHeld_, hold))
         return;
     // A document without a page size is not laid out; giving the width back lays it out once.
-    if (hold)
+    if (hold) {
         document()->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
-    else
-        setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+        return;
+    }
+    // Shading changes each lay their paragraphs out again: made before the width comes back,
+    // they cost nothing, and the text is laid out once.
+    if (auto* deco = DecorationsOf(document()))
+        deco->catchUp();
+    setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
 }
 
 void DocumentView::undo()

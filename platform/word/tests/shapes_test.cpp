@@ -547,6 +547,39 @@ TEST_F(ShapesTest, HeldScreenLaysTheTextOutWhenUpdatedAgain)
     EXPECT_GT(shownLeft, 0);
 }
 
+TEST_F(ShapesTest, TextHiddenOrShownWhileHeldLooksSoOnceUpdatedAgain)
+{
+    app->Visible(true);
+    Document d = Open("v.docx", Para(Text("第一段")) + Para(Text("第二段")));
+    ShowDocumentWindow(d.impl(), true);
+    auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
+    ASSERT_NE(w, nullptr);
+    QTextDocument* body = w->view()->document();
+    const auto smallest = [&](int block) {
+        double size = 100;
+        for (const QTextLayout::FormatRange& r : body->findBlockByNumber(block).layout()->formats())
+            if (r.format.hasProperty(QTextFormat::FontPointSize))
+                size = std::min(size, r.format.fontPointSize());
+        return size;
+    };
+    // Edits at both ends of the text while held; the view catches up on both.
+    app->ScreenUpdating(false);
+    app->Selection().EndKey(wdStory);
+    const int start = app->Selection().Start();
+    app->Selection().TypeText("后来写的");
+    d.Range(start, start + 4).Font().Hidden(1);
+    d.Range(0, 2).Font().Hidden(1);
+    app->ScreenUpdating(true);
+    EXPECT_LT(smallest(0), 1);
+    EXPECT_LT(smallest(1), 1) << "hidden text takes no room";
+    // Shown again while held: the whole text is shaded anew.
+    app->ScreenUpdating(false);
+    d.ActiveWindow().View().ShowHiddenText(true);
+    app->ScreenUpdating(true);
+    EXPECT_EQ(smallest(0), 100);
+    EXPECT_EQ(smallest(1), 100);
+}
+
 TEST_F(ShapesTest, PagesBreakWhereTheTextFillsThem)
 {
     Document d = app->Documents().Add();
