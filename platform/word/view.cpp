@@ -223,12 +223,16 @@ void DocumentView::setZoom(int percent)
         return;
     // Zoom scales what the view draws; the document keeps its sizes.
     const PageLayout& ps = d->model.pageSetup;
-    if (lineWrapMode() == QTextEdit::FixedPixelWidth)
-        setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
+    const bool fixed = lineWrapMode() == QTextEdit::FixedPixelWidth;
+    // Every paragraph is shaded anew: without a page size first, then laid out once at the width.
+    if (fixed && !layoutHeld_)
+        document()->setPageSize(QSizeF(0, 0));
     if (auto* deco = DecorationsOf(document())) {
         deco->zoom = zoom_ / 100.0;
         deco->redoAll();
     }
+    if (fixed)
+        setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
 }
 
 void DocumentView::holdLayout(bool hold)
