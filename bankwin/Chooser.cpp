@@ -7,6 +7,7 @@
 #include "platform/win/paths.h"
 
 #include <QFile>
+#include <QFont>
 
 #include "pnglib/LoadPNG.h"
 
@@ -105,6 +106,21 @@ void ShowChoices(forms::ControlArray<controls::XPButton>& buttons, const QString
     for (int k = 1; k < n; ++k)
         if (buttons(k))
             buttons(k)->Top(model->Top());
+}
+
+forms::Label* ChooserTitle(forms::Form* form, const QString& caption, const QString& family, double points,
+                           double left, double top, double width, double height)
+{
+    auto* label = new forms::Label(form);
+    label->Caption(caption);
+    label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
+    label->BackStyle(0);
+    QFont f(family);
+    f.setPointSizeF(points);
+    label->setFont(f);
+    label->Move(left, top, width, height);
+    label->adjustSize();
+    return label;
 }
 
 } // namespace bankwin

@@ -2,6 +2,7 @@
 // What the programs' choosers share: the files they offer and how their buttons are placed.
 #include "controls/XPButton.h"
 #include "platform/forms/controlarray.h"
+#include "platform/forms/intrinsics.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ namespace bankwin {
 controls::XPButton* BuildChooser(forms::Form* form, forms::ControlArray<controls::XPButton>& buttons);
 // Paints the banner (PNG resource 3001) onto the form's persistent picture at x, y pixels.
 void PaintBanner(forms::Form* form, int x, int y);
+// The chooser's title in light yellow on the navy ground, at left/top twips in the given font.
+forms::Label* ChooserTitle(forms::Form* form, const QString& caption, const QString& family, double points,
+                           double left, double top, double width, double height);
 
 // Bank files of the program's data folder (four-character names with .QBD), in listing order.
 QStringList BankFiles();

@@ -1,4 +1,4 @@
-// The two-way specification table of a paper: a row per sub-question, a column per section of
+// The two-way table of a paper: a row per sub-question, a column per section of
 // the chapter tree that the paper's questions belong to, and their score totals.
 #include "engine/clsRegEx_impl.h"
 #include "engine/paper_text.h"

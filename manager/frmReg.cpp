@@ -14,16 +14,8 @@
 frmReg::frmReg()
 {
     StrEncry.Add(0, bankwin::BuildChooser(this, StrEMDB));
-    auto* label = new forms::Label(this);
-    label->Caption(QStringLiteral("完全兼容WORD"));
-    label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
-    label->BackStyle(0);
-    QFont f(QStringLiteral("华文行楷"));
-    f.setPointSizeF(21.75);
-    label->setFont(f);
-    label->Move(2640, 2520, 2865, 450);
-    label->adjustSize();
-    Label1.Add(0, label);
+    Label1.Add(0, bankwin::ChooserTitle(this, QStringLiteral("完全兼容WORD"), QStringLiteral("华文行楷"),
+                                        21.75, 2640, 2520, 2865, 450));
     StrEMDB.OnEach([this](controls::XPButton* b, int i) {
         connect(b, &controls::XPButton::Click, this, [this, i] { StrEMDB_Click(i); });
     });

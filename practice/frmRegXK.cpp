@@ -36,16 +36,8 @@ frmRegXK::frmRegXK()
     theChooser() = this;
     setAttribute(Qt::WA_DeleteOnClose, false);
     StrEncry.Add(0, bankwin::BuildChooser(this, StrEMDB));
-    auto* label = new forms::Label(this);
-    label->Caption(QStringLiteral("学库"));
-    label->ForeColor(forms::FromRGBValue(0x0080FFFF)); // light yellow: readable on the navy ground
-    label->BackStyle(0);
-    QFont f(QStringLiteral("隶书"));
-    f.setPointSizeF(26);
-    label->setFont(f);
-    label->Move(3600, 2520, 1500, 600);
-    label->adjustSize();
-    Label1.Add(0, label);
+    Label1.Add(0, bankwin::ChooserTitle(this, QStringLiteral("学库"), QStringLiteral("隶书"), 26, 3600, 2520,
+                                        1500, 600));
     StrEMDB.OnEach([this](controls::XPButton* b, int i) {
         connect(b, &controls::XPButton::Click, this, [this, i] { StrEMDB_Click(i); });
     });

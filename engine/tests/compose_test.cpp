@@ -1,5 +1,5 @@
 // Whole papers composed from the wizard's choice, their answer documents and answer sheets, and
-// the two-way specification table; checked through the text, the saved .docx and LibreOffice.
+// the two-way table of a paper; checked through the text, the saved .docx and LibreOffice.
 #include "engine/tests/paper_fixture.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/progressbar.h"
