@@ -78,4 +78,12 @@ template <class T> QVariant Uniform(const std::shared_ptr<RangeData>& r, T get)
     return first ? get(d->formatAt(s)) : value;
 }
 
+// Word's widest table.
+inline constexpr int kMaxTableColumns = 63;
+
+// Inserts a column right of column `col` of `t`, as wide as that column; a table that would
+// grow past the text width is fitted to it, its columns shrinking in proportion. Cell and
+// table widths are made to agree with the new grid.
+void InsertGridColumn(const DocModel& m, QTextTable* t, int col);
+
 } // namespace word

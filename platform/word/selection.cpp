@@ -496,22 +496,15 @@ bool Selection::InsertColumnsRight()
         Fail(d, QStringLiteral("插入点不在表格中，无法插入列"));
         return false;
     }
+    if (t->columns() >= kMaxTableColumns) {
+        Fail(d, QStringLiteral("表格最多只能有 %1 列，无法再插入列").arg(kMaxTableColumns));
+        return false;
+    }
     const QTextTableCell cell = t->cellAt(c.position());
     const int col = cell.column() + cell.columnSpan() - 1;
     d->extendMode = false;
     return d->edit([&] {
-        QTextTableFormat tf = t->format();
-        QVariantList grid = tf.property(P_TblGrid).toList();
-        t->insertColumns(col + 1, 1);
-        // The new column takes half of the width of the one it was split from.
-        if (grid.size() > col) {
-            const int half = std::max(1, grid[col].toInt() / 2);
-            grid[col] = half;
-            grid.insert(col + 1, half);
-            tf = t->format();
-            tf.setProperty(P_TblGrid, grid);
-            t->setFormat(tf);
-        }
+        InsertGridColumn(d->model, t, col);
         const int pos = t->cellAt(0, col).firstCursorPosition().position();
         Place(d, pos, pos);
         return true;

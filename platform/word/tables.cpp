@@ -15,7 +15,7 @@ namespace word {
 
 namespace {
 
-constexpr int kMaxColumns = 63, kMaxRows = 32767; // Word's own limits
+constexpr int kMaxColumns = kMaxTableColumns, kMaxRows = 32767; // Word's own limits
 
 bool Fail(const std::shared_ptr<DocImpl>& d, const QString& message)
 {
@@ -505,7 +505,97 @@ void ApplyAutoFit(DocModel& m, QTextTable* t, int behavior)
         }
 }
 
+// The grid's widths scaled to add up to `total`, each at least one twip.
+QList<int> Scaled(const QList<int>& grid, int total)
+{
+    qint64 sum = 0;
+    for (int w : grid)
+        sum += w;
+    QList<int> out;
+    qint64 cum = 0;
+    int before = 0;
+    for (int w : grid) {
+        cum += w;
+        const qint64 of = std::max<qint64>(1, sum);
+        const int at = int((cum * total + of / 2) / of);
+        out << std::max(1, at - before);
+        before = at;
+    }
+    return out;
+}
+
 } // namespace
+
+void InsertGridColumn(const DocModel& m, QTextTable* t, int col)
+{
+    QTextTableFormat tf = t->format();
+    const int cols = t->columns(), usable = qRound(UsableWidth(m) * 20);
+    QList<int> grid;
+    for (const QVariant& v : tf.property(P_TblGrid).toList())
+        grid << v.toInt();
+    if (grid.size() != cols)
+        grid = QList<int>(cols, std::max(1, usable / std::max(1, cols)));
+    col = std::clamp(col, 0, cols - 1);
+    int before = 0;
+    for (int w : grid)
+        before += w;
+    t->insertColumns(col + 1, 1);
+    grid.insert(col + 1, grid[col]);
+    // Word keeps the table within the text width, or within its own width when it was wider.
+    const int limit = std::max(usable, before);
+    const bool fitted = before + grid[col + 1] > limit;
+    if (fitted)
+        grid = Scaled(grid, limit);
+    int total = 0;
+    QVariantList gl;
+    for (int w : grid) {
+        gl << w;
+        total += w;
+    }
+    tf = t->format(); // with the constraints Qt gave the new column
+    tf.setProperty(P_TblGrid, gl);
+    // The view follows the grid where it draws fixed or relative widths.
+    QList<QTextLength> widths = tf.columnWidthConstraints();
+    if (widths.size() == grid.size()) {
+        for (int c = 0; c < widths.size(); ++c) {
+            if (widths[c].type() == QTextLength::FixedLength)
+                widths[c] = QTextLength(QTextLength::FixedLength, grid[c] / 15.0);
+            else if (widths[c].type() == QTextLength::PercentageLength)
+                widths[c] = QTextLength(QTextLength::PercentageLength, 100.0 * grid[c] / std::max(1, total));
+        }
+        tf.setColumnWidthConstraints(widths);
+    }
+    // A width given in twips names the grid's sum; auto and percentage widths still hold.
+    const QString pr = tf.property(P_TblPrXml).toString();
+    pugi::xml_document x;
+    const QByteArray src = pr.toUtf8();
+    if (!pr.isEmpty() && x.load_buffer(src.constData(), size_t(src.size()))) {
+        pugi::xml_node w;
+        for (pugi::xml_node k : x.document_element().children())
+            if (LocalName(k) == "tblW")
+                w = k;
+        const QString type = w ? QString::fromUtf8(w.attribute("w:type").value()) : QString();
+        if (w && (type.isEmpty() || type == "dxa"))
+            tf.setProperty(
+                P_TblPrXml,
+                WithTblPrChild(pr, "tblW", QStringLiteral("<w:tblW w:w=\"%1\" w:type=\"dxa\"/>").arg(total)));
+    }
+    t->setFormat(tf);
+    // The new cells came with their neighbours' widths; after a fitting no written width holds.
+    // Without one the writer gives each cell its columns' share of the grid.
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c || !cell.format().hasProperty(P_TcWidth))
+                continue;
+            const bool covers = c <= col + 1 && c + cell.columnSpan() > col + 1;
+            if (!fitted && !covers)
+                continue;
+            QTextCharFormat f = cell.format();
+            f.clearProperty(P_TcWidth);
+            cell.setFormat(f);
+        }
+}
 
 // ---------------------------------------------------------------- Cell
 

@@ -6,7 +6,9 @@
 #include "tests/harness/harness.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace word;
 
@@ -317,6 +319,129 @@ TEST_F(TablesTest, AnAnswerTableBecomesNumberedAnswerLines)
     EXPECT_EQ(t.Rows().Count(), 1);
     ASSERT_FALSE(sel.Rows().ConvertToText(wdSeparateByParagraphs, true).IsNull());
     EXPECT_EQ(Paras(d), (QStringList{"前\r", "题号答案\r", "1、A\r", "2、C\r", "3、B\r", "\r", "后\r"}));
+}
+
+} // namespace
+
+namespace {
+
+// The widths a saved table states: its grid, its cells row by row, and w:tblW.
+struct Widths
+{
+    QList<int> grid;
+    QList<QList<int>> cells;
+    QString table;
+};
+
+Widths WidthsOf(const QByteArray& xml)
+{
+    Widths w;
+    const QString s = QString::fromUtf8(xml);
+    for (const auto& m : QRegularExpression("<w:gridCol w:w=\"(\\d+)\"").globalMatch(s))
+        w.grid << m.captured(1).toInt();
+    for (const auto& row : QRegularExpression("<w:tr>.*?</w:tr>").globalMatch(s)) {
+        QList<int> cells;
+        for (const auto& m :
+             QRegularExpression("<w:tcW w:w=\"(\\d+)\" w:type=\"dxa\"/>").globalMatch(row.captured(0)))
+            cells << m.captured(1).toInt();
+        w.cells << cells;
+    }
+    w.table = QRegularExpression("<w:tblW [^>]*/>").match(s).captured(0);
+    return w;
+}
+
+TEST_F(TablesTest, InsertedColumnTakesItsNeighboursWidthWithinTheTextWidth)
+{
+    // A4 with Word's margins: 8306 twips of text width.
+    const auto cellsOf = [](const QList<int>& widths) {
+        QString tcs;
+        for (int w : widths)
+            tcs += QString("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p/></w:tc>").arg(w);
+        return tcs;
+    };
+    const auto read = [&](const QList<int>& grid, const QString& tblW) {
+        QString cols;
+        for (int w : grid)
+            cols += QString("<w:gridCol w:w=\"%1\"/>").arg(w);
+        return wordtest::Docx("<w:tbl><w:tblPr>" + tblW + "</w:tblPr><w:tblGrid>" + cols +
+                              "</w:tblGrid><w:tr>" + cellsOf(grid) + "</w:tr><w:tr>" + cellsOf(grid) +
+                              "</w:tr></w:tbl><w:p/>");
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray docx; // empty: a 2 × 1 table added as the answer documents add it
+        int beside;      // the column, counted from 1, the new ones go right of
+        int inserts;
+        QList<int> grid; // empty: twelve even columns over the text width
+        QString tblW;
+    } cases[] = {
+        {"added table, eleven answers", {}, 0, 11, {}, "<w:tblW w:w=\"0\" w:type=\"auto\"/>"},
+        {"narrow table grows",
+         read({1000, 2000}, "<w:tblW w:w=\"3000\" w:type=\"dxa\"/>"),
+         1,
+         1,
+         {1000, 1000, 2000},
+         "<w:tblW w:w=\"4000\" w:type=\"dxa\"/>"},
+        {"table at the margin is fitted",
+         read({4000, 4000}, "<w:tblW w:w=\"8000\" w:type=\"dxa\"/>"),
+         2,
+         1,
+         {2769, 2768, 2769},
+         "<w:tblW w:w=\"8306\" w:type=\"dxa\"/>"},
+        {"wider table keeps its width",
+         read({6000, 6000}, "<w:tblW w:w=\"12000\" w:type=\"dxa\"/>"),
+         1,
+         1,
+         {4000, 4000, 4000},
+         "<w:tblW w:w=\"12000\" w:type=\"dxa\"/>"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Document d;
+        Table t;
+        if (k.docx.isEmpty()) {
+            t = Made(d, 2, 1);
+        } else {
+            const QString path = dataPath() + "/in.docx";
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(k.docx);
+            f.close();
+            d = app->Documents().Open(path);
+            t = d.Content().Tables().Item(1);
+        }
+        ASSERT_FALSE(t.IsNull());
+        for (int i = 0; i < k.inserts; ++i) {
+            ASSERT_TRUE(t.Cell(1, k.beside ? k.beside : t.Columns().Count()).Select());
+            ASSERT_TRUE(app->Selection().InsertColumnsRight());
+        }
+        const Widths w = WidthsOf(SavedXml(d));
+        if (k.grid.isEmpty()) {
+            ASSERT_EQ(w.grid.size(), 12);
+            EXPECT_EQ(std::accumulate(w.grid.begin(), w.grid.end(), 0), 8306);
+            const auto [lo, hi] = std::minmax_element(w.grid.begin(), w.grid.end());
+            EXPECT_LE(*hi - *lo, 10) << "every column as wide as the others, up to rounding";
+        } else {
+            EXPECT_EQ(w.grid, k.grid);
+        }
+        ASSERT_EQ(w.cells.size(), 2);
+        EXPECT_EQ(w.cells[0], w.grid) << "cell widths follow the grid";
+        EXPECT_EQ(w.cells[1], w.grid);
+        EXPECT_EQ(w.table, k.tblW);
+        d.Close(wdDoNotSaveChanges);
+    }
+}
+
+TEST_F(TablesTest, ColumnsStopAtWordsLimit)
+{
+    Document d;
+    Table t = Made(d, 1, 62);
+    ASSERT_TRUE(t.Cell(1, 1).Select());
+    EXPECT_TRUE(app->Selection().InsertColumnsRight());
+    EXPECT_FALSE(app->Selection().InsertColumnsRight());
+    EXPECT_TRUE(app->LastError().contains("63")) << app->LastError().toStdString();
+    EXPECT_EQ(t.Columns().Count(), 63);
 }
 
 } // namespace
