@@ -14,6 +14,9 @@
 namespace {
 
 const QString kListNum = QStringLiteral("LISTNUM LegalDefault");
+// Answers in one table row: on a portrait page each column then still holds four answer
+// letters on one line; the next answers go to a table of their own below.
+constexpr int kAnswersPerTable = 8;
 
 // An answer made of choice letters: it begins with A, B, C or D in either case.
 bool isChoice(const QString& answer)
@@ -112,6 +115,7 @@ void clsRegEx::TkAnserS(int16_t Index)
             continue;
         }
         const QString answer = text("答案2").trimmed();
+        const bool noAnswerText = ado::IsNull(rs->Fields(QStringLiteral("答案2")).Value());
         const bool hasDocument = !ado::IsNull(rs->Fields(QStringLiteral("答案1")).Value());
 
         if (FindFirstTx(type)) {
@@ -124,8 +128,11 @@ void clsRegEx::TkAnserS(int16_t Index)
                         units << item.trimmed();
             if (table) {
                 for (const QString& unit : units) {
-                    if (answers.IsNull()) {
+                    const bool full = !answers.IsNull() && answers.Columns().Count() > kAnswersPerTable;
+                    if (answers.IsNull() || full) {
                         toEnd(s);
+                        if (full)
+                            s.TypeParagraph(); // tables that touch would read as one
                         answers = s.Tables().Add(s.Range(), 2, 1, word::wdWord9TableBehavior,
                                                  word::wdAutoFitContent);
                         answers.Cell(1, 1).Range().InsertBefore(QStringLiteral("题号"));
@@ -165,8 +172,11 @@ void clsRegEx::TkAnserS(int16_t Index)
                     number();
                 insertAnswer(*rs, id);
             } else {
-                // One number per sub-question of a composite question.
-                if (answer.startsWith(QChar('@')))
+                // One number for a question without an answer text (an empty text gets none),
+                // one per sub-question of a composite question.
+                if (noAnswerText)
+                    number();
+                else if (answer.startsWith(QChar('@')))
                     for (qsizetype k = items(answer).size(); k > 0; --k) {
                         number();
                         s.TypeParagraph();

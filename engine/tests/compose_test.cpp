@@ -11,7 +11,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace enginetest;
@@ -319,19 +321,19 @@ TEST_F(AnswerPaperTest, AnswerSheetHasEmptyCellsAndBlankAreas)
     EXPECT_EQ(t.value(1), (QStringList{"答案", "", "", "", "", "", ""}));
     const QStringList ps = paragraphs();
     const QString line = QString(23, ' ') + "  、 " + QString(23, ' ');
-    // One number per item of a composite answer, not one per character.
-    EXPECT_EQ(ps.count(line), 2) << ps.join("|\n").toStdString();
+    // A question without an answer text gets one number; a composite one a number per item,
+    // not one per character.
     const int two = ps.indexOf(QRegularExpression("^二、填空题.*"));
-    EXPECT_EQ(ps.value(two + 1), line);
-    EXPECT_EQ(ps.mid(two + 3, 3), (QStringList{"7.", "8.", line})) << ps.join("|\n").toStdString();
+    EXPECT_EQ(ps.value(two + 1), "7." + line) << ps.join("|\n").toStdString();
+    EXPECT_EQ(ps.mid(two + 3, 3), (QStringList{"8.", "9.", line})) << ps.join("|\n").toStdString();
     const int three = ps.indexOf(QRegularExpression("^三、计算题.*"));
-    EXPECT_EQ(ps.mid(three + 1, 4), (QStringList{"9.", "10.", "11.", "解："}))
+    EXPECT_EQ(ps.mid(three + 1, 4), (QStringList{"10.", "11.", "12.", "解："}))
         << ps.join("|\n").toStdString();
     EXPECT_FALSE(ps.join("").contains("计算答案"));
 
     ASSERT_TRUE(app->ActiveDocument().Save());
     const QString xml = documentXml(paper("答案卷"));
-    EXPECT_EQ(xml.count("LISTNUM LegalDefault"), 11);
+    EXPECT_EQ(xml.count("LISTNUM LegalDefault"), 12);
     EXPECT_TRUE(
         xml.contains(QRegularExpression("<w:u w:val=\"single\"/>.*<w:t xml:space=\"preserve\"> {23}</w:t>")))
         << xml.toStdString().substr(0, 3000);
@@ -499,3 +501,176 @@ TEST_F(ComposeTest, DocumentsReadInLibreOffice)
         << table.toStdString();
     EXPECT_TRUE(table.contains(QRegularExpression("总分\\s+5\\s+5"))) << table.toStdString();
 }
+
+namespace {
+
+TEST_F(ComposeTest, AnswerSheetNumbersAQuestionWithoutAnswerTextButNotAnEmptyOne)
+{
+    const auto doc = [](const QString& t) { return makeDocx({t}); };
+    const QVariant null;
+    const QStringList blank{add("填空题", "力", "理解", {{"答案2", null}, {"答案1", doc("空一")}}),
+                            add("填空题", "力", "理解", {{"答案2", ""}, {"答案1", doc("空二")}}),
+                            add("实验题", "力", "理解", {{"答案2", null}, {"答案1", doc("实验")}})};
+    const QStringList calc{add("计算题", "力", "理解", {{"答案2", ""}, {"答案1", doc("算一")}}),
+                           add("计算题", "力", "理解", {{"答案2", null}, {"答案1", doc("算二")}})};
+    writePaper(
+        {{"填空题，3小题，每小题2分，共计6分。", blank}, {"计算题，2小题，每小题10分，共计20分。", calc}});
+
+    engine->TkAnserS(5);
+    const QStringList ps = paragraphs();
+    const QString line = QString(23, ' ') + "  、 " + QString(23, ' ');
+    const int two = ps.indexOf(QRegularExpression("^一、填空题.*"));
+    ASSERT_GE(two, 0) << ps.join("|\n").toStdString();
+    EXPECT_EQ(ps.mid(two + 1, 6), (QStringList{"1." + line, "", line, "", "2." + line, ""}))
+        << ps.join("|\n").toStdString();
+    const int three = ps.indexOf(QRegularExpression("^二、计算题.*"));
+    ASSERT_GT(three, two);
+    EXPECT_EQ(ps.value(three + 1), "解：") << ps.join("|\n").toStdString();
+    EXPECT_EQ(ps.value(three + 6), "3.解：") << ps.join("|\n").toStdString();
+    ASSERT_TRUE(app->ActiveDocument().Save());
+    EXPECT_EQ(documentXml(paper("答案卷")).count("LISTNUM LegalDefault"), 3);
+    if (const QString text = officeText(paper("答案卷")); !text.isEmpty()) {
+        EXPECT_TRUE(text.contains(QRegularExpression("1\\. +、\\s+、\\s+2\\. +、"))) << text.toStdString();
+    }
+
+    // The answers themselves number both: neither text begins with "@".
+    engine->TkAnserS(1);
+    const QStringList as = paragraphs();
+    for (const QString p : {"1.空一", "2.空二", "3.实验", "4.算一", "5.算二"})
+        EXPECT_TRUE(as.contains(p)) << p.toStdString() << "\n" << as.join("|\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+struct PdfWord
+{
+    QString text;
+    int page = 0;
+    QRectF box; // points, from the page's top left
+};
+
+// The words of LibreOffice's PDF of a saved document and the page size; empty when LibreOffice
+// or pdftotext is not installed.
+std::pair<QSizeF, QList<PdfWord>> officeWords(const QString& file)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (word::FindSoffice().isEmpty() || tool.isEmpty())
+        return {};
+    QTemporaryDir out;
+    QString pdf, error;
+    if (!word::ConvertWithSoffice(file, out.path(), "pdf", &pdf, &error, 120000)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    QProcess p;
+    p.start(tool, {"-bbox", pdf, out.filePath("words.html")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed";
+        return {};
+    }
+    QFile f(out.filePath("words.html"));
+    f.open(QIODevice::ReadOnly);
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression pageRe("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"),
+        wordRe("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+               "yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QSizeF size;
+    QList<PdfWord> words;
+    int page = 0;
+    for (qsizetype at = 0;;) {
+        const auto pm = pageRe.match(html, at);
+        if (!pm.hasMatch())
+            break;
+        size = {pm.captured(1).toDouble(), pm.captured(2).toDouble()};
+        const qsizetype end = html.indexOf("</page>", pm.capturedEnd());
+        for (const auto& m : wordRe.globalMatch(html.mid(pm.capturedEnd(), end - pm.capturedEnd()))) {
+            const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+            words << PdfWord{m.captured(5), page,
+                             QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)};
+        }
+        ++page;
+        at = end;
+    }
+    return {size, words};
+}
+
+TEST_F(ComposeTest, AnswerTablesOfManyAnswersFitThePageInLibreOffice)
+{
+    if (word::FindSoffice().isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    for (const char* type : {"单选题", "多选题"})
+        types.ListItems().Add(0, {}, type)->SubItems(3, "是");
+    const QStringList letters{"A", "BC", "D", "ABCD", "c"};
+    QStringList answers;
+    QList<std::pair<QString, QStringList>> sections;
+    for (const auto& [type, n] : {std::pair{"单选题", 5}, {"多选题", 20}, {"选择题", 100}}) {
+        QStringList ids;
+        for (int i = 0; i < n; ++i) {
+            answers << letters[answers.size() % letters.size()];
+            ids << add(type, "力", "理解", {{"答案2", answers.last()}});
+        }
+        sections << std::pair{QString("%1，%2小题，每小题1分，共计%2分。").arg(type).arg(n), ids};
+    }
+    writePaper(sections);
+    ASSERT_TRUE(app->ActiveDocument().Save());
+
+    // Text width of the answer documents: A4 less Word's margins of 90 points.
+    const double textWidth = 595.3 - 180;
+    for (const int index : {1, 5}) {
+        SCOPED_TRACE(index);
+        engine->TkAnserS(index);
+        ASSERT_TRUE(app->ActiveDocument().Save());
+        const QString file = paper(index == 1 ? "答题" : "答案卷");
+
+        // Each table within the text width, no column narrower than a number of three digits needs.
+        const QString xml = documentXml(file);
+        int tables = 0;
+        for (const auto& t : QRegularExpression("<w:tblGrid>.*?</w:tblGrid>").globalMatch(xml)) {
+            int sum = 0;
+            for (const auto& c : QRegularExpression("w:w=\"(\\d+)\"").globalMatch(t.captured(0))) {
+                EXPECT_GE(c.captured(1).toInt(), 600) << t.captured(0).toStdString();
+                sum += c.captured(1).toInt();
+            }
+            EXPECT_LE(sum, qRound(textWidth * 20));
+            ++tables;
+        }
+        EXPECT_GE(tables, 4) << "the long runs of answers in several tables";
+        EXPECT_FALSE(xml.contains("</w:tbl><w:tbl>")) << "tables that touch read as one";
+
+        const auto [page, words] = officeWords(file);
+        ASSERT_FALSE(words.isEmpty());
+        const PdfWord* previous = nullptr;
+        for (int k = 1; k <= answers.size(); ++k) {
+            SCOPED_TRACE(k);
+            QList<const PdfWord*> found;
+            for (const PdfWord& w : words)
+                if (w.text == QString("%1.").arg(k))
+                    found << &w;
+            ASSERT_EQ(found.size(), 1) << "each number once, whole";
+            const PdfWord& number = *found[0];
+            EXPECT_GE(number.box.left(), 90 - 6);
+            EXPECT_LE(number.box.right(), page.width() - 90 + 6);
+            if (previous && previous->page == number.page &&
+                qAbs(previous->box.top() - number.box.top()) < 2) {
+                EXPECT_GE(number.box.left() - previous->box.left(), 30) << "columns a hand can write in";
+            }
+            previous = &number;
+            if (index != 1)
+                continue;
+            // The answer stands whole in the cell below its number.
+            const auto below = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+                return w.page == number.page && w.text == answers[k - 1] &&
+                       qAbs(w.box.left() - number.box.left()) < 3 && w.box.top() > number.box.bottom() &&
+                       w.box.top() < number.box.bottom() + 30;
+            });
+            EXPECT_NE(below, words.end()) << answers[k - 1].toStdString();
+            if (below != words.end()) {
+                EXPECT_LE(below->box.right(), page.width() - 90 + 6);
+            }
+        }
+    }
+}
+
+} // namespace
