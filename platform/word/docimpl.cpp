@@ -74,6 +74,15 @@ QTextCharFormat DocImpl::formatOfCharAt(int pos)
     return c.charFormat();
 }
 
+QTextCharFormat DocImpl::objectAt(int pos)
+{
+    if (pos < 0 || pos >= storyEnd() - 1 || body()->characterAt(pos) != QChar::ObjectReplacementCharacter)
+        return {};
+    QTextCursor c(body());
+    c.setPosition(pos + 1);
+    return c.charFormat();
+}
+
 void DocImpl::InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f)
 {
     QString t = text;
