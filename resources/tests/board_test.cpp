@@ -549,6 +549,9 @@ TEST_F(BoardTest, TextTypedBesideAnInsertedItemStaysText)
         QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
                           pages->viewport()->mapFromGlobal(QPoint(r.right() + 6, r.center().y())));
         QTest::keyClicks(pages, "ABC");
+        QTextCursor typed(doc.impl()->body());
+        typed.setPosition(at + 2);
+        EXPECT_FALSE(typed.charFormat().hasProperty(word::P_ObjKind)) << "typed text took the item's format";
         ASSERT_TRUE(doc.Save());
         word::DocModel m;
         QString err;

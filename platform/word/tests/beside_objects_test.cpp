@@ -91,6 +91,7 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(d.impl()->selection.position(), at + 1);
         Type(d, keys, road.typing);
+        ExpectTyped(d, at + 1);
         const QString path = dataPath() + '/' + name;
         ASSERT_TRUE(d.SaveAs(path));
         ExpectSaved(path);
@@ -118,6 +119,17 @@ protected:
             break;
         }
         QApplication::processEvents();
+    }
+    // "ABC" stands at `pos` as text of its own, not as part of the object before it.
+    static void ExpectTyped(Document d, int pos)
+    {
+        EXPECT_EQ(d.Range(pos, pos + 3).Text(), "ABC");
+        for (int i = pos; i < pos + 3; ++i) {
+            QTextCursor c(d.impl()->body());
+            c.setPosition(i + 1);
+            EXPECT_FALSE(c.charFormat().hasProperty(P_ObjKind)) << "typed text took the object's format";
+            EXPECT_FALSE(c.charFormat().isImageFormat());
+        }
     }
     // The saved document holds the object once and the typed text as text, right after it.
     void ExpectSaved(const QString& path)
@@ -180,6 +192,55 @@ TEST_F(BesideObjectsTest, TextTypedBesideAnObjectInTheWindowStaysText)
                    QStringLiteral("窗%1.docx").arg(++saved_));
         d.Close(wdDoNotSaveChanges);
     }
+}
+
+// Typing over a selected object replaces it with text, in the pane and in the window.
+TEST_F(BesideObjectsTest, TypingOverASelectedObjectReplacesItWithText)
+{
+    app->Visible(true);
+    for (bool inPane : {true, false})
+        for (Typing typing : {Typing::Keys, Typing::InputMethod}) {
+            SCOPED_TRACE(std::string(inPane ? "pane" : "window") +
+                         (typing == Typing::Keys ? ", keys" : ", input method"));
+            DocumentPane pane;
+            Document d;
+            QWidget* keys = nullptr;
+            if (inPane) {
+                pane.resize(500, 400);
+                pane.show();
+                ASSERT_TRUE(pane.CreateEmbed(
+                    Write("temp1.doc", wordtest::Docx("<w:p><w:r><w:t>题</w:t></w:r></w:p>"))));
+                ASSERT_TRUE(pane.DoVerb(DocumentPane::vbOLEPrimary));
+                d = pane.object();
+                keys = pane.view();
+            } else {
+                d = app->Documents().Add();
+                d.Content().Text("题");
+                keys = d.impl()->window->findChild<PageView*>();
+                ASSERT_TRUE(keys);
+            }
+            ASSERT_TRUE(d.Range(1, 1).Select());
+            ObjectOnClipboard(Object::Inline);
+            ASSERT_TRUE(inPane ? pane.Paste() : Selection(d.impl()).Paste());
+            // Selected rightwards: Qt would type with the format of the selection's last character.
+            QTest::keyClick(keys, Qt::Key_End);
+            QTest::keyClick(keys, Qt::Key_Left);
+            QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+            ASSERT_EQ(d.impl()->selection.selectionStart(), 1);
+            ASSERT_EQ(d.impl()->selection.selectionEnd(), 2);
+            Type(d, keys, typing);
+            EXPECT_EQ(d.Content().Text(), "题ABC\r");
+            ExpectTyped(d, 1);
+            const QString path = dataPath() + QStringLiteral("/替%1.docx").arg(++saved_);
+            ASSERT_TRUE(d.SaveAs(path));
+            const QString xml = DocumentXml(path);
+            EXPECT_FALSE(xml.contains("<w:drawing>")) << xml.toStdString();
+            EXPECT_TRUE(xml.contains(">题ABC</w:t>")) << xml.toStdString();
+            if (inPane)
+                pane.Delete();
+            else
+                d.Close(wdDoNotSaveChanges);
+        }
 }
 
 // What LibreOffice makes of it: the typed text and one picture.
