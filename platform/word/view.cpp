@@ -157,7 +157,7 @@ Decorations* DecorationsOf(QTextDocument* doc)
     return doc->findChild<Decorations*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-bool IsPartOfSomething(const QTextCharFormat& f)
+bool CarriesFieldOrObject(const QTextCharFormat& f)
 {
     return f.hasProperty(P_FieldId) || f.hasProperty(P_ObjKind) || f.hasProperty(P_LeadXml);
 }
@@ -168,7 +168,7 @@ bool IsPartOfSomething(const QTextCharFormat& f)
 void plainCaret(QTextEdit* e)
 {
     const QTextCharFormat f = e->currentCharFormat();
-    if (IsPartOfSomething(f))
+    if (CarriesFieldOrObject(f))
         e->setCurrentCharFormat(DocImpl::PlainFormat(f));
 }
 
@@ -308,26 +308,23 @@ void DocumentView::inputMethodEvent(QInputMethodEvent* e)
 
 template <class F> void DocumentView::typePlain(bool inserts, F&& handle)
 {
-    // The caret may have been put beside an object by the model (an insertion, a click on the
-    // page view) without a move of the view's own cursor.
     QTextCursor c = textCursor();
-    if (isReadOnly() || (c.hasSelection() && !(inserts && c.charFormat().hasProperty(P_ObjKind)))) {
-        handle();
-        return;
+    // Typing over a selection takes the format of its last character, an object's too: such a
+    // selection goes first, in the same undo step as the typing.
+    const bool overObject =
+        !isReadOnly() && inserts && c.hasSelection() && c.charFormat().hasProperty(P_ObjKind);
+    if (overObject) {
+        c.beginEditBlock();
+        c.removeSelectedText();
+        setTextCursor(c);
     }
-    if (!c.hasSelection()) {
+    // The caret may stand beside an object without a move of the view's own cursor: the model
+    // put it there (an insertion, a click on the page view).
+    if (!isReadOnly() && !textCursor().hasSelection())
         plainCaret(this);
-        handle();
-        return;
-    }
-    // Typing over a selection would take the format of its last character, an object's too:
-    // the selection goes first, in the same undo step.
-    c.beginEditBlock();
-    c.removeSelectedText();
-    setTextCursor(c);
-    plainCaret(this);
     handle();
-    c.endEditBlock();
+    if (overObject)
+        c.endEditBlock();
 }
 
 QMimeData* DocumentView::createMimeDataFromSelection() const

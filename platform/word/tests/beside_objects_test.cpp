@@ -236,6 +236,10 @@ TEST_F(BesideObjectsTest, TypingOverASelectedObjectReplacesItWithText)
             const QString xml = DocumentXml(path);
             EXPECT_FALSE(xml.contains("<w:drawing>")) << xml.toStdString();
             EXPECT_TRUE(xml.contains(">题ABC</w:t>")) << xml.toStdString();
+            // Undoing the typing brings the picture back.
+            for (int i = 0; i < 3 && d.Content().Text() != "题\x01\r"; ++i)
+                d.Undo();
+            EXPECT_EQ(d.Content().Text(), "题\x01\r");
             if (inPane)
                 pane.Delete();
             else
