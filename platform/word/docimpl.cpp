@@ -55,6 +55,17 @@ QTextCharFormat DocImpl::PlainFormat(QTextCharFormat f)
                   int(QTextFormat::ImageName), int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight),
                   int(QTextFormat::ImageQuality), int(QTextFormat::ObjectIndex)})
         f.clearProperty(p);
+    // Middle, top and bottom place an object in its line; text is only raised or lowered.
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignMiddle:
+    case QTextCharFormat::AlignTop:
+    case QTextCharFormat::AlignBottom:
+    case QTextCharFormat::AlignBaseline:
+        f.clearProperty(QTextFormat::TextVerticalAlignment);
+        break;
+    default:
+        break;
+    }
     return f;
 }
 

@@ -1,6 +1,7 @@
 // Text typed beside a picture or a floating shape, in a document pane and in the
 // word-processor window: it stays text, and the object stays one object.
 #include "platform/word/docimpl.h"
+#include "platform/word/eqeditor.h"
 #include "platform/word/pageview.h"
 #include "platform/word/selection.h"
 #include "platform/word/shapes.h"
@@ -22,7 +23,7 @@ using namespace word;
 
 namespace {
 
-enum class Object { Inline, Floating };
+enum class Object { Inline, Floating, Equation };
 enum class Way { Click, End };
 enum class Typing { Keys, InputMethod, PasteKey, TypeText };
 
@@ -33,7 +34,7 @@ struct Road
     Typing typing;
     std::string name() const
     {
-        static const char* objects[] = {"inline picture", "floating picture"};
+        static const char* objects[] = {"inline picture", "floating picture", "equation"};
         static const char* ways[] = {"click beside it", "End"};
         static const char* typings[] = {"keys", "input method", "Ctrl+V of text", "Selection.TypeText"};
         return std::string(objects[int(object)]) + ", " + ways[int(way)] + ", " + typings[int(typing)];
@@ -43,7 +44,7 @@ struct Road
 std::vector<Road> AllRoads()
 {
     std::vector<Road> out;
-    for (Object o : {Object::Inline, Object::Floating})
+    for (Object o : {Object::Inline, Object::Floating, Object::Equation})
         for (Way w : {Way::Click, Way::End})
             for (Typing t : {Typing::Keys, Typing::InputMethod, Typing::PasteKey, Typing::TypeText})
                 out.push_back({o, w, t});
@@ -53,8 +54,10 @@ std::vector<Road> AllRoads()
 class BesideObjectsTest : public wordtest::SavingTest
 {
 protected:
+    // What the saved document.xml holds once for the object.
+    static QString Mark(Object o) { return o == Object::Equation ? "<m:oMath" : "<w:drawing>"; }
     // Puts the object on the clipboard the way the programs insert it: a picture as itself, a
-    // floating picture as a fragment of another document.
+    // floating picture or an equation as a fragment of another document.
     void ObjectOnClipboard(Object o)
     {
         QImage pic(48, 36, QImage::Format_RGB32);
@@ -63,11 +66,15 @@ protected:
             QApplication::clipboard()->setImage(pic);
             return;
         }
-        const QString file = dataPath() + "/浮动.png";
-        ASSERT_TRUE(pic.save(file));
         Document src = app->Documents().Add(QString(), false, 0, false);
-        ASSERT_FALSE(src.Shapes().AddPicture(file, false, true, 200, 150, 60, 45).IsNull())
-            << app->LastError().toStdString();
+        if (o == Object::Equation) {
+            ASSERT_GT(InsertEquation(src.impl(), 0, 0, "x+1"), 0);
+        } else {
+            const QString file = dataPath() + "/浮动.png";
+            ASSERT_TRUE(pic.save(file));
+            ASSERT_FALSE(src.Shapes().AddPicture(file, false, true, 200, 150, 60, 45).IsNull())
+                << app->LastError().toStdString();
+        }
         ASSERT_TRUE(src.Range(0, 1).Copy()) << app->LastError().toStdString();
         ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kFragmentMime));
         src.Close(wdDoNotSaveChanges);
@@ -94,7 +101,7 @@ protected:
         ExpectTyped(d, at + 1);
         const QString path = dataPath() + '/' + name;
         ASSERT_TRUE(d.SaveAs(path));
-        ExpectSaved(path);
+        ExpectSaved(path, Mark(road.object));
     }
     static void Type(Document d, QWidget* target, Typing typing)
     {
@@ -129,16 +136,18 @@ protected:
             c.setPosition(i + 1);
             EXPECT_FALSE(c.charFormat().hasProperty(P_ObjKind)) << "typed text took the object's format";
             EXPECT_FALSE(c.charFormat().isImageFormat());
+            EXPECT_EQ(c.charFormat().verticalAlignment(), QTextCharFormat::AlignNormal)
+                << "typed text stands on the line, not in its middle";
         }
     }
     // The saved document holds the object once and the typed text as text, right after it.
-    void ExpectSaved(const QString& path)
+    void ExpectSaved(const QString& path, const QString& mark)
     {
         const QString xml = DocumentXml(path);
-        EXPECT_EQ(xml.count("<w:drawing>"), 1) << xml.toStdString();
+        EXPECT_EQ(xml.count(mark), 1) << xml.toStdString();
         EXPECT_EQ(xml.count("ABC"), 1) << xml.toStdString();
         EXPECT_TRUE(xml.contains(">ABC</w:t>")) << xml.toStdString();
-        EXPECT_LT(xml.indexOf("<w:drawing>"), xml.indexOf("ABC"));
+        EXPECT_LT(xml.indexOf(mark), xml.indexOf("ABC"));
     }
 };
 
