@@ -256,6 +256,33 @@ TEST_F(BesideObjectsTest, TypingOverASelectedObjectReplacesItWithText)
         }
 }
 
+// Text that came to carry a floating shape's format (as typing did before) is drawn, saved
+// and pictured as text: the pages hold the shape once.
+TEST_F(BesideObjectsTest, TextWithAFloatingShapesFormatAnchorsNothing)
+{
+    app->Visible(true);
+    Document d = app->Documents().Add();
+    auto* pages = d.impl()->window->findChild<PageView*>();
+    ASSERT_TRUE(pages);
+    ObjectOnClipboard(Object::Floating);
+    ASSERT_TRUE(Selection(d.impl()).Paste());
+    const int at = ObjectPos(d);
+    ASSERT_GE(at, 0);
+    QTextCursor c(d.impl()->body());
+    c.setPosition(at + 1);
+    const QTextCharFormat anchor = c.charFormat();
+    c.insertText("ABC", anchor);
+    c.setPosition(at);
+    c.insertText("xy", anchor);
+    pages->relayoutNow();
+    ASSERT_TRUE(pages->pages());
+    EXPECT_EQ(pages->pages()->shapes().size(), 1u);
+    EXPECT_EQ(d.Shapes().Count(), 1);
+    const QString path = dataPath() + "/锚.docx";
+    ASSERT_TRUE(d.SaveAs(path));
+    ExpectSaved(path, Mark(Object::Floating));
+}
+
 // What LibreOffice makes of it: the typed text and one picture.
 TEST_F(BesideObjectsTest, LibreOfficeShowsThePictureOnceAndTheTypedText)
 {
