@@ -55,6 +55,17 @@ QTextCharFormat DocImpl::PlainFormat(QTextCharFormat f)
                   int(QTextFormat::ImageName), int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight),
                   int(QTextFormat::ImageQuality), int(QTextFormat::ObjectIndex)})
         f.clearProperty(p);
+    // Middle, top and bottom place an object in its line; text is only raised or lowered.
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignMiddle:
+    case QTextCharFormat::AlignTop:
+    case QTextCharFormat::AlignBottom:
+    case QTextCharFormat::AlignBaseline:
+        f.clearProperty(QTextFormat::TextVerticalAlignment);
+        break;
+    default:
+        break;
+    }
     return f;
 }
 
@@ -71,6 +82,15 @@ QTextCharFormat DocImpl::formatOfCharAt(int pos)
     c.setPosition(std::clamp(pos, 0, storyEnd() - 1));
     if (!c.atBlockEnd())
         c.movePosition(QTextCursor::NextCharacter);
+    return c.charFormat();
+}
+
+QTextCharFormat DocImpl::objectAt(int pos)
+{
+    if (pos < 0 || pos >= storyEnd() - 1 || body()->characterAt(pos) != QChar::ObjectReplacementCharacter)
+        return {};
+    QTextCursor c(body());
+    c.setPosition(pos + 1);
     return c.charFormat();
 }
 

@@ -105,6 +105,9 @@ public:
     // The format of the character at `pos`; at a paragraph mark (an empty cell's too), the
     // format typing there gets, never the next paragraph's.
     QTextCharFormat formatOfCharAt(int pos);
+    // The format of the object whose replacement character stands at `pos`; a format without
+    // P_ObjKind when none does (text may carry an object's format and still be text).
+    QTextCharFormat objectAt(int pos);
     void syncWindow(); // the window shows the selection and the view settings
     // Whether Qt holds blocks before tables that Word does not count as paragraphs.
     bool hasPhantoms();

@@ -573,6 +573,20 @@ public:
         out += QStringLiteral("</w:r>");
     }
 
+    // Text that begins at `pos`, in runs split where a bookmark begins or ends.
+    void writeTextAt(const QString& text, int pos, const QString& rPr)
+    {
+        qsizetype start = 0;
+        while (start < text.size()) {
+            emitMarkers(pos + int(start));
+            qsizetype end = text.size();
+            if (next_ < markers_.size() && markers_[next_].pos < pos + end)
+                end = std::max<qsizetype>(start + 1, markers_[next_].pos - pos);
+            writeText(text.mid(start, end - start), rPr);
+            start = end;
+        }
+    }
+
     // Writes a paragraph; false for a block that exists only for Qt.
     bool writeBlock(const QTextBlock& b)
     {
@@ -624,27 +638,27 @@ public:
             const QString rPr = RPr(plain(f));
             const int kind = f.property(P_ObjKind).toInt();
             const QString text = frag.text();
-            int pos = frag.position();
-            if (kind == Obj_Eq) {
-                // Word draws EQ fields from their code; the result is left empty.
-            } else if (kind != Obj_None) {
-                for (qsizetype i = 0; i < text.size(); ++i, ++pos) {
-                    emitMarkers(pos);
+            const int pos = frag.position();
+            if (kind != Obj_None) {
+                // Only the object replacement character stands for the object; any other
+                // character that came to carry the object's format is text.
+                qsizetype start = 0;
+                for (qsizetype i = 0; i <= text.size(); ++i) {
+                    if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
+                        continue;
+                    writeTextAt(text.mid(start, i - start), pos + int(start), rPr);
+                    start = i + 1;
+                    if (i == text.size())
+                        break;
+                    emitMarkers(pos + int(i));
+                    // Word draws EQ fields from their code; the result is left empty.
                     if (kind == Obj_Math)
                         out += f.property(P_ObjXml).toString();
-                    else
+                    else if (kind != Obj_Eq)
                         out += "<w:r>" + rPr + f.property(P_ObjXml).toString() + "</w:r>";
                 }
             } else if (!f.property(P_FieldEmpty).toBool()) {
-                qsizetype start = 0;
-                while (start < text.size()) {
-                    emitMarkers(pos + int(start));
-                    qsizetype end = text.size();
-                    if (next_ < markers_.size() && markers_[next_].pos < pos + end)
-                        end = std::max<qsizetype>(start + 1, markers_[next_].pos - pos);
-                    writeText(text.mid(start, end - start), rPr);
-                    start = end;
-                }
+                writeTextAt(text, pos, rPr);
             }
         }
         const int blockEnd = blockPos + b.length() - 1;

@@ -250,13 +250,10 @@ int InsertEquation(const std::shared_ptr<DocImpl>& d, int start, int end, const 
 
 int EquationAt(const std::shared_ptr<DocImpl>& d, int pos)
 {
-    if (!d || pos < 0 || pos >= d->storyEnd() - 1)
+    if (!d)
         return 0;
-    QTextCursor c(d->body());
-    c.setPosition(pos + 1);
-    const QTextCharFormat f = c.charFormat();
-    if (d->body()->characterAt(pos) != QChar::ObjectReplacementCharacter ||
-        f.property(P_ObjKind).toInt() != Obj_Math)
+    const QTextCharFormat f = d->objectAt(pos);
+    if (f.property(P_ObjKind).toInt() != Obj_Math)
         return 0;
     return f.property(P_ObjId).toInt();
 }

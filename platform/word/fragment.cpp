@@ -259,9 +259,7 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
     // A lone picture goes as itself; anything else as a picture of how it looks.
     QImage img;
     if (sel.selectionEnd() - sel.selectionStart() == 1) {
-        QTextCursor at(d->body());
-        at.setPosition(sel.selectionEnd());
-        const QTextCharFormat f = at.charFormat();
+        const QTextCharFormat f = d->objectAt(sel.selectionStart());
         if (f.property(P_ObjKind).toInt() != Obj_None)
             img = d->model.objectImage(f.property(P_ObjId).toInt());
     }
@@ -274,9 +272,7 @@ QMimeData* FragmentMime(const std::shared_ptr<DocImpl>& d, const QTextCursor& se
 
 QImage ShapePicture(const std::shared_ptr<DocImpl>& d, int pos)
 {
-    QTextCursor at(d->body());
-    at.setPosition(pos + 1);
-    const QTextCharFormat f = at.charFormat();
+    const QTextCharFormat f = d->objectAt(pos);
     ShapeData s;
     if (f.property(P_ObjKind).toInt() != Obj_Anchor || !ParseShapeXml(f.property(P_ObjXml).toString(), s))
         return {};

@@ -33,7 +33,7 @@ enum Prop {
     P_Underline,   // QString: w:u value
     P_Color,       // QString: w:color value ("auto" or hex)
     P_Position,    // int: half points, raised or lowered
-    P_ObjKind,     // int ObjKind: one object character
+    P_ObjKind,     // int ObjKind: on the object replacement character that is the object
     P_ObjXml,      // QString: the element it came as
     P_ObjId,       // int: key of its preview
     P_ObjText,     // QString: linear text (equations)

@@ -47,7 +47,11 @@ std::vector<AnchorAt> Anchors(QTextDocument* doc)
             const QTextCharFormat f = fr.charFormat();
             if (f.property(P_ObjKind).toInt() != Obj_Anchor)
                 continue;
+            // Text that came to carry the anchor's format anchors nothing.
+            const QString t = fr.text();
             for (int i = 0; i < fr.length(); ++i) {
+                if (t[i] != QChar::ObjectReplacementCharacter)
+                    continue;
                 AnchorAt a{fr.position() + i, f.property(P_ObjId).toInt(), {}};
                 if (ParseShapeXml(f.property(P_ObjXml).toString(), a.shape))
                     out.push_back(std::move(a));
@@ -433,10 +437,8 @@ void PageView::paintEvent(QPaintEvent*)
     const int selS = d->selection.selectionStart(), selE = d->selection.selectionEnd();
     int selectedShape = 0;
     if (selE - selS == 1) {
-        QTextCursor c(d->body());
-        c.setPosition(selE);
-        if (c.charFormat().property(P_ObjKind).toInt() == Obj_Anchor)
-            selectedShape = c.charFormat().property(P_ObjId).toInt();
+        if (const QTextCharFormat f = d->objectAt(selS); f.property(P_ObjKind).toInt() == Obj_Anchor)
+            selectedShape = f.property(P_ObjId).toInt();
     }
     const std::vector<const PlacedShape*> layer = LayerOrder(copy_->shapes(), false);
     const auto drawShapes = [&](QPainter& pp, int page, bool behind) {
@@ -559,7 +561,10 @@ int PageView::shapeAt(QPoint pt, int* pos) const
             for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
                 if (it.fragment().charFormat().property(P_ObjKind).toInt() == Obj_Anchor &&
                     it.fragment().charFormat().property(P_ObjId).toInt() == s.id) {
-                    *pos = it.fragment().position();
+                    const qsizetype i = it.fragment().text().indexOf(QChar::ObjectReplacementCharacter);
+                    if (i < 0)
+                        continue;
+                    *pos = it.fragment().position() + int(i);
                     return s.id;
                 }
     }

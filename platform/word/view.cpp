@@ -157,6 +157,21 @@ Decorations* DecorationsOf(QTextDocument* doc)
     return doc->findChild<Decorations*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+bool CarriesFieldOrObject(const QTextCharFormat& f)
+{
+    return f.hasProperty(P_FieldId) || f.hasProperty(P_ObjKind) || f.hasProperty(P_LeadXml);
+}
+
+// Text typed next to a field or an object is plain text, not part of it: the caret (without a
+// selection) takes the format of what stands before it without what makes it a field or an
+// object.
+void plainCaret(QTextEdit* e)
+{
+    const QTextCharFormat f = e->currentCharFormat();
+    if (CarriesFieldOrObject(f))
+        e->setCurrentCharFormat(DocImpl::PlainFormat(f));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- DocumentView
@@ -186,12 +201,8 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextE
         if (!dd)
             return;
         dd->selection = textCursor();
-        // Text typed next to a field or an object is plain text, not part of it.
-        if (!textCursor().hasSelection()) {
-            const QTextCharFormat f = currentCharFormat();
-            if (f.hasProperty(P_FieldId) || f.hasProperty(P_ObjKind) || f.hasProperty(P_LeadXml))
-                setCurrentCharFormat(DocImpl::PlainFormat(f));
-        }
+        if (!textCursor().hasSelection())
+            plainCaret(this);
     });
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (auto dd = d_.lock(); dd && !syncing_)
@@ -284,7 +295,36 @@ void DocumentView::keyPressEvent(QKeyEvent* e)
         redo();
         return;
     }
-    QTextEdit::keyPressEvent(e);
+    const QString t = e->text();
+    const bool inserts = !t.isEmpty() && (t[0].isPrint() || t[0] == '\t') &&
+                         !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    typePlain(inserts, [&] { QTextEdit::keyPressEvent(e); });
+}
+
+void DocumentView::inputMethodEvent(QInputMethodEvent* e)
+{
+    typePlain(!e->commitString().isEmpty(), [&] { QTextEdit::inputMethodEvent(e); });
+}
+
+template <class F> void DocumentView::typePlain(bool inserts, F&& handle)
+{
+    QTextCursor c = textCursor();
+    // Typing over a selection takes the format of its last character, an object's too: such a
+    // selection goes first, in the same undo step as the typing.
+    const bool overObject =
+        !isReadOnly() && inserts && c.hasSelection() && c.charFormat().hasProperty(P_ObjKind);
+    if (overObject) {
+        c.beginEditBlock();
+        c.removeSelectedText();
+        setTextCursor(c);
+    }
+    // The caret may stand beside an object without a move of the view's own cursor: the model
+    // put it there (an insertion, a click on the page view).
+    if (!isReadOnly() && !textCursor().hasSelection())
+        plainCaret(this);
+    handle();
+    if (overObject)
+        c.endEditBlock();
 }
 
 QMimeData* DocumentView::createMimeDataFromSelection() const

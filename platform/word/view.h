@@ -54,10 +54,14 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Runs what the editor does for a key or an input method's text so that typed text is
+    // never part of the field or the object beside the caret.
+    template <class F> void typePlain(bool inserts, F&& handle);
     std::weak_ptr<DocImpl> d_;
     int zoom_ = 100;
     bool syncing_ = false, layoutHeld_ = false;

@@ -6,8 +6,10 @@
 #include "platform/present/model.h"
 #include "platform/present/present.h"
 #include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
 #include "platform/word/eqeditor.h"
 #include "platform/word/fields.h"
+#include "platform/word/pageview.h"
 #include "platform/word/view.h"
 #include "platform/word/window.h"
 #include "platform/word/word.h"
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace zytest;
@@ -164,6 +167,16 @@ protected:
     {
         if (frmMoVeHB* o = frmMoVeHB::loaded())
             QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(0, 0));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The screenshot's rectangle dragged on the still image, from `from` to `to`.
+    static void dragScreenshot(frmMoVeHB* o, QPoint from, QPoint to)
+    {
+        QTest::mousePress(o, Qt::LeftButton, {}, from);
+        QTest::mouseMove(o, to);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(to), o->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(o, &up);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void clickMenu(forms::MenuArray* menu, int index)
@@ -305,12 +318,7 @@ TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
     EXPECT_FALSE(o->still().isNull());
     EXPECT_EQ(markedPixels(o->still()), 0);
     EXPECT_FALSE(p->isVisible());
-    QTest::mousePress(o, Qt::LeftButton, {}, QPoint(120, 100));
-    QTest::mouseMove(o, QPoint(60, 70));
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(60, 70), o->mapToGlobal(QPointF(60, 70)),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(o, &up);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dragScreenshot(o, QPoint(120, 100), QPoint(60, 70));
     EXPECT_FALSE(frmMoVeHB::IsLoaded());
     EXPECT_EQ(picboard::CaptureState, 0);
     ASSERT_EQ(doc.InlineShapes().Count(), pictures + 1) << p->lastMessage.toStdString();
@@ -489,6 +497,71 @@ TEST_F(BoardTest, AGraphicsThumbnailGoesInAtTheSelectionUntilTheOverlayCarriesIt
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
     ASSERT_FALSE(workDoc().IsNull()) << p->lastMessage.toStdString();
     EXPECT_TRUE(workDoc().Content().Text().contains("F = m a"));
+}
+
+// What the board inserts stays one object when the teacher types beside it in the window.
+TEST_F(BoardTest, TextTypedBesideAnInsertedItemStaysText)
+{
+    standardLibrary();
+    frmPicHB* p = openBoard();
+    ASSERT_TRUE(p);
+    const struct
+    {
+        const char* name;
+        std::function<void()> insert;
+    } roads[] = {
+        {"graphics thumbnail",
+         [&] {
+             QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
+             dropOverlay();
+         }},
+        {"floating shape",
+         [&] {
+             QTest::mouseClick(buttons(p)[3], Qt::LeftButton);
+             dropOverlay();
+         }},
+        {"screenshot",
+         [&] {
+             clickMenu(p->frmTOO, 0);
+             frmMoVeHB* o = frmMoVeHB::loaded();
+             ASSERT_TRUE(o);
+             dragScreenshot(o, QPoint(20, 20), QPoint(80, 60));
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.insert();
+        word::Document doc = workDoc();
+        ASSERT_FALSE(doc.IsNull()) << p->lastMessage.toStdString();
+        ASSERT_EQ(doc.InlineShapes().Count() + doc.Shapes().Count(), 1) << p->lastMessage.toStdString();
+        doc.ActiveWindow().Visible(true);
+        auto* w = qobject_cast<word::WordWindow*>(doc.impl()->window.data());
+        ASSERT_TRUE(w);
+        w->setGeometry(0, 0, 900, 700);
+        QCoreApplication::processEvents();
+        auto* pages = w->findChild<word::PageView*>();
+        ASSERT_TRUE(pages && pages->isVisible());
+        // A click just right of the object on its line, then the keys.
+        const int at = int(doc.impl()->body()->toPlainText().indexOf(QChar::ObjectReplacementCharacter));
+        ASSERT_GE(at, 0);
+        const QRect r = w->screenRectOf(at, at + 1, 0);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                          pages->viewport()->mapFromGlobal(QPoint(r.right() + 6, r.center().y())));
+        QTest::keyClicks(pages, "ABC");
+        QTextCursor typed(doc.impl()->body());
+        typed.setPosition(at + 2);
+        EXPECT_FALSE(typed.charFormat().hasProperty(word::P_ObjKind)) << "typed text took the item's format";
+        ASSERT_TRUE(doc.Save());
+        word::DocModel m;
+        QString err;
+        ASSERT_TRUE(word::LoadDocumentFile(doc.FullName(), m, &err)) << err.toStdString();
+        const QString xml = QString::fromUtf8(m.parts.value("word/document.xml"));
+        EXPECT_EQ(xml.count("<w:drawing>"), 1) << xml.toStdString();
+        EXPECT_EQ(xml.count("ABC"), 1) << xml.toStdString();
+        EXPECT_LT(xml.indexOf("<w:drawing>"), xml.indexOf("ABC")) << "typed after the object";
+        doc.Close(word::wdDoNotSaveChanges);
+    }
 }
 
 TEST_F(BoardTest, TheWheelScrollsWhatHasTheFocus)

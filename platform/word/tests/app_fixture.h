@@ -3,6 +3,7 @@
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
+#include <QFile>
 #include <memory>
 
 namespace wordtest {
@@ -20,6 +21,15 @@ protected:
         if (auto a = word::Application::GetObject())
             a->Quit(word::wdDoNotSaveChanges);
         ProgramFolderTest::TearDown();
+    }
+    // Writes `bytes` as `name` in the test's folder; gives its path.
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = dataPath() + "/" + name;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
     }
     std::shared_ptr<word::Application> app;
 };

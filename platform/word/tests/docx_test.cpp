@@ -335,6 +335,63 @@ TEST_F(DocxRoundTrip, TextThatXmlCannotCarryIsDropped)
     EXPECT_EQ(Blocks(again), QStringList{"a<&>b"});
 }
 
+// Characters that came to carry an object's format beside its replacement character: the
+// object is written once, the other characters as text.
+TEST_F(DocxRoundTrip, OnlyTheObjectCharacterIsWrittenAsTheObject)
+{
+    const QString pic =
+        "<w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><a:graphic><a:graphicData>"
+        "<pic:pic><pic:blipFill><a:blip r:embed=\"rIdImg\"/></pic:blipFill></pic:pic>"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing>";
+    const QString floating =
+        "<w:drawing><wp:anchor><wp:extent cx=\"127000\" cy=\"127000\"/><a:graphic>"
+        "<a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rIdImg\"/></pic:blipFill>"
+        "</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing>";
+    const struct
+    {
+        const char* name;
+        QString object; // a paragraph child
+        QString mark;   // what the written object holds once
+        int kind;
+    } cases[] = {
+        {"inline picture", "<w:r>" + pic + "</w:r>", "<wp:inline>", Obj_Picture},
+        {"floating picture", "<w:r>" + floating + "</w:r>", "<wp:anchor>", Obj_Anchor},
+        {"equation", "<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>", "<m:oMath>", Obj_Math},
+        {"page break", "<w:r><w:br w:type=\"page\"/></w:r>", "w:type=\"page\"", Obj_Break},
+    };
+    const QString obj(QChar::ObjectReplacementCharacter);
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        DocModel m;
+        QString err;
+        ASSERT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>前</w:t></w:r>" + tc.object + "</w:p>", kRelImg,
+                                  {{"word/media/image1.png", wordtest::Png()}}),
+                             m, &err))
+            << err.toStdString();
+        QTextCursor c(m.body());
+        c.setPosition(2);
+        const QTextCharFormat f = c.charFormat();
+        ASSERT_EQ(f.property(P_ObjKind).toInt(), tc.kind);
+        c.insertText("ABC", f);
+        c.setPosition(1);
+        c.insertText("xy", f);
+        ASSERT_EQ(Blocks(m), QStringList{"前xy" + obj + "ABC"});
+        WriteDocx(m);
+        const QString xml = QString::fromUtf8(m.parts.value("word/document.xml"));
+        EXPECT_EQ(xml.count(tc.mark), 1) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(">xy</w:t>")) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(">ABC</w:t>")) << xml.toStdString();
+        EXPECT_LT(xml.indexOf(">xy<"), xml.indexOf(tc.mark));
+        EXPECT_LT(xml.indexOf(tc.mark), xml.indexOf(">ABC<"));
+        DocModel again;
+        ASSERT_TRUE(ReadDocx(WriteDocx(m), again, &err)) << err.toStdString();
+        EXPECT_EQ(Blocks(again), QStringList{"前xy" + obj + "ABC"});
+        QTextCursor a(again.body());
+        a.setPosition(6);
+        EXPECT_FALSE(a.charFormat().hasProperty(P_ObjKind)) << "what is read back as text is text";
+    }
+}
+
 TEST_F(DocxRoundTrip, NewDocumentIsAValidPackage)
 {
     DocModel m;

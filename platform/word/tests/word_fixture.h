@@ -5,7 +5,6 @@
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
-#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -23,14 +22,6 @@ protected:
         if (!text.isEmpty())
             d.Content().Text(text);
         return d;
-    }
-    QString Write(const QString& name, const QByteArray& bytes)
-    {
-        const QString p = dataPath() + "/" + name;
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return p;
     }
     QStringList ParaTexts(const Document& d)
     {
