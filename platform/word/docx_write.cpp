@@ -1,6 +1,7 @@
 // Writing the model as a .docx package.
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
+#include "platform/word/eqparse.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/xmlutil.h"
 
@@ -173,6 +174,37 @@ QString RPr(const QTextCharFormat& f)
     if (items.isEmpty())
         return {};
     return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+}
+
+// A run's properties with `extra` put over them, each in its place.
+QString RPrWith(const QString& rPr, const QStringList& extra)
+{
+    if (extra.isEmpty())
+        return rPr;
+    QStringList items = extra;
+    pugi::xml_document d;
+    const QByteArray x = rPr.toUtf8();
+    if (!rPr.isEmpty() && d.load_buffer(x.constData(), size_t(x.size())))
+        for (pugi::xml_node k : d.document_element().children()) {
+            const QString item = NodeXml(k);
+            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const QString& e) {
+                return OrderOf(kRPrOrder, e) == OrderOf(kRPrOrder, item);
+            });
+            if (!replaced)
+                items << item;
+        }
+    return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+}
+
+// An EQ field's result, drawn from its code for the readers that show results.
+QString EqResultXml(const QString& code, const QString& rPr)
+{
+    QString out;
+    for (const eq::ResultPiece& p : eq::FieldResult(code))
+        out += !p.math.isEmpty() ? p.math
+                                 : "<w:r>" + RPrWith(rPr, p.runPr) + "<w:t xml:space=\"preserve\">" +
+                                       EscapeText(p.text) + "</w:t></w:r>";
+    return out;
 }
 
 QString JcOf(Qt::Alignment a)
@@ -504,11 +536,18 @@ public:
         out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>" + rPr +
                "<w:instrText xml:space=\"preserve\"> " + EscapeText(f.property(P_FieldCode).toString()) +
                " </w:instrText></w:r>";
-        if (!f.property(P_FieldEmpty).toBool())
-            out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"separate\"/></w:r>";
+        // An EQ result is written again from the code each time, whatever was read or shown.
+        eqField_ = FieldTypeOfCode(f.property(P_FieldCode).toString()) == wdFieldFormula;
+        const QString result = eqField_ ? EqResultXml(f.property(P_FieldCode).toString(), rPr) : QString();
+        if (!f.property(P_FieldEmpty).toBool() || !result.isEmpty())
+            out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + result;
         fieldRPr_ = rPr;
     }
-    void closeComplex() { out += "<w:r>" + fieldRPr_ + "<w:fldChar w:fldCharType=\"end\"/></w:r>"; }
+    void closeComplex()
+    {
+        out += "<w:r>" + fieldRPr_ + "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+        eqField_ = false;
+    }
 
     static QTextCharFormat plain(QTextCharFormat f)
     {
@@ -625,8 +664,8 @@ public:
             const int kind = f.property(P_ObjKind).toInt();
             const QString text = frag.text();
             int pos = frag.position();
-            if (kind == Obj_Eq) {
-                // Word draws EQ fields from their code; the result is left empty.
+            if (kind == Obj_Eq || (eqField_ && fid == field_)) {
+                // The result was written with the code.
             } else if (kind != Obj_None) {
                 for (qsizetype i = 0; i < text.size(); ++i, ++pos) {
                     emitMarkers(pos);
@@ -678,6 +717,7 @@ private:
     std::vector<Marker> markers_;
     size_t next_ = 0;
     int field_ = 0, simple_ = 0, link_ = 0;
+    bool eqField_ = false;
     QString fieldRPr_;
 };
 
