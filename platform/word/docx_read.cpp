@@ -352,8 +352,9 @@ public:
     bool inCode() const { return !fields.empty() && !fields.front().inResult; }
     bool inEqResult() const
     {
-        return !fields.empty() && fields.front().inResult &&
-               FieldTypeOfCode(fields.front().code.trimmed()) == wdFieldFormula;
+        if (fields.empty())
+            return simpleField && FieldTypeOfCode(simpleCode) == wdFieldFormula;
+        return fields.front().inResult && FieldTypeOfCode(fields.front().code.trimmed()) == wdFieldFormula;
     }
 
     void insertObject(QTextCursor& c, ObjKind kind, pugi::xml_node n, QTextCharFormat f, const QString& media,
@@ -432,7 +433,7 @@ public:
         QTextCharFormat f;
         if (pugi::xml_node rPr = r.child("w:rPr"))
             readCharFormat(rPr, f);
-        if (inEqResult())
+        if (inEqResult() && !fields.empty())
             f = fields.front().codeFormat;
         QString text;
         const auto flush = [&] {

@@ -536,9 +536,7 @@ public:
         out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>" + rPr +
                "<w:instrText xml:space=\"preserve\"> " + EscapeText(f.property(P_FieldCode).toString()) +
                " </w:instrText></w:r>";
-        // An EQ result is written again from the code each time, whatever was read or shown.
-        eqField_ = FieldTypeOfCode(f.property(P_FieldCode).toString()) == wdFieldFormula;
-        const QString result = eqField_ ? EqResultXml(f.property(P_FieldCode).toString(), rPr) : QString();
+        const QString result = eqResult(f, rPr);
         if (!f.property(P_FieldEmpty).toBool() || !result.isEmpty())
             out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + result;
         fieldRPr_ = rPr;
@@ -546,7 +544,17 @@ public:
     void closeComplex()
     {
         out += "<w:r>" + fieldRPr_ + "<w:fldChar w:fldCharType=\"end\"/></w:r>";
-        eqField_ = false;
+        eqWritten_ = 0;
+    }
+
+    // An EQ field's result is written again from the code each time, whatever was read or shown.
+    QString eqResult(const QTextCharFormat& f, const QString& rPr)
+    {
+        const QString code = f.property(P_FieldCode).toString();
+        if (FieldTypeOfCode(code) != wdFieldFormula)
+            return {};
+        eqWritten_ = f.property(P_FieldId).toInt();
+        return EqResultXml(code, rPr);
     }
 
     static QTextCharFormat plain(QTextCharFormat f)
@@ -560,6 +568,7 @@ public:
         if (simple_) {
             out += QStringLiteral("</w:fldSimple>");
             simple_ = 0;
+            eqWritten_ = 0;
         }
     }
     void closeLink()
@@ -652,8 +661,8 @@ public:
             if (fid && fid != field_ && fid != simple_) {
                 emitMarkers(frag.position());
                 if (isSimple) {
-                    out +=
-                        "<w:fldSimple w:instr=\" " + EscapeAttr(f.property(P_FieldCode).toString()) + " \">";
+                    out += "<w:fldSimple w:instr=\" " + EscapeAttr(f.property(P_FieldCode).toString()) +
+                           " \">" + eqResult(f, RPr(plain(f)));
                     simple_ = fid;
                 } else {
                     openComplex(f);
@@ -664,7 +673,7 @@ public:
             const int kind = f.property(P_ObjKind).toInt();
             const QString text = frag.text();
             int pos = frag.position();
-            if (kind == Obj_Eq || (eqField_ && fid == field_)) {
+            if (kind == Obj_Eq || (eqWritten_ && fid == eqWritten_)) {
                 // The result was written with the code.
             } else if (kind != Obj_None) {
                 for (qsizetype i = 0; i < text.size(); ++i, ++pos) {
@@ -717,7 +726,7 @@ private:
     std::vector<Marker> markers_;
     size_t next_ = 0;
     int field_ = 0, simple_ = 0, link_ = 0;
-    bool eqField_ = false;
+    int eqWritten_ = 0; // the field whose result was written with its code
     QString fieldRPr_;
 };
 

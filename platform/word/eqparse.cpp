@@ -94,8 +94,8 @@ std::vector<Node> ParseEq(const QString& code)
     if (body.startsWith(QLatin1String("EQ"), Qt::CaseInsensitive))
         body = body.mid(2).trimmed();
     // \* jc2, \* "Font:…", \* hps20 and \* MERGEFORMAT say how the field is laid out.
-    static const QRegularExpression format(QStringLiteral("\\\\\\*\\s*(\"[^\"]*\"|\\S+)\\s*"));
-    body.remove(format);
+    static const QRegularExpression format(QStringLiteral("\\s*\\\\\\*\\s*(\"[^\"]*\"|\\S+)"));
+    body = body.remove(format).trimmed();
     Parser p(body.left(4000));
     return p.sequence(0);
 }

@@ -1,6 +1,8 @@
 // EQ fields as other readers see them: the result written after the code, and LibreOffice's PDF.
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/eqparse.h"
+#include "platform/word/model.h"
 #include "platform/word/omml.h"
 #include "platform/word/tests/app_fixture.h"
 #include "platform/word/tests/docx_maker.h"
@@ -124,7 +126,9 @@ TEST_F(EqResultTest, ADocumentReadWithEmptyOrStaleResultsGetsNewOnes)
     const QString separate = QStringLiteral("<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>");
     const QString body =
         "<w:p>" + run.arg("密度 ρ = ") + field.arg(QString()) + "</w:p><w:p>" + run.arg("速度 ") +
-        field.arg(separate + run.arg("old") + MathToOmml(ParseLinearMath("x/y"))) + run.arg(" 完") + "</w:p>";
+        field.arg(separate + run.arg("old") + MathToOmml(ParseLinearMath("x/y"))) + run.arg(" 完") +
+        "</w:p><w:p>" + run.arg("又 ") + "<w:fldSimple w:instr=\" EQ \\F(m,V) \">" +
+        MathToOmml(ParseLinearMath("x/y")) + "</w:fldSimple></w:p>";
     const QString path = dataPath() + "/read.docx";
     {
         QFile f(path);
@@ -133,16 +137,32 @@ TEST_F(EqResultTest, ADocumentReadWithEmptyOrStaleResultsGetsNewOnes)
     }
     Document d = app->Documents().Open(path);
     ASSERT_FALSE(d.IsNull());
-    EXPECT_EQ(d.Content().Text(), "密度 ρ = \r速度  完\r");
-    EXPECT_EQ(Codes(d), (QStringList{"EQ \\F(m,V)", "EQ \\F(m,V)"}));
+    EXPECT_EQ(d.Content().Text(), "密度 ρ = \r速度  完\r又 \r");
+    EXPECT_EQ(Codes(d), (QStringList{"EQ \\F(m,V)", "EQ \\F(m,V)", "EQ \\F(m,V)"}));
     ASSERT_TRUE(d.Save());
-    const QStringList results = Results(DocumentXml(path));
-    ASSERT_EQ(results.size(), 2);
+    const QString xml = DocumentXml(path);
+    QStringList results = Results(xml);
+    const qsizetype simple = xml.indexOf("<w:fldSimple");
+    ASSERT_GE(simple, 0);
+    results << xml.mid(simple, xml.indexOf("</w:fldSimple>") - simple);
+    ASSERT_EQ(results.size(), 3);
     for (const QString& r : results) {
         EXPECT_TRUE(r.contains("<m:f><m:num><m:r><m:t xml:space=\"preserve\">m</m:t>")) << r.toStdString();
         EXPECT_FALSE(r.contains("old"));
         EXPECT_FALSE(r.contains(">x<"));
     }
+}
+
+TEST_F(EqResultTest, FormatSwitchesDrawNothing)
+{
+    // The valence the element table inserts: its \\* switches say how Word lays the guide out.
+    const QFont font("Times New Roman", 10);
+    const QImage bare = RenderEq("EQ \\o\\ad(\\s\\up 9(+3),Fe)", font);
+    EXPECT_EQ(RenderEq("EQ \\* jc2 \\* \"Font:Times New Roman\" \\* hps20 \\o\\ad(\\s\\up 9(+3),Fe)", font),
+              bare);
+    const std::vector<eq::ResultPiece> pieces = eq::FieldResult("EQ \\F(m,V) \\* MERGEFORMAT");
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FALSE(pieces[0].math.contains("MERGEFORMAT"));
 }
 
 // ---------------------------------------------------------------- LibreOffice
