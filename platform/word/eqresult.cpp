@@ -81,9 +81,13 @@ QString Enclosed(const Node& o)
 
 // ---------------------------------------------------------------- Office Math
 
+// Normal text, as Word draws an EQ field's text in the field's font: LibreOffice takes it as it
+// stands, where a lone bracket or a _ ^ # % in math text would be read as its own syntax.
 QString MathRun(const QString& t)
 {
-    return t.isEmpty() ? QString() : "<m:r><m:t xml:space=\"preserve\">" + EscapeText(t) + "</m:t></m:r>";
+    return t.isEmpty()
+               ? QString()
+               : "<m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">" + EscapeText(t) + "</m:t></m:r>";
 }
 
 QString Omml(const Seq& seq, int depth);

@@ -56,13 +56,17 @@ struct Case
     const char* inResult; // a piece of the result's XML
 };
 const Case kCases[] = {
-    {"EQ \\F(m,V)", "<m:f><m:num><m:r><m:t xml:space=\"preserve\">m</m:t></m:r></m:num>"},
+    {"EQ \\F(m,V)",
+     "<m:f><m:num><m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">m</m:t></m:r></m:num>"},
+    {"EQ \\F(a\\,b\\),3)",
+     "<m:num><m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">a,b)</m:t></m:r></m:num>"},
     {"EQ \\R(,3)", "<m:degHide m:val=\"1\"/>"},
-    {"EQ \\R(3,8)", "<m:deg><m:r><m:t xml:space=\"preserve\">3</m:t></m:r></m:deg>"},
+    {"EQ \\R(3,8)", "<m:deg><m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">3</m:t></m:r></m:deg>"},
     {"EQ \\S(2,3)", "<m:sSubSup>"},
     {"EQ x\\S\\up(2)", "<w:vertAlign w:val=\"superscript\"/>"},
     {"EQ a\\S\\do(1)", "<w:vertAlign w:val=\"subscript\"/>"},
-    {"EQ \\F(\\R(p\\S\\up(2)+q),w)", "<m:sSup><m:e><m:r><m:t xml:space=\"preserve\">p</m:t>"},
+    {"EQ \\F(\\R(p\\S\\up(2)+q),w)",
+     "<m:sSup><m:e><m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">p</m:t>"},
     {"EQ \\B\\lc\\{\\rc\\}(y)", "<m:begChr m:val=\"{\"/><m:endChr m:val=\"}\"/>"},
     {"EQ \\B(a+b)", "<m:begChr m:val=\"(\"/>"},
     {"eq \\s\\do2(\\d\\ba7(26))", "<w:position w:val=\"-4\"/>"},
@@ -147,7 +151,8 @@ TEST_F(EqResultTest, ADocumentReadWithEmptyOrStaleResultsGetsNewOnes)
     results << xml.mid(simple, xml.indexOf("</w:fldSimple>") - simple);
     ASSERT_EQ(results.size(), 3);
     for (const QString& r : results) {
-        EXPECT_TRUE(r.contains("<m:f><m:num><m:r><m:t xml:space=\"preserve\">m</m:t>")) << r.toStdString();
+        EXPECT_TRUE(r.contains("<m:f><m:num><m:r><m:rPr><m:nor/></m:rPr><m:t xml:space=\"preserve\">m</m:t>"))
+            << r.toStdString();
         EXPECT_FALSE(r.contains("old"));
         EXPECT_FALSE(r.contains(">x<"));
     }
@@ -219,6 +224,8 @@ TEST_F(EqResultTest, LibreOfficeDrawsEachSwitch)
     const std::vector<Look> looks = {
         {"EQ \\F(m,V)", {"m", "V"}, "m", "V"},
         {"EQ \\F(质量,体积)", {"质量", "体积"}, "质量", "体积"},
+        {"EQ \\F(a\\,b\\),3)", {"a,b)", "3"}, "a,b)", "3"},
+        {"EQ \\F(x_1 50%,#y)", {"x_1", "50%", "#y"}, "50%", "#y"},
         {"EQ \\R(,3)", {"√", "3"}},
         {"EQ \\R(3,8)", {"√", "3", "8"}, "3", "8"},
         {"EQ \\S(2,3)", {"2", "3"}, "2", "3"},
@@ -261,6 +268,9 @@ TEST_F(EqResultTest, LibreOfficeDrawsEachSwitch)
         QStringList seen;
         for (const Word& w : words[i])
             seen << w.text;
+        for (QString& t : seen) // a list's commas run into its items
+            while (t.size() > 1 && (t.startsWith(',') || t.endsWith(',')))
+                t = t.startsWith(',') ? t.mid(1) : t.chopped(1);
         const auto find = [&](const char* piece) -> const Word* {
             for (const Word& w : words[i])
                 if (w.text == QString::fromUtf8(piece))
