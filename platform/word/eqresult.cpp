@@ -287,29 +287,28 @@ public:
         return true;
     }
 
-    void runs(const Seq& seq, const QStringList& pr)
+    // `raised`: half-points above the baseline the enclosing scripts have moved to.
+    void runs(const Seq& seq, const QStringList& pr, int raised = 0)
     {
         for (const Node& n : seq) {
             if (n.cmd.isEmpty()) {
                 text(n.text, pr);
             } else if (n.cmd == "D") {
-                // \fo and \ba move by points: a zero-width character spaced by as much.
-                const int by = 20 * (OptNumber(n.opts, "fo") - OptNumber(n.opts, "ba"));
-                if (by)
-                    text(kZeroWidth, With(pr, QStringLiteral("<w:spacing w:val=\"%1\"/>").arg(by)));
+                // The move is not drawn, as in the view: LibreOffice spaces no zero-width run.
                 for (const Seq& a : n.args)
-                    runs(a, pr);
+                    runs(a, pr, raised);
             } else if (n.cmd == "S") {
                 const int pt = OptNumber(n.opts, IsDown(n) ? "do" : "up");
-                const QString item =
-                    pt ? QStringLiteral("<w:position w:val=\"%1\"/>").arg(IsDown(n) ? -2 * pt : 2 * pt)
-                    : IsDown(n) ? QStringLiteral("<w:vertAlign w:val=\"subscript\"/>")
-                                : QStringLiteral("<w:vertAlign w:val=\"superscript\"/>");
-                runs(n.args[0], With(pr, item));
+                const int to = raised + (IsDown(n) ? -2 * pt : 2 * pt);
+                const QString item = pt          ? QStringLiteral("<w:position w:val=\"%1\"/>").arg(to)
+                                     : IsDown(n) ? QStringLiteral("<w:vertAlign w:val=\"subscript\"/>")
+                                                 : QStringLiteral("<w:vertAlign w:val=\"superscript\"/>");
+                runs(n.args[0], With(pr, item), to);
             } else if (n.cmd == "X") {
                 runs(n.args[0],
                      With(pr, QStringLiteral(
-                                  "<w:bdr w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>")));
+                                  "<w:bdr w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>")),
+                     raised);
             } else if (n.cmd == "O") {
                 text(Enclosed(n), pr);
             }
@@ -317,8 +316,11 @@ public:
     }
 
 private:
+    // A script of a script is placed as the inner one says.
     static QStringList With(QStringList pr, const QString& item)
     {
+        const auto name = [](const QString& x) { return x.section(QRegularExpression("[ />]"), 0, 0); };
+        pr.removeIf([&](const QString& p) { return name(p) == name(item); });
         pr << item;
         return pr;
     }
