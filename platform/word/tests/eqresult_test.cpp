@@ -238,6 +238,7 @@ TEST_F(EqResultTest, LibreOfficeDrawsEachSwitch)
          {"+3", "Fe"},
          "+3",
          "Fe"},
+        {"EQ \\s\\do8(lo)", {"lo"}},
         {"EQ \\o\\ac(○,1)", {"①"}},
         {"EQ \\a\\al(1,2,3)", {"1", "2", "3"}, "1", "3"},
         {"EQ \\l(a,b,c)", {"a", "b", "c"}},
