@@ -623,11 +623,8 @@ public:
             } else if (n == "w:proofErr" || n == "w:permStart" || n == "w:permEnd") {
                 continue;
             } else if (n == "m:oMath" || n == "m:oMathPara") {
-                if (inCode())
-                    continue;
-                if (inEqResult())
-                    continue; // the field is drawn again from its code
-
+                if (inCode() || inEqResult())
+                    continue; // an EQ field is drawn again from its code
                 QString linear;
                 Collect col(linear);
                 k.traverse(col);

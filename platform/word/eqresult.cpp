@@ -15,16 +15,18 @@ const QChar kZeroWidth(0x200B); // the base of a script that stands alone
 
 using Seq = std::vector<Node>;
 
+// An option is \name, or the name glued to the switch (\sdo2).
 int OptNumber(const QString& opts, const char* name)
 {
-    const QRegularExpression re(QStringLiteral("\\\\%1\\s*(\\d+)").arg(QLatin1String(name)),
+    const QRegularExpression re(QStringLiteral("(?:^|\\\\)%1\\s*(\\d+)").arg(QLatin1String(name)),
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(opts).captured(1).toInt();
 }
 
 bool HasOpt(const QString& opts, const char* name)
 {
-    return opts.contains('\\' + QLatin1String(name), Qt::CaseInsensitive);
+    return opts.startsWith(QLatin1String(name), Qt::CaseInsensitive) ||
+           opts.contains('\\' + QLatin1String(name), Qt::CaseInsensitive);
 }
 
 // The character after \lc\, \rc\, \bc\, \fc\ or \vc\.

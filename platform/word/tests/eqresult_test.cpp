@@ -71,6 +71,7 @@ const Case kCases[] = {
     {"EQ \\B(a+b)", "<m:begChr m:val=\"(\"/>"},
     {"eq \\s\\do2(\\d\\ba7(26))", "<w:position w:val=\"-4\"/>"},
     {"EQ \\o\\ac(○,1)", "①"},
+    {"EQ x\\sdo2(i)", "<w:position w:val=\"-4\"/>"},
     {"EQ \\s\\up4(a\\s\\up2(b))", "<w:position w:val=\"12\"/>"},
     {"EQ \\a\\al(1,2,3)", "<m:eqArr>"},
     {"EQ \\l(a,b,c)", "<m:t xml:space=\"preserve\">,</m:t>"},
