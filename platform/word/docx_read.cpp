@@ -168,6 +168,7 @@ public:
         QString code;
         bool inResult = false;
         bool any = false;
+        QTextCharFormat codeFormat; // an EQ result is drawn again from the code, in the code's format
     };
     std::vector<OpenField> fields;
     QMap<QString, QPair<QString, int>> openBookmarks; // id → name, start
@@ -349,6 +350,12 @@ public:
     }
 
     bool inCode() const { return !fields.empty() && !fields.front().inResult; }
+    bool inEqResult() const
+    {
+        if (fields.empty())
+            return simpleField && FieldTypeOfCode(simpleCode) == wdFieldFormula;
+        return fields.front().inResult && FieldTypeOfCode(fields.front().code.trimmed()) == wdFieldFormula;
+    }
 
     void insertObject(QTextCursor& c, ObjKind kind, pugi::xml_node n, QTextCharFormat f, const QString& media,
                       QSizeF size, const QString& linear = {})
@@ -426,6 +433,8 @@ public:
         QTextCharFormat f;
         if (pugi::xml_node rPr = r.child("w:rPr"))
             readCharFormat(rPr, f);
+        if (inEqResult() && !fields.empty())
+            f = fields.front().codeFormat;
         QString text;
         const auto flush = [&] {
             if (!text.isEmpty() && !inCode())
@@ -458,18 +467,20 @@ public:
                     text += QChar::LineSeparator;
                 }
             } else if (n == "w:instrText") {
-                if (!fields.empty() && !fields.front().inResult && fields.size() == 1)
+                if (!fields.empty() && !fields.front().inResult && fields.size() == 1) {
+                    if (fields.front().code.trimmed().isEmpty())
+                        fields.front().codeFormat = f;
                     fields.front().code += QString::fromUtf8(k.child_value());
-                else if (fields.size() > 1 && !fields.front().inResult)
+                } else if (fields.size() > 1 && !fields.front().inResult)
                     fields.front().code += QString::fromUtf8(k.child_value());
             } else if (n == "w:fldChar") {
                 flush();
                 const QByteArray t = k.attribute("w:fldCharType").value();
                 if (t == "begin") {
                     if (fields.empty()) {
-                        fields.push_back({m_.newFieldId(), {}});
+                        fields.push_back({m_.newFieldId(), {}, false, false, {}});
                     } else {
-                        fields.push_back({0, {}});
+                        fields.push_back({0, {}, false, false, {}});
                     }
                 } else if (t == "separate") {
                     if (fields.size() == 1)
@@ -612,6 +623,8 @@ public:
             } else if (n == "w:proofErr" || n == "w:permStart" || n == "w:permEnd") {
                 continue;
             } else if (n == "m:oMath" || n == "m:oMathPara") {
+                if (inCode() || inEqResult())
+                    continue; // an EQ field is drawn again from its code
                 QString linear;
                 Collect col(linear);
                 k.traverse(col);

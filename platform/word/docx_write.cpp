@@ -1,6 +1,7 @@
 // Writing the model as a .docx package.
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
+#include "platform/word/eqparse.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/xmlutil.h"
 
@@ -173,6 +174,37 @@ QString RPr(const QTextCharFormat& f)
     if (items.isEmpty())
         return {};
     return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+}
+
+// A run's properties with `extra` put over them, each in its place.
+QString RPrWith(const QString& rPr, const QStringList& extra)
+{
+    if (extra.isEmpty())
+        return rPr;
+    QStringList items = extra;
+    pugi::xml_document d;
+    const QByteArray x = rPr.toUtf8();
+    if (!rPr.isEmpty() && d.load_buffer(x.constData(), size_t(x.size())))
+        for (pugi::xml_node k : d.document_element().children()) {
+            const QString item = NodeXml(k);
+            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const QString& e) {
+                return OrderOf(kRPrOrder, e) == OrderOf(kRPrOrder, item);
+            });
+            if (!replaced)
+                items << item;
+        }
+    return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+}
+
+// An EQ field's result, drawn from its code for the readers that show results.
+QString EqResultXml(const QString& code, const QString& rPr)
+{
+    QString out;
+    for (const eq::ResultPiece& p : eq::FieldResult(code))
+        out += !p.math.isEmpty() ? p.math
+                                 : "<w:r>" + RPrWith(rPr, p.runPr) + "<w:t xml:space=\"preserve\">" +
+                                       EscapeText(p.text) + "</w:t></w:r>";
+    return out;
 }
 
 QString JcOf(Qt::Alignment a)
@@ -504,11 +536,26 @@ public:
         out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>" + rPr +
                "<w:instrText xml:space=\"preserve\"> " + EscapeText(f.property(P_FieldCode).toString()) +
                " </w:instrText></w:r>";
-        if (!f.property(P_FieldEmpty).toBool())
-            out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"separate\"/></w:r>";
+        const QString result = eqResult(f, rPr);
+        if (!f.property(P_FieldEmpty).toBool() || !result.isEmpty())
+            out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + result;
         fieldRPr_ = rPr;
     }
-    void closeComplex() { out += "<w:r>" + fieldRPr_ + "<w:fldChar w:fldCharType=\"end\"/></w:r>"; }
+    void closeComplex()
+    {
+        out += "<w:r>" + fieldRPr_ + "<w:fldChar w:fldCharType=\"end\"/></w:r>";
+        eqWritten_ = 0;
+    }
+
+    // An EQ field's result is written again from the code each time, whatever was read or shown.
+    QString eqResult(const QTextCharFormat& f, const QString& rPr)
+    {
+        const QString code = f.property(P_FieldCode).toString();
+        if (FieldTypeOfCode(code) != wdFieldFormula)
+            return {};
+        eqWritten_ = f.property(P_FieldId).toInt();
+        return EqResultXml(code, rPr);
+    }
 
     static QTextCharFormat plain(QTextCharFormat f)
     {
@@ -521,6 +568,7 @@ public:
         if (simple_) {
             out += QStringLiteral("</w:fldSimple>");
             simple_ = 0;
+            eqWritten_ = 0;
         }
     }
     void closeLink()
@@ -627,8 +675,8 @@ public:
             if (fid && fid != field_ && fid != simple_) {
                 emitMarkers(frag.position());
                 if (isSimple) {
-                    out +=
-                        "<w:fldSimple w:instr=\" " + EscapeAttr(f.property(P_FieldCode).toString()) + " \">";
+                    out += "<w:fldSimple w:instr=\" " + EscapeAttr(f.property(P_FieldCode).toString()) +
+                           " \">" + eqResult(f, RPr(plain(f)));
                     simple_ = fid;
                 } else {
                     openComplex(f);
@@ -639,7 +687,9 @@ public:
             const int kind = f.property(P_ObjKind).toInt();
             const QString text = frag.text();
             const int pos = frag.position();
-            if (kind != Obj_None) {
+            if (kind == Obj_None && eqWritten_ && fid == eqWritten_) {
+                // The result was written with the code; what the model held as its result is skipped.
+            } else if (kind != Obj_None) {
                 // Only the object replacement character stands for the object; any other
                 // character that came to carry the object's format is text.
                 qsizetype start = 0;
@@ -651,7 +701,7 @@ public:
                     if (i == text.size())
                         break;
                     emitMarkers(pos + int(i));
-                    // Word draws EQ fields from their code; the result is left empty.
+                    // An EQ field's result was written with its code.
                     if (kind == Obj_Math)
                         out += f.property(P_ObjXml).toString();
                     else if (kind != Obj_Eq)
@@ -692,6 +742,7 @@ private:
     std::vector<Marker> markers_;
     size_t next_ = 0;
     int field_ = 0, simple_ = 0, link_ = 0;
+    int eqWritten_ = 0; // the field whose result was written with its code
     QString fieldRPr_;
 };
 

@@ -1,4 +1,5 @@
 // A small layout of EQ field codes: fractions, radicals, scripts and brackets.
+#include "platform/word/eqparse.h"
 #include "platform/word/model.h"
 
 #include <QFontMetricsF>
@@ -10,97 +11,12 @@ namespace word {
 
 namespace {
 
+using namespace eq;
+
 struct Box
 {
     double w = 0, asc = 0, desc = 0;
     std::function<void(QPainter&, QPointF)> draw; // at the baseline's left end
-};
-
-struct Node
-{
-    QString cmd; // "" for text and sequences
-    QString opts;
-    QString text;
-    std::vector<std::vector<Node>> args;
-};
-
-class Parser
-{
-public:
-    explicit Parser(const QString& s) : s_(s) {}
-
-    std::vector<Node> sequence(int depth)
-    {
-        std::vector<Node> out;
-        QString text;
-        const auto flush = [&] {
-            if (!text.isEmpty())
-                out.push_back({{}, {}, text, {}});
-            text.clear();
-        };
-        while (i_ < s_.size()) {
-            const QChar c = s_[i_];
-            if (depth > 0 && (c == ',' || c == ';' || c == ')'))
-                break;
-            if (c == '\\' && i_ + 1 < s_.size() && s_[i_ + 1].isLetter() && depth < 12) {
-                flush();
-                out.push_back(command(depth));
-                continue;
-            }
-            if (c == '\\' && i_ + 1 < s_.size()) {
-                text += s_[i_ + 1];
-                i_ += 2;
-                continue;
-            }
-            text += c;
-            ++i_;
-        }
-        flush();
-        return out;
-    }
-
-private:
-    Node command(int depth)
-    {
-        Node n;
-        ++i_;
-        while (i_ < s_.size() && s_[i_].isLetter())
-            n.cmd += s_[i_++].toUpper();
-        // Options: further backslash words and their values, up to the argument list.
-        while (i_ < s_.size() && s_[i_] != '(') {
-            if (s_[i_] == '\\' && i_ + 1 < s_.size()) {
-                n.opts += s_[i_];
-                n.opts += s_[i_ + 1];
-                i_ += 2;
-                continue;
-            }
-            if (s_[i_] == ',' || s_[i_] == ')')
-                break;
-            n.opts += s_[i_++];
-        }
-        if (n.cmd.size() > 1) {
-            // \up8 and the like glued to the command name.
-            n.opts.prepend(n.cmd.mid(1));
-            n.cmd = n.cmd.left(1);
-        }
-        if (i_ < s_.size() && s_[i_] == '(') {
-            ++i_;
-            while (i_ < s_.size()) {
-                n.args.push_back(sequence(depth + 1));
-                if (i_ < s_.size() && (s_[i_] == ',' || s_[i_] == ';')) {
-                    ++i_;
-                    continue;
-                }
-                if (i_ < s_.size() && s_[i_] == ')')
-                    ++i_;
-                break;
-            }
-        }
-        return n;
-    }
-
-    QString s_;
-    qsizetype i_ = 0;
 };
 
 Box TextBox(const QString& t, const QFont& f)
@@ -268,11 +184,7 @@ QImage Paint(const Box& b)
 
 QImage RenderEq(const QString& code, const QFont& font)
 {
-    QString body = code.trimmed();
-    if (body.startsWith(QLatin1String("EQ"), Qt::CaseInsensitive))
-        body = body.mid(2).trimmed();
-    Parser p(body.left(4000));
-    return Paint(Layout(p.sequence(0), font));
+    return Paint(Layout(ParseEq(code), font));
 }
 
 QImage RenderLinear(const QString& text, const QFont& font)
