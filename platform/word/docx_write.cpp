@@ -2,6 +2,7 @@
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
 #include "platform/word/pagesetup.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QDir>
@@ -19,108 +20,6 @@
 namespace word {
 
 namespace {
-
-const char* const kRPrOrder[] = {"rStyle",
-                                 "rFonts",
-                                 "b",
-                                 "bCs",
-                                 "i",
-                                 "iCs",
-                                 "caps",
-                                 "smallCaps",
-                                 "strike",
-                                 "dstrike",
-                                 "outline",
-                                 "shadow",
-                                 "emboss",
-                                 "imprint",
-                                 "noProof",
-                                 "snapToGrid",
-                                 "vanish",
-                                 "webHidden",
-                                 "color",
-                                 "spacing",
-                                 "w",
-                                 "kern",
-                                 "position",
-                                 "sz",
-                                 "szCs",
-                                 "highlight",
-                                 "u",
-                                 "effect",
-                                 "bdr",
-                                 "shd",
-                                 "fitText",
-                                 "vertAlign",
-                                 "rtl",
-                                 "cs",
-                                 "em",
-                                 "lang",
-                                 "eastAsianLayout",
-                                 "specVanish",
-                                 "oMath",
-                                 "rPrChange"};
-const char* const kPPrOrder[] = {"pStyle",
-                                 "keepNext",
-                                 "keepLines",
-                                 "pageBreakBefore",
-                                 "framePr",
-                                 "widowControl",
-                                 "numPr",
-                                 "suppressLineNumbers",
-                                 "pBdr",
-                                 "shd",
-                                 "tabs",
-                                 "suppressAutoHyphens",
-                                 "kinsoku",
-                                 "wordWrap",
-                                 "overflowPunct",
-                                 "topLinePunct",
-                                 "autoSpaceDE",
-                                 "autoSpaceDN",
-                                 "bidi",
-                                 "adjustRightInd",
-                                 "snapToGrid",
-                                 "spacing",
-                                 "ind",
-                                 "contextualSpacing",
-                                 "mirrorIndents",
-                                 "suppressOverlap",
-                                 "jc",
-                                 "textDirection",
-                                 "textAlignment",
-                                 "textboxTightWrap",
-                                 "outlineLvl",
-                                 "divId",
-                                 "cnfStyle",
-                                 "rPr",
-                                 "sectPr",
-                                 "pPrChange"};
-const char* const kTcPrOrder[] = {"cnfStyle",  "tcW",       "gridSpan",  "hMerge",  "vMerge",
-                                  "tcBorders", "shd",       "noWrap",    "tcMar",   "textDirection",
-                                  "tcFitText", "vAlign",    "hideMark",  "headers", "cellIns",
-                                  "cellDel",   "cellMerge", "tcPrChange"};
-
-template <size_t N> int OrderOf(const char* const (&order)[N], const QString& xml)
-{
-    // "<w:name ..." → name
-    qsizetype s = xml.indexOf(':') + 1, e = s;
-    while (e < xml.size() && xml[e] != ' ' && xml[e] != '>' && xml[e] != '/')
-        ++e;
-    const QString name = xml.mid(s, e - s);
-    for (size_t i = 0; i < N; ++i)
-        if (name == QLatin1String(order[i]))
-            return int(i);
-    return int(N);
-}
-
-template <size_t N> QString Ordered(const char* const (&order)[N], QStringList items)
-{
-    std::stable_sort(items.begin(), items.end(), [&](const QString& a, const QString& b) {
-        return OrderOf(order, a) < OrderOf(order, b);
-    });
-    return items.join(QString());
-}
 
 QString ColorHex(const QColor& c)
 {
@@ -150,7 +49,8 @@ QString RPr(const QTextCharFormat& f)
     if (f.property(P_Hidden).toBool())
         items << QStringLiteral("<w:vanish/>");
     if (f.hasProperty(P_Color))
-        items << "<w:color w:val=\"" + EscapeAttr(f.property(P_Color).toString()) + "\"/>";
+        items << "<w:color w:val=\"" + EscapeAttr(f.property(P_Color).toString()) + '"' +
+                     f.property(P_ColorXtra).toString() + "/>";
     else if (f.hasProperty(QTextFormat::ForegroundBrush))
         items << "<w:color w:val=\"" + ColorHex(f.foreground().color()) + "\"/>";
     if (f.hasProperty(P_Position))
@@ -172,7 +72,16 @@ QString RPr(const QTextCharFormat& f)
     }
     if (items.isEmpty())
         return {};
-    return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+    return "<w:rPr>" + InSchemaOrder(u"rPr", items) + "</w:rPr>";
+}
+
+// An object's XML; a shape read from a choice with a fallback goes back whole while unchanged.
+QString ObjectXml(const QTextCharFormat& f)
+{
+    const QString xml = f.property(P_ObjXml).toString();
+    if (f.hasProperty(P_AltXml) && xml == f.property(P_AltChoice).toString())
+        return f.property(P_AltXml).toString();
+    return xml;
 }
 
 QString JcOf(Qt::Alignment a)
@@ -250,7 +159,7 @@ QString PPr(const QTextBlockFormat& bf, const QTextCharFormat& mark)
         items << mark.property(P_MarkRPrXml).toString();
     if (items.isEmpty())
         return {};
-    return "<w:pPr>" + Ordered(kPPrOrder, items) + "</w:pPr>";
+    return "<w:pPr>" + InSchemaOrder(u"pPr", items) + "</w:pPr>";
 }
 
 QString DefaultSectPr(const PageLayout& ps)
@@ -468,7 +377,7 @@ public:
                     items << "<w:vAlign w:val=\"" + EscapeAttr(cf.property(P_VAlign).toString()) + "\"/>";
                 if (!continuation)
                     out += cf.property(P_CellLead).toString();
-                out += QStringLiteral("<w:tc><w:tcPr>") + Ordered(kTcPrOrder, items) +
+                out += QStringLiteral("<w:tc><w:tcPr>") + InSchemaOrder(u"tcPr", items) +
                        QStringLiteral("</w:tcPr>");
                 if (continuation)
                     out += QStringLiteral("<w:p/>");
@@ -633,7 +542,7 @@ public:
                     if (kind == Obj_Math)
                         out += f.property(P_ObjXml).toString();
                     else
-                        out += "<w:r>" + rPr + f.property(P_ObjXml).toString() + "</w:r>";
+                        out += "<w:r>" + rPr + ObjectXml(f) + "</w:r>";
                 }
             } else if (!f.property(P_FieldEmpty).toBool()) {
                 qsizetype start = 0;
@@ -795,6 +704,9 @@ QByteArray WriteDocx(DocModel& m)
         w.out += CloseTagOf(hf.rootXml);
         m.parts[hf.part] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out.toUtf8();
     }
+    if (CheckingWrittenXml())
+        for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it)
+            CheckWrittenPart(it.key(), it.value());
     QByteArray zipped;
     if (!ZipParts(m.parts, &zipped))
         return {};

@@ -141,6 +141,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
                 const int obj = d->model.newObjectId();
                 d->model.objects.insert(obj, od);
                 f.setProperty(P_ObjXml, xml);
+                f.clearProperty(P_AltXml); // its fallback names the source's relationships
                 f.setProperty(P_ObjId, obj);
                 QTextImageFormat img = f.toImageFormat();
                 img.setName(QStringLiteral("qbw:/%1").arg(obj));
