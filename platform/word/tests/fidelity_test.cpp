@@ -214,7 +214,7 @@ QString TextBoxInAChoice()
            "distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"251659264\" behindDoc=\"0\" "
            "locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
            "<wp:positionH relativeFrom=\"column\"><wp:posOffset>127000</wp:posOffset></wp:positionH>"
-           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>63500</wp:posOffset></wp:positionV>"
+           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>508000</wp:posOffset></wp:positionV>"
            "<wp:extent cx=\"1828800\" cy=\"914400\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
            "<wp:wrapNone/><wp:docPr id=\"1\" name=\"文本框 1\"/><wp:cNvGraphicFramePr/><a:graphic>"
            "<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
@@ -229,7 +229,7 @@ QString TextBoxInAChoice()
            "coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke "
            "joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>"
            "<v:shape id=\"文本框 1\" o:spid=\"_x0000_s1026\" type=\"#_x0000_t202\" "
-           "style=\"position:absolute;margin-left:10pt;margin-top:5pt;width:2in;height:1in;"
+           "style=\"position:absolute;margin-left:10pt;margin-top:40pt;width:2in;height:1in;"
            "z-index:251659264\" fillcolor=\"white\" strokeweight=\".5pt\"><v:textbox><w:txbxContent>"
            "<w:p><w:r><w:t>框中文字</w:t></w:r></w:p></w:txbxContent></v:textbox><w10:wrap "
            "anchorx=\"margin\"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent>";
