@@ -616,6 +616,16 @@ QString CloseTagOf(const QString& root)
     return "</" + root.mid(1, e - 1) + '>';
 }
 
+// A part's XML (its root's opening tag `rootSize` long) with its root declaring every prefix the
+// content uses: content kept from elsewhere may use prefixes this document does not declare.
+void DeclarePrefixesUsed(QString& xml, qsizetype rootSize, const QMap<QString, QString>& brought)
+{
+    const QString root = xml.left(rootSize);
+    const QString declared = DeclaringPrefixesUsed(root, QStringView(xml).mid(rootSize), brought);
+    if (declared != root)
+        xml.replace(0, rootSize, declared);
+}
+
 } // namespace
 
 bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out)
@@ -690,6 +700,7 @@ QByteArray WriteDocx(DocModel& m)
         w.finish(m.body());
         w.out += WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
                  CloseTagOf(root);
+        DeclarePrefixesUsed(w.out, root.size(), m.broughtNamespaces);
         xml += w.out.toUtf8();
     }
     m.parts[m.documentPart] = xml;
@@ -702,6 +713,7 @@ QByteArray WriteDocx(DocModel& m)
         w.writeFrame(hf.doc->rootFrame());
         w.finish(hf.doc.get());
         w.out += CloseTagOf(hf.rootXml);
+        DeclarePrefixesUsed(w.out, hf.rootXml.size(), m.broughtNamespaces);
         m.parts[hf.part] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out.toUtf8();
     }
     if (CheckingWrittenXml())

@@ -4,6 +4,7 @@
 #include "platform/word/drawing.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapexml.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QBuffer>
@@ -162,6 +163,12 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     QTextCursor all(sb);
     all.select(QTextCursor::Document);
     at.insertFragment(all.selection());
+    // What came may use the source's prefixes; the writer declares those it uses.
+    const QMap<QString, QString> ns = DeclaredPrefixes(src.documentRoot);
+    for (auto it = ns.cbegin(); it != ns.cend(); ++it)
+        d->model.broughtNamespaces.insert(it.key(), it.value());
+    for (auto it = src.broughtNamespaces.cbegin(); it != src.broughtNamespaces.cend(); ++it)
+        d->model.broughtNamespaces.insert(it.key(), it.value());
     return true;
 }
 
@@ -227,6 +234,7 @@ void FillFragment(DocModel& frag, const std::shared_ptr<DocImpl>& d, const QText
     frag.relTypes = d->model.relTypes;
     frag.objects = d->model.objects;
     frag.documentRoot = d->model.documentRoot;
+    frag.broughtNamespaces = d->model.broughtNamespaces;
     frag.documentPart = d->model.documentPart;
     frag.pageSetup = d->model.pageSetup;
     QTextCursor(frag.body()).insertFragment(sel.selection());

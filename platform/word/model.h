@@ -211,8 +211,10 @@ public:
     // The package: every part as it came, written back unless the writer makes it anew.
     QMap<QString, QByteArray> parts;
     QString documentRoot; // opening tag of w:document with its namespaces
-    QString bodyTailXml;  // unknown body elements after the last paragraph
-    QString sectPrXml;    // the last section's properties
+    // Prefixes content brought from other documents may use, with their namespaces.
+    QMap<QString, QString> broughtNamespaces;
+    QString bodyTailXml; // unknown body elements after the last paragraph
+    QString sectPrXml;   // the last section's properties
     QString documentPart = "word/document.xml";
     QMap<QString, QString> rels;     // relationship id → target part (document rels)
     QMap<QString, QString> relTypes; // relationship id → type

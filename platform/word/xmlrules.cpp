@@ -1,6 +1,9 @@
 #include "platform/word/xmlrules.h"
+#include "platform/word/xmlutil.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -482,6 +485,96 @@ QString OrderFault(const pugi::xml_document& doc)
         }
         return {};
     });
+}
+
+namespace {
+
+// The prefixes Word and LibreOffice write, bound as they bind them.
+const char* const kOfficePrefixes[][2] = {
+    {"w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
+    {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+    {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+    {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+    {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+    {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+    {"c", "http://schemas.openxmlformats.org/drawingml/2006/chart"},
+    {"dgm", "http://schemas.openxmlformats.org/drawingml/2006/diagram"},
+    {"v", "urn:schemas-microsoft-com:vml"},
+    {"o", "urn:schemas-microsoft-com:office:office"},
+    {"w10", "urn:schemas-microsoft-com:office:word"},
+    {"wne", "http://schemas.microsoft.com/office/word/2006/wordml"},
+    {"wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"},
+    {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+    {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+    {"wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"},
+    {"wpi", "http://schemas.microsoft.com/office/word/2010/wordprocessingInk"},
+    {"wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
+    {"a14", "http://schemas.microsoft.com/office/drawing/2010/main"},
+    {"w15", "http://schemas.microsoft.com/office/word/2012/wordml"},
+    {"cx", "http://schemas.microsoft.com/office/drawing/2014/chartex"},
+    {"w16se", "http://schemas.microsoft.com/office/word/2015/wordml/symex"},
+    {"w16cid", "http://schemas.microsoft.com/office/word/2016/wordml/cid"},
+    {"aink", "http://schemas.microsoft.com/office/drawing/2016/ink"},
+    {"am3d", "http://schemas.microsoft.com/office/drawing/2017/model3d"},
+    {"w16", "http://schemas.microsoft.com/office/word/2018/wordml"},
+    {"w16cex", "http://schemas.microsoft.com/office/word/2018/wordml/cex"},
+    {"oel", "http://schemas.microsoft.com/office/2019/extlst"},
+};
+
+// The prefixes the XML may use, in one pass: before the colon of each name after "<" or a
+// space, and those a choice requires. Text that looks like a name adds a prefix no harm.
+QSet<QString> UsedPrefixes(QStringView xml)
+{
+    QSet<QString> used;
+    const qsizetype n = xml.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = xml[i].unicode();
+        if (c != '<' && c != ' ')
+            continue;
+        qsizetype e = i + 1;
+        while (e < n && e - i <= 16 && (xml[e].isLetterOrNumber() || xml[e] == '_' || xml[e] == '-'))
+            ++e;
+        if (e < n && e > i + 1 && xml[e] == ':')
+            used.insert(xml.mid(i + 1, e - i - 1).toString());
+    }
+    static const QRegularExpression kRequires(QStringLiteral("Requires=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& m : kRequires.globalMatch(xml))
+        for (const QString& p : m.captured(1).split(' ', Qt::SkipEmptyParts))
+            used.insert(p);
+    return used;
+}
+
+} // namespace
+
+QMap<QString, QString> DeclaredPrefixes(const QString& tag)
+{
+    QMap<QString, QString> out;
+    pugi::xml_document d;
+    const QByteArray x =
+        (tag.endsWith(QLatin1String("/>")) ? tag : QString(tag).replace(tag.size() - 1, 1, "/>")).toUtf8();
+    if (!tag.endsWith('>') || !d.load_buffer(x.constData(), size_t(x.size())))
+        return out;
+    for (pugi::xml_attribute a : d.document_element().attributes())
+        if (std::strncmp(a.name(), "xmlns:", 6) == 0)
+            out.insert(QString::fromUtf8(a.name() + 6), QString::fromUtf8(a.value()));
+    return out;
+}
+
+QString DeclaringPrefixesUsed(const QString& root, QStringView xml, const QMap<QString, QString>& more)
+{
+    QMap<QString, QString> known = more;
+    for (const auto& [prefix, uri] : kOfficePrefixes)
+        known.insert(QString::fromLatin1(prefix), QString::fromLatin1(uri));
+    QString added;
+    const QSet<QString> used = UsedPrefixes(xml);
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        if (used.contains(it.key()) && !root.contains(QString(" xmlns:" + it.key() + '=')))
+            added += " xmlns:" + it.key() + "=\"" + EscapeAttr(it.value()) + '"';
+    if (added.isEmpty())
+        return root;
+    const qsizetype end = root.endsWith(QLatin1String("/>")) ? root.size() - 2 : root.size() - 1;
+    return root.left(end) + added + root.mid(end);
 }
 
 bool CheckingWrittenXml()

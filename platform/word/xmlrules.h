@@ -2,6 +2,7 @@
 // What XML must keep for Word to open it: element names and namespaces as XML allows them, and
 // the children of the property elements in the order the schema gives them.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -25,6 +26,12 @@ QString XmlFault(const QByteArray& bytes);
 // The first property element of WordprocessingML whose children stand out of the schema's
 // order, as "w:pPr: w:kinsoku after w:spacing"; empty when every one is in order.
 QString OrderFault(const pugi::xml_document& doc);
+
+// The prefix → namespace declarations of an opening tag.
+QMap<QString, QString> DeclaredPrefixes(const QString& tag);
+// The opening tag `root` with declarations added for the prefixes `xml` (its content) uses but
+// `root` does not declare: Office's usual prefixes, and those of `more`.
+QString DeclaringPrefixesUsed(const QString& root, QStringView xml, const QMap<QString, QString>& more);
 
 // Tests ask every package the writer makes to be checked for both faults: a fault then stops
 // the program with the part and the fault. Shipped programs leave it off.

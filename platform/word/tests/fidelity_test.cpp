@@ -317,4 +317,31 @@ TEST_F(FidelityTest, ForeignThemeColoursAndFallbacksSurviveASave)
     again.Close(wdDoNotSaveChanges);
 }
 
+// Content inserted from another document may use prefixes that only its root declared: the
+// saved document declares them, or Word would refuse it.
+TEST_F(FidelityTest, ContentFromAnotherDocumentBringsItsNamespaces)
+{
+    const QString source = dataPath() + "/来源.docx";
+    QMap<QString, QByteArray> parts =
+        wordtest::Parts("<w:p w14:paraId=\"1A2B3C4D\"><w:pPr><w15:collapsed w:val=\"1\"/></w:pPr>"
+                        "<w:r><w:rPr><x:mark x:v=\"1\"/></w:rPr><w:t>带扩展</w:t></w:r></w:p>");
+    parts["word/document.xml"].replace("xmlns:x=",
+                                       "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+                                       "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\" "
+                                       "xmlns:x=");
+    ASSERT_TRUE(qbtest::WriteBytes(source, wordtest::Zip(parts)));
+    Document d = app->Documents().Add();
+    ASSERT_TRUE(app->Selection().InsertFile(source)) << app->LastError().toStdString();
+    const QString saved = dataPath() + "/插入后.docx";
+    ASSERT_TRUE(d.SaveAs(saved)) << app->LastError().toStdString();
+    d.Close(wdDoNotSaveChanges);
+    const QString xml = QString::fromUtf8(SavedDocumentXml(saved));
+    EXPECT_TRUE(xml.contains("<x:mark x:v=\"1\"/>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<w15:collapsed")) << xml.toStdString();
+    Document back = app->Documents().Open(saved);
+    ASSERT_FALSE(back.IsNull()) << app->LastError().toStdString();
+    EXPECT_TRUE(back.Content().Text().contains("带扩展"));
+    back.Close(wdDoNotSaveChanges);
+}
+
 } // namespace
