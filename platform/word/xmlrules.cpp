@@ -271,7 +271,9 @@ bool Bind(pugi::xml_node e, Scope& scope, const char** bad)
         if (std::strncmp(n, "xmlns:", 6) != 0)
             continue;
         const std::string_view prefix(n + 6);
-        if (!GoodQName(n) || prefix == "xmlns" || prefix == "xml" || !*a.value()) {
+        // "xml" may only be declared with its own namespace.
+        if (!GoodQName(n) || prefix == "xmlns" || (prefix == "xml" && std::strcmp(a.value(), kXmlNs) != 0) ||
+            !*a.value()) {
             *bad = n;
             return false;
         }
@@ -375,6 +377,47 @@ bool InW(const char* qname, const Scope& scope)
     return uri && std::strcmp(uri, kWNs) == 0;
 }
 
+// Where a reference other than XML's five entities and character references stands (pugixml
+// leaves such a reference as text); -1 when there is none. Comments, CDATA sections and
+// processing instructions may hold a bare "&".
+qsizetype UndefinedReference(const QByteArray& b)
+{
+    static const char* const kSkipped[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (b[i] == '<') {
+            for (const auto& [open, close] : kSkipped) {
+                const qsizetype len = qsizetype(std::strlen(open));
+                if (b.mid(i, len) == open) {
+                    const qsizetype end = b.indexOf(close, i + len);
+                    if (end < 0)
+                        return -1; // the parser tells what is unfinished
+                    i = end;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (b[i] != '&')
+            continue;
+        qsizetype e = i + 1;
+        while (e < n && e - i < 12 && b[e] != ';')
+            ++e;
+        if (e >= n || b[e] != ';')
+            return i;
+        const QByteArray name = b.mid(i + 1, e - i - 1);
+        bool ok = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+        if (!ok && name.startsWith("#x"))
+            name.mid(2).toUInt(&ok, 16);
+        else if (!ok && name.startsWith('#'))
+            name.mid(1).toUInt(&ok, 10);
+        if (!ok)
+            return i;
+        i = e;
+    }
+    return -1;
+}
+
 QString ParseFault(const pugi::xml_parse_result& r, const QByteArray& bytes)
 {
     QString what;
@@ -449,6 +492,8 @@ QString XmlFault(const QByteArray& bytes)
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
                 return QStringLiteral("含有 XML 不允许的控制字符");
         }
+        if (const qsizetype at = UndefinedReference(bytes); at >= 0)
+            return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));

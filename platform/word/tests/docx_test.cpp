@@ -408,6 +408,8 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         {"name with two colons", "<w:p><w:r:x/></w:p>", {}, {}},
         {"name starting with a digit", "<w:p><w:1r/></w:p>", {}, {}},
         {"attribute given twice", "<w:p w:rsidR=\"1\" w:rsidR=\"2\"/>", {}, {}},
+        {"undefined entity", "<w:p><w:r><w:t>a&nbsp;b</w:t></w:r></w:p>", {}, {}},
+        {"bare ampersand", "<w:p><w:r><w:t>a & b</w:t></w:r></w:p>", {}, {}},
         {"control character", QString("<w:p><w:r><w:t>a") + QChar(1) + "</w:t></w:r></w:p>", {}, {}},
         {"broken encoding",
          {},
@@ -446,6 +448,12 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
     QString err;
     EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>"), m, &err))
         << err.toStdString();
+    // References XML defines, and a bare "&" where XML allows one, are sound.
+    EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>&amp;&lt;&#20013;&#x4E2D;</w:t></w:r></w:p><!-- a & b -->"
+                              "<w:p><w:r><w:t><![CDATA[c & d]]></w:t></w:r></w:p>"),
+                         m, &err))
+        << err.toStdString();
+    EXPECT_EQ(m.body()->toPlainText(), "&<中中\nc & d");
 }
 
 // The children of property elements stand in the schema's order, or the check names the first
