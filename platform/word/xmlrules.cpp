@@ -407,10 +407,12 @@ qsizetype UndefinedReference(const QByteArray& b)
             return i;
         const QByteArray name = b.mid(i + 1, e - i - 1);
         bool ok = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
-        if (!ok && name.startsWith("#x"))
-            name.mid(2).toUInt(&ok, 16);
-        else if (!ok && name.startsWith('#'))
-            name.mid(1).toUInt(&ok, 10);
+        if (!ok && name.startsWith('#')) {
+            // A character reference, to a character XML may hold.
+            const uint c = name.startsWith("#x") ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            ok = ok && (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                        (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF));
+        }
         if (!ok)
             return i;
         i = e;

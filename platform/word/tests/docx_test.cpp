@@ -410,6 +410,7 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         {"attribute given twice", "<w:p w:rsidR=\"1\" w:rsidR=\"2\"/>", {}, {}},
         {"undefined entity", "<w:p><w:r><w:t>a&nbsp;b</w:t></w:r></w:p>", {}, {}},
         {"bare ampersand", "<w:p><w:r><w:t>a & b</w:t></w:r></w:p>", {}, {}},
+        {"reference to a character XML cannot hold", "<w:p><w:r><w:t>a&#1;b</w:t></w:r></w:p>", {}, {}},
         {"control character", QString("<w:p><w:r><w:t>a") + QChar(1) + "</w:t></w:r></w:p>", {}, {}},
         {"broken encoding",
          {},
