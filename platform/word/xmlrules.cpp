@@ -458,8 +458,10 @@ int SchemaRank(QStringView parent, QStringView child)
 
 QString InSchemaOrder(QStringView parent, QStringList children)
 {
+    // Only WordprocessingML's own children have places; extensions (w14:shadow) follow them.
     const auto rank = [&](const QString& xml) {
-        const int r = SchemaRank(parent, LocalOf(TagName(xml)));
+        const QStringView tag = TagName(xml);
+        const int r = tag.startsWith(u"w:") ? SchemaRank(parent, tag.mid(2)) : -1;
         return r < 0 ? INT_MAX : r;
     };
     std::stable_sort(children.begin(), children.end(),

@@ -500,6 +500,8 @@ TEST(SchemaOrder, TheCheckFindsChildrenOutOfOrder)
     // Children the writer merges, its own and kept ones, come out in order.
     EXPECT_EQ(InSchemaOrder(u"pPr", {"<w:jc w:val=\"left\"/>", "<w14:x/>", "<w:spacing/>", "<w:kinsoku/>"}),
               "<w:kinsoku/><w:spacing/><w:jc w:val=\"left\"/><w14:x/>");
+    EXPECT_EQ(InSchemaOrder(u"rPr", {"<w14:shadow/>", "<w:lang/>", "<w:b/>"}),
+              "<w:b/><w:lang/><w14:shadow/>");
 }
 
 TEST(SchemaOrderDeathTest, AWrittenPartOutOfOrderStopsTheTest)
