@@ -145,6 +145,17 @@ int Int(pugi::xml_node n, const char* attr, int dflt, int lo = -1'000'000'000, i
     return v == v ? int(std::clamp(v, double(lo), double(hi))) : dflt;
 }
 
+// The attributes of an element other than w:val, as they stand in a tag.
+QString OtherAttributes(pugi::xml_node n)
+{
+    QString rest;
+    for (pugi::xml_attribute a : n.attributes())
+        if (QByteArray(a.name()) != "w:val")
+            rest +=
+                ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
+    return rest;
+}
+
 bool OnOff(pugi::xml_node n)
 {
     const pugi::xml_attribute a = n.attribute("w:val");
@@ -214,15 +225,12 @@ public:
                 const QString v = QString::fromUtf8(c.attribute("w:val").value());
                 f.setProperty(P_Underline, v.isEmpty() ? QStringLiteral("single") : v);
                 f.setFontUnderline(v != "none");
+                if (const QString rest = OtherAttributes(c); !rest.isEmpty())
+                    f.setProperty(P_UnderlineXtra, rest);
             } else if (n == "w:color") {
                 const QString v = QString::fromUtf8(c.attribute("w:val").value());
                 f.setProperty(P_Color, v);
-                QString rest;
-                for (pugi::xml_attribute a : c.attributes())
-                    if (QByteArray(a.name()) != "w:val")
-                        rest += ' ' + QString::fromUtf8(a.name()) + "=\"" +
-                                EscapeAttr(QString::fromUtf8(a.value())) + '"';
-                if (!rest.isEmpty())
+                if (const QString rest = OtherAttributes(c); !rest.isEmpty())
                     f.setProperty(P_ColorXtra, rest);
                 if (v.size() == 6 && v != "auto") {
                     const QColor col(QStringLiteral("#") + v);

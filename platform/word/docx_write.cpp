@@ -58,7 +58,8 @@ QString RPr(const QTextCharFormat& f)
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
         items << QStringLiteral("<w:sz w:val=\"%1\"/>").arg(qRound(f.fontPointSize() * 2));
     if (f.hasProperty(P_Underline))
-        items << "<w:u w:val=\"" + EscapeAttr(f.property(P_Underline).toString()) + "\"/>";
+        items << "<w:u w:val=\"" + EscapeAttr(f.property(P_Underline).toString()) + '"' +
+                     f.property(P_UnderlineXtra).toString() + "/>";
     else if (f.hasProperty(QTextFormat::FontUnderline) || f.hasProperty(QTextFormat::TextUnderlineStyle))
         items << (f.fontUnderline() ? QStringLiteral("<w:u w:val=\"single\"/>")
                                     : QStringLiteral("<w:u w:val=\"none\"/>"));

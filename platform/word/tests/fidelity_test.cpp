@@ -203,6 +203,7 @@ const char kForeignRoot[] =
     "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" mc:Ignorable=\"\">";
 
 const char kThemeColour[] = "<w:color w:val=\"2F5496\" w:themeColor=\"accent1\" w:themeShade=\"BF\"/>";
+const char kThemeUnderline[] = "<w:u w:val=\"wave\" w:color=\"ED7D31\" w:themeColor=\"accent2\"/>";
 const char kThemeShading[] = "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"DEEAF6\" "
                              "w:themeFill=\"accent5\" w:themeFillTint=\"33\"/>";
 const char kThemeBorder[] = "<w:top w:val=\"single\" w:sz=\"4\" w:space=\"1\" w:color=\"4472C4\" "
@@ -239,9 +240,10 @@ QByteArray ForeignDocument()
 {
     const QString body =
         QString("<w:p><w:pPr><w:pBdr>") + kThemeBorder + "</w:pBdr>" + kThemeShading +
-        "</w:pPr><w:r><w:rPr>" + kThemeColour + "</w:rPr><w:t>主题色</w:t></w:r><w:r><w:rPr>" +
-        kThemeShading + "</w:rPr><w:t>底纹</w:t></w:r><w:r>" + TextBoxInAChoice() +
-        "</w:r></w:p><w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>" + kThemeBorder +
+        "</w:pPr><w:r><w:rPr>" + kThemeColour + kThemeUnderline +
+        "</w:rPr><w:t>主题色</w:t></w:r><w:r><w:rPr>" + kThemeShading + "</w:rPr><w:t>底纹</w:t></w:r><w:r>" +
+        TextBoxInAChoice() + "</w:r></w:p><w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>" +
+        kThemeBorder +
         "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
         "<w:tcW w:w=\"2000\" w:type=\"dxa\"/><w:tcBorders>" +
         kThemeBorder + "</w:tcBorders>" + kThemeShading +
@@ -289,7 +291,7 @@ TEST_F(FidelityTest, ForeignThemeColoursAndFallbacksSurviveASave)
     const QString kept = dataPath() + "/外来-保存.docx";
     ASSERT_TRUE(d.SaveAs(kept)) << app->LastError().toStdString();
     const QString xml = QString::fromUtf8(SavedDocumentXml(kept));
-    EXPECT_TRUE(xml.contains(kThemeColour)) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QString(kThemeColour) + kThemeUnderline)) << xml.toStdString();
     EXPECT_EQ(xml.count(kThemeShading), 3) << xml.toStdString();
     EXPECT_EQ(xml.count(kThemeBorder), 3) << xml.toStdString();
     // The unchanged text box goes back with its fallback, as it came.
