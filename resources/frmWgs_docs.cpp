@@ -127,18 +127,22 @@ void frmWgs::showPreview(const QString& path, const QString& type)
             PicView->show();
             return;
         }
-    } else if ((t == QStringLiteral("DOCX") || t == QStringLiteral("DOC")) && isWordPackage(path)) {
+    }
+    QString why;
+    if ((t == QStringLiteral("DOCX") || t == QStringLiteral("DOC")) && isWordPackage(path)) {
         PicView->hide();
         NoteView->hide();
         OLE1->show();
         if (OLE1->CreateEmbed(path))
             return;
+        why = OLE1->LastError() + QStringLiteral("\n");
     }
     OLE1->Delete();
     OLE1->hide();
     PicView->hide();
     NoteView->setText(QStringLiteral("《") + QFileInfo(path).fileName() +
-                      QStringLiteral("》不能在这里预览。\n双击它，或用“下载打开文件”以系统的程序打开。"));
+                      QStringLiteral("》不能在这里预览。\n") + why +
+                      QStringLiteral("双击它，或用“下载打开文件”以系统的程序打开。"));
     NoteView->show();
 }
 

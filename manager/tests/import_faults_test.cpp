@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/docx.h"
 #include "platform/word/eqeditor.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -63,19 +64,37 @@ TEST_F(FaultsTest, AFileThatCannotBeOpenedStopsTheImportAndSaysWhy)
     word::Document paper = app->Documents().Open(paperPath);
     ASSERT_FALSE(paper.IsNull());
     const int before = workFolders();
-    const QString bad = dataPath() + "/坏文件.docx";
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("这不是文档");
-    f.close();
-    forms::script::QueueFile(bad);
-    w->ImportDocument();
-    EXPECT_TRUE(basCON::ImportDocName.isEmpty());
-    EXPECT_TRUE(lastShown().contains("不能打开《坏文件.docx》")) << lastShown().toStdString();
-    EXPECT_TRUE(lastShown().contains("没有导入任何试题"));
-    EXPECT_EQ(workFolders(), before);
-    EXPECT_EQ(paper.FullName(), QFileInfo(paperPath).absoluteFilePath());
-    EXPECT_FALSE(w->muuTaoTiS->menuAction()->isVisible());
+    // A document whose main part names a prefix bound nowhere, as a damaged download has it.
+    QMap<QString, QByteArray> parts;
+    QString err;
+    ASSERT_TRUE(word::ReadZip(qbtest::FileBytes(write("好.docx", "题目")), parts, &err));
+    parts["word/document.xml"].replace("<w:body>", "<w:body><q:x/>");
+    QByteArray damaged;
+    ASSERT_TRUE(word::ZipParts(parts, &damaged));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"坏文件.docx", "这不是文档", "不是 Word 文档"},
+        {"损坏.docx", damaged, "文档已损坏，无法打开：word/document.xml 中"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = dataPath() + "/" + c.name;
+        ASSERT_TRUE(qbtest::WriteBytes(bad, c.bytes));
+        forms::script::QueueFile(bad);
+        w->ImportDocument();
+        EXPECT_TRUE(basCON::ImportDocName.isEmpty());
+        EXPECT_TRUE(lastShown().contains(QStringLiteral("不能打开《%1》").arg(c.name)))
+            << lastShown().toStdString();
+        EXPECT_TRUE(lastShown().contains(c.why)) << lastShown().toStdString();
+        EXPECT_TRUE(lastShown().contains("没有导入任何试题"));
+        EXPECT_EQ(workFolders(), before);
+        EXPECT_EQ(paper.FullName(), QFileInfo(paperPath).absoluteFilePath());
+        EXPECT_FALSE(w->muuTaoTiS->menuAction()->isVisible());
+    }
     // 格式 and 分解 then refuse.
     w->FormatDocument();
     EXPECT_EQ(lastShown(), "没有打开导入的WORD文档,不能进行格式！");

@@ -50,10 +50,11 @@ QString DocImpl::name() const
 
 QTextCharFormat DocImpl::PlainFormat(QTextCharFormat f)
 {
-    for (int p : {int(P_FieldId), int(P_FieldCode), int(P_FieldSimple), int(P_FieldEmpty), int(P_ObjKind),
-                  int(P_ObjXml), int(P_ObjId), int(P_ObjText), int(P_LeadXml), int(QTextFormat::ObjectType),
-                  int(QTextFormat::ImageName), int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight),
-                  int(QTextFormat::ImageQuality), int(QTextFormat::ObjectIndex)})
+    for (int p :
+         {int(P_FieldId), int(P_FieldCode), int(P_FieldSimple), int(P_FieldEmpty), int(P_ObjKind),
+          int(P_ObjXml), int(P_ObjId), int(P_ObjText), int(P_AltXml), int(P_AltChoice), int(P_LeadXml),
+          int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
+          int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality), int(QTextFormat::ObjectIndex)})
         f.clearProperty(p);
     // Middle, top and bottom place an object in its line; text is only raised or lowered.
     switch (f.verticalAlignment()) {

@@ -3,6 +3,7 @@
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QTextBlock>
@@ -144,6 +145,17 @@ int Int(pugi::xml_node n, const char* attr, int dflt, int lo = -1'000'000'000, i
     return v == v ? int(std::clamp(v, double(lo), double(hi))) : dflt;
 }
 
+// The attributes of an element other than w:val, as they stand in a tag.
+QString OtherAttributes(pugi::xml_node n)
+{
+    QString rest;
+    for (pugi::xml_attribute a : n.attributes())
+        if (QByteArray(a.name()) != "w:val")
+            rest +=
+                ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
+    return rest;
+}
+
 bool OnOff(pugi::xml_node n)
 {
     const pugi::xml_attribute a = n.attribute("w:val");
@@ -214,9 +226,13 @@ public:
                 const QString v = QString::fromUtf8(c.attribute("w:val").value());
                 f.setProperty(P_Underline, v.isEmpty() ? QStringLiteral("single") : v);
                 f.setFontUnderline(v != "none");
+                if (const QString rest = OtherAttributes(c); !rest.isEmpty())
+                    f.setProperty(P_UnderlineXtra, rest);
             } else if (n == "w:color") {
                 const QString v = QString::fromUtf8(c.attribute("w:val").value());
                 f.setProperty(P_Color, v);
+                if (const QString rest = OtherAttributes(c); !rest.isEmpty())
+                    f.setProperty(P_ColorXtra, rest);
                 if (v.size() == 6 && v != "auto") {
                     const QColor col(QStringLiteral("#") + v);
                     if (col.isValid())
@@ -408,6 +424,19 @@ public:
         MakeAnchorFormat(c, m_.lastObjectId());
     }
 
+    // The whole choice and fallback stay with the shape read from them, written back while the
+    // shape is not changed: readers without the choice draw the fallback.
+    static void keepAlternate(QTextCursor& c, pugi::xml_node alternate)
+    {
+        QTextCursor a(c.document());
+        a.setPosition(c.position() - 1);
+        a.setPosition(c.position(), QTextCursor::KeepAnchor);
+        QTextCharFormat keep;
+        keep.setProperty(P_AltXml, NodeXml(alternate));
+        keep.setProperty(P_AltChoice, a.charFormat().property(P_ObjXml));
+        a.mergeCharFormat(keep);
+    }
+
     QString mediaOf(pugi::xml_node n)
     {
         // a:blip r:embed in drawings, v:imagedata r:id in VML.
@@ -525,12 +554,13 @@ public:
             } else if (n == "w:pict" || n == "mc:AlternateContent") {
                 flush();
                 // Word and LibreOffice wrap drawn shapes and groups in a choice with a VML
-                // fallback: the drawing is the shape, and the fallback is not needed again.
+                // fallback: the drawing is the shape.
                 pugi::xml_node drawing = LocalChild(LocalChild(k, "Choice"), "drawing");
                 ShapeData shape;
                 if (n == "mc:AlternateContent" && drawing && ReadAnchorDrawing(drawing, shape) &&
                     !shape.geometry.isEmpty()) {
                     insertAnchor(c, drawing, f, {}, shape);
+                    keepAlternate(c, k);
                     continue;
                 }
                 insertObject(c, Obj_Xml, k, f, mediaOf(k), VmlSize(k));
@@ -1107,6 +1137,11 @@ void ReadDefaults(DocModel& m)
     m.body()->setDefaultFont(f);
 }
 
+QString Damaged(const QString& why)
+{
+    return QStringLiteral("文档已损坏，无法打开：%1").arg(why);
+}
+
 } // namespace
 
 bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
@@ -1124,6 +1159,15 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         return fail(QStringLiteral("文件不是 Word 文档"));
     if (!ReadZip(data, m.parts, &err))
         return fail(err);
+    // Word opens no package with a part that is not sound XML, and what was read is written
+    // back: a damaged part is refused here rather than carried on.
+    for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
+            continue;
+        if (const QString fault = XmlFault(it.value()); !fault.isEmpty())
+            return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
+    }
     // The main part, from the package relationships.
     QString main = "word/document.xml";
     const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString());
@@ -1152,7 +1196,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     const pugi::xml_parse_result pr2 =
         doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!pr2)
-        return fail(QStringLiteral("正文部件已损坏：%1").arg(QString::fromUtf8(pr2.description())));
+        return fail(Damaged(QStringLiteral("正文部件无法读取")));
     pugi::xml_node root = doc.document_element();
     pugi::xml_node body = root.child("w:body");
     if (LocalName(root) != "document" || !body)

@@ -3,6 +3,7 @@
 #include "platform/word/docx.h"
 #include "platform/word/eqparse.h"
 #include "platform/word/pagesetup.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QDir>
@@ -20,108 +21,6 @@
 namespace word {
 
 namespace {
-
-const char* const kRPrOrder[] = {"rStyle",
-                                 "rFonts",
-                                 "b",
-                                 "bCs",
-                                 "i",
-                                 "iCs",
-                                 "caps",
-                                 "smallCaps",
-                                 "strike",
-                                 "dstrike",
-                                 "outline",
-                                 "shadow",
-                                 "emboss",
-                                 "imprint",
-                                 "noProof",
-                                 "snapToGrid",
-                                 "vanish",
-                                 "webHidden",
-                                 "color",
-                                 "spacing",
-                                 "w",
-                                 "kern",
-                                 "position",
-                                 "sz",
-                                 "szCs",
-                                 "highlight",
-                                 "u",
-                                 "effect",
-                                 "bdr",
-                                 "shd",
-                                 "fitText",
-                                 "vertAlign",
-                                 "rtl",
-                                 "cs",
-                                 "em",
-                                 "lang",
-                                 "eastAsianLayout",
-                                 "specVanish",
-                                 "oMath",
-                                 "rPrChange"};
-const char* const kPPrOrder[] = {"pStyle",
-                                 "keepNext",
-                                 "keepLines",
-                                 "pageBreakBefore",
-                                 "framePr",
-                                 "widowControl",
-                                 "numPr",
-                                 "suppressLineNumbers",
-                                 "pBdr",
-                                 "shd",
-                                 "tabs",
-                                 "suppressAutoHyphens",
-                                 "kinsoku",
-                                 "wordWrap",
-                                 "overflowPunct",
-                                 "topLinePunct",
-                                 "autoSpaceDE",
-                                 "autoSpaceDN",
-                                 "bidi",
-                                 "adjustRightInd",
-                                 "snapToGrid",
-                                 "spacing",
-                                 "ind",
-                                 "contextualSpacing",
-                                 "mirrorIndents",
-                                 "suppressOverlap",
-                                 "jc",
-                                 "textDirection",
-                                 "textAlignment",
-                                 "textboxTightWrap",
-                                 "outlineLvl",
-                                 "divId",
-                                 "cnfStyle",
-                                 "rPr",
-                                 "sectPr",
-                                 "pPrChange"};
-const char* const kTcPrOrder[] = {"cnfStyle",  "tcW",       "gridSpan",  "hMerge",  "vMerge",
-                                  "tcBorders", "shd",       "noWrap",    "tcMar",   "textDirection",
-                                  "tcFitText", "vAlign",    "hideMark",  "headers", "cellIns",
-                                  "cellDel",   "cellMerge", "tcPrChange"};
-
-template <size_t N> int OrderOf(const char* const (&order)[N], const QString& xml)
-{
-    // "<w:name ..." → name
-    qsizetype s = xml.indexOf(':') + 1, e = s;
-    while (e < xml.size() && xml[e] != ' ' && xml[e] != '>' && xml[e] != '/')
-        ++e;
-    const QString name = xml.mid(s, e - s);
-    for (size_t i = 0; i < N; ++i)
-        if (name == QLatin1String(order[i]))
-            return int(i);
-    return int(N);
-}
-
-template <size_t N> QString Ordered(const char* const (&order)[N], QStringList items)
-{
-    std::stable_sort(items.begin(), items.end(), [&](const QString& a, const QString& b) {
-        return OrderOf(order, a) < OrderOf(order, b);
-    });
-    return items.join(QString());
-}
 
 QString ColorHex(const QColor& c)
 {
@@ -151,7 +50,8 @@ QString RPr(const QTextCharFormat& f)
     if (f.property(P_Hidden).toBool())
         items << QStringLiteral("<w:vanish/>");
     if (f.hasProperty(P_Color))
-        items << "<w:color w:val=\"" + EscapeAttr(f.property(P_Color).toString()) + "\"/>";
+        items << "<w:color w:val=\"" + EscapeAttr(f.property(P_Color).toString()) + '"' +
+                     f.property(P_ColorXtra).toString() + "/>";
     else if (f.hasProperty(QTextFormat::ForegroundBrush))
         items << "<w:color w:val=\"" + ColorHex(f.foreground().color()) + "\"/>";
     if (f.hasProperty(P_Position))
@@ -159,7 +59,8 @@ QString RPr(const QTextCharFormat& f)
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
         items << QStringLiteral("<w:sz w:val=\"%1\"/>").arg(qRound(f.fontPointSize() * 2));
     if (f.hasProperty(P_Underline))
-        items << "<w:u w:val=\"" + EscapeAttr(f.property(P_Underline).toString()) + "\"/>";
+        items << "<w:u w:val=\"" + EscapeAttr(f.property(P_Underline).toString()) + '"' +
+                     f.property(P_UnderlineXtra).toString() + "/>";
     else if (f.hasProperty(QTextFormat::FontUnderline) || f.hasProperty(QTextFormat::TextUnderlineStyle))
         items << (f.fontUnderline() ? QStringLiteral("<w:u w:val=\"single\"/>")
                                     : QStringLiteral("<w:u w:val=\"none\"/>"));
@@ -173,7 +74,16 @@ QString RPr(const QTextCharFormat& f)
     }
     if (items.isEmpty())
         return {};
-    return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+    return "<w:rPr>" + InSchemaOrder(u"rPr", items) + "</w:rPr>";
+}
+
+// An object's XML; a shape read from a choice with a fallback goes back whole while unchanged.
+QString ObjectXml(const QTextCharFormat& f)
+{
+    const QString xml = f.property(P_ObjXml).toString();
+    if (f.hasProperty(P_AltXml) && xml == f.property(P_AltChoice).toString())
+        return f.property(P_AltXml).toString();
+    return xml;
 }
 
 // A run's properties with `extra` put over them, each in its place.
@@ -282,7 +192,7 @@ QString PPr(const QTextBlockFormat& bf, const QTextCharFormat& mark)
         items << mark.property(P_MarkRPrXml).toString();
     if (items.isEmpty())
         return {};
-    return "<w:pPr>" + Ordered(kPPrOrder, items) + "</w:pPr>";
+    return "<w:pPr>" + InSchemaOrder(u"pPr", items) + "</w:pPr>";
 }
 
 QString DefaultSectPr(const PageLayout& ps)
@@ -500,7 +410,7 @@ public:
                     items << "<w:vAlign w:val=\"" + EscapeAttr(cf.property(P_VAlign).toString()) + "\"/>";
                 if (!continuation)
                     out += cf.property(P_CellLead).toString();
-                out += QStringLiteral("<w:tc><w:tcPr>") + Ordered(kTcPrOrder, items) +
+                out += QStringLiteral("<w:tc><w:tcPr>") + InSchemaOrder(u"tcPr", items) +
                        QStringLiteral("</w:tcPr>");
                 if (continuation)
                     out += QStringLiteral("<w:p/>");
@@ -705,7 +615,7 @@ public:
                     if (kind == Obj_Math)
                         out += f.property(P_ObjXml).toString();
                     else if (kind != Obj_Eq)
-                        out += "<w:r>" + rPr + f.property(P_ObjXml).toString() + "</w:r>";
+                        out += "<w:r>" + rPr + ObjectXml(f) + "</w:r>";
                 }
             } else if (!f.property(P_FieldEmpty).toBool()) {
                 writeTextAt(text, pos, rPr);
@@ -770,6 +680,16 @@ QString CloseTagOf(const QString& root)
     while (e < root.size() && root[e] != ' ' && root[e] != '>')
         ++e;
     return "</" + root.mid(1, e - 1) + '>';
+}
+
+// A part's XML (its root's opening tag `rootSize` long) with its root declaring every prefix the
+// content uses: content kept from elsewhere may use prefixes this document does not declare.
+void DeclarePrefixesUsed(QString& xml, qsizetype rootSize, const QMap<QString, QString>& brought)
+{
+    const QString root = xml.left(rootSize);
+    const QString declared = DeclaringPrefixesUsed(root, QStringView(xml).mid(rootSize), brought);
+    if (declared != root)
+        xml.replace(0, rootSize, declared);
 }
 
 } // namespace
@@ -846,6 +766,7 @@ QByteArray WriteDocx(DocModel& m)
         w.finish(m.body());
         w.out += WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
                  CloseTagOf(root);
+        DeclarePrefixesUsed(w.out, root.size(), m.broughtNamespaces);
         xml += w.out.toUtf8();
     }
     m.parts[m.documentPart] = xml;
@@ -858,8 +779,12 @@ QByteArray WriteDocx(DocModel& m)
         w.writeFrame(hf.doc->rootFrame());
         w.finish(hf.doc.get());
         w.out += CloseTagOf(hf.rootXml);
+        DeclarePrefixesUsed(w.out, hf.rootXml.size(), m.broughtNamespaces);
         m.parts[hf.part] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out.toUtf8();
     }
+    if (CheckingWrittenXml())
+        for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it)
+            CheckWrittenPart(it.key(), it.value());
     QByteArray zipped;
     if (!ZipParts(m.parts, &zipped))
         return {};

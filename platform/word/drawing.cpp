@@ -110,13 +110,13 @@ QString TextBoxXml(const ShapeData& s)
     QString ppr;
     const TextParagraph& tp = s.textPara;
     if (tp.set) {
+        ppr += QStringLiteral("<w:kinsoku w:val=\"%1\"/>").arg(tp.kinsoku ? 1 : 0);
         ppr += QStringLiteral("<w:adjustRightInd w:val=\"%1\"/><w:snapToGrid w:val=\"%2\"/>")
                    .arg(tp.adjustRightIndent ? 1 : 0)
                    .arg(tp.snapToGrid ? 1 : 0);
         ppr += QStringLiteral("<w:spacing w:beforeLines=\"%1\" w:afterLines=\"%2\"/>")
                    .arg(std::lround(tp.linesBefore * 100))
                    .arg(std::lround(tp.linesAfter * 100));
-        ppr += QStringLiteral("<w:kinsoku w:val=\"%1\"/>").arg(tp.kinsoku ? 1 : 0);
     }
     if (s.textAlign > 0 && s.textAlign <= 3)
         ppr += "<w:jc w:val=\"" + QLatin1String(kJc[s.textAlign]) + "\"/>";

@@ -158,6 +158,8 @@ int Font::Color() const
 void Font::Color(int v)
 {
     MergeChars(r_, [&](QTextCharFormat& f) {
+        // A colour given here is no longer the theme's.
+        f.clearProperty(P_ColorXtra);
         if (v == -16777216) {
             f.clearForeground();
             f.setProperty(P_Color, QStringLiteral("auto"));

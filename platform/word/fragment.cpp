@@ -4,6 +4,7 @@
 #include "platform/word/drawing.h"
 #include "platform/word/pageview.h"
 #include "platform/word/shapexml.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QBuffer>
@@ -141,6 +142,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
                 const int obj = d->model.newObjectId();
                 d->model.objects.insert(obj, od);
                 f.setProperty(P_ObjXml, xml);
+                f.clearProperty(P_AltXml); // its fallback names the source's relationships
                 f.setProperty(P_ObjId, obj);
                 QTextImageFormat img = f.toImageFormat();
                 img.setName(QStringLiteral("qbw:/%1").arg(obj));
@@ -161,6 +163,12 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     QTextCursor all(sb);
     all.select(QTextCursor::Document);
     at.insertFragment(all.selection());
+    // What came may use the source's prefixes; the writer declares those it uses.
+    const QMap<QString, QString> ns = DeclaredPrefixes(src.documentRoot);
+    for (auto it = ns.cbegin(); it != ns.cend(); ++it)
+        d->model.broughtNamespaces.insert(it.key(), it.value());
+    for (auto it = src.broughtNamespaces.cbegin(); it != src.broughtNamespaces.cend(); ++it)
+        d->model.broughtNamespaces.insert(it.key(), it.value());
     return true;
 }
 
@@ -226,6 +234,7 @@ void FillFragment(DocModel& frag, const std::shared_ptr<DocImpl>& d, const QText
     frag.relTypes = d->model.relTypes;
     frag.objects = d->model.objects;
     frag.documentRoot = d->model.documentRoot;
+    frag.broughtNamespaces = d->model.broughtNamespaces;
     frag.documentPart = d->model.documentPart;
     frag.pageSetup = d->model.pageSetup;
     QTextCursor(frag.body()).insertFragment(sel.selection());

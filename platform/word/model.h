@@ -29,16 +29,20 @@ enum Prop {
     P_AsciiFont,
     P_HAnsiFont,
     P_EastAsiaFont,
-    P_RFontsExtra, // QString: other attributes of w:rFonts (themes, hint)
-    P_Underline,   // QString: w:u value
-    P_Color,       // QString: w:color value ("auto" or hex)
-    P_Position,    // int: half points, raised or lowered
-    P_ObjKind,     // int ObjKind: on the object replacement character that is the object
-    P_ObjXml,      // QString: the element it came as
-    P_ObjId,       // int: key of its preview
-    P_ObjText,     // QString: linear text (equations)
-    P_LinkId,      // int: fragments of one hyperlink share it
-    P_LinkXml,     // QString: attributes of w:hyperlink
+    P_RFontsExtra,   // QString: other attributes of w:rFonts (themes, hint)
+    P_Underline,     // QString: w:u value
+    P_UnderlineXtra, // QString: other attributes of w:u (the line's colour, its theme colour)
+    P_Color,         // QString: w:color value ("auto" or hex)
+    P_ColorXtra,     // QString: other attributes of w:color (the theme colour, its shade and tint)
+    P_Position,      // int: half points, raised or lowered
+    P_ObjKind,       // int ObjKind: on the object replacement character that is the object
+    P_ObjXml,        // QString: the element it came as
+    P_ObjId,         // int: key of its preview
+    P_ObjText,       // QString: linear text (equations)
+    P_LinkId,        // int: fragments of one hyperlink share it
+    P_LinkXml,       // QString: attributes of w:hyperlink
+    P_AltXml,        // QString: the mc:AlternateContent a shape came in, choice and fallback
+    P_AltChoice,     // QString: the shape's XML as read from that choice, to tell an edit
     // blocks
     P_Jc = QTextFormat::UserProperty + 40, // QString: w:jc value as read
     P_LeftChars,                           // int: hundredths of a character
@@ -208,8 +212,10 @@ public:
     // The package: every part as it came, written back unless the writer makes it anew.
     QMap<QString, QByteArray> parts;
     QString documentRoot; // opening tag of w:document with its namespaces
-    QString bodyTailXml;  // unknown body elements after the last paragraph
-    QString sectPrXml;    // the last section's properties
+    // Prefixes content brought from other documents may use, with their namespaces.
+    QMap<QString, QString> broughtNamespaces;
+    QString bodyTailXml; // unknown body elements after the last paragraph
+    QString sectPrXml;   // the last section's properties
     QString documentPart = "word/document.xml";
     QMap<QString, QString> rels;     // relationship id → target part (document rels)
     QMap<QString, QString> relTypes; // relationship id → type

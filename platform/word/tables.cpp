@@ -1,6 +1,7 @@
 // Tables, cells, rows and columns over Qt's text tables.
 #include "platform/word/tables.h"
 #include "platform/word/rangeimpl.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QPoint>
@@ -412,17 +413,10 @@ QString NewTblPr(int autoFit)
            "w:noHBand=\"0\" w:noVBand=\"1\"/></w:tblPr>";
 }
 
-const char* const kTblPrOrder[] = {
-    "tblStyle",  "tblpPr",     "tblOverlap",     "bidiVisual", "tblStyleRowBandSize", "tblStyleColBandSize",
-    "tblW",      "jc",         "tblCellSpacing", "tblInd",     "tblBorders",          "shd",
-    "tblLayout", "tblCellMar", "tblLook",        "tblCaption", "tblDescription",      "tblPrChange"};
-
 int TblPrRank(const QString& local)
 {
-    for (size_t i = 0; i < std::size(kTblPrOrder); ++i)
-        if (local == QLatin1String(kTblPrOrder[i]))
-            return int(i);
-    return int(std::size(kTblPrOrder));
+    const int r = SchemaRank(u"tblPr", local);
+    return r < 0 ? INT_MAX : r;
 }
 
 // Replaces (or with an empty `xml` removes) one child of a kept w:tblPr, in schema order.

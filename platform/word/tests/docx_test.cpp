@@ -1,6 +1,7 @@
 // Reading and writing .docx packages: round trips keep content, bad input is refused.
 #include "platform/word/docx.h"
 #include "platform/word/tests/docx_maker.h"
+#include "platform/word/xmlrules.h"
 #include "tests/harness/harness.h"
 
 #include <QDir>
@@ -443,6 +444,132 @@ TEST_F(DocxRoundTrip, BadInputIsRefusedWithAMessage)
         EXPECT_FALSE(err.isEmpty());
         EXPECT_EQ(m.body()->toPlainText(), "");
     }
+}
+
+TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
+{
+    const QString header = QString("<?xml version=\"1.0\"?><w:hdr ") + wordtest::kNs + ">%1</w:hdr>";
+    const QString headerRel = "<Relationship Id=\"rIdH\" "
+                              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                              "header\" Target=\"header1.xml\"/>";
+    const struct
+    {
+        const char* name;
+        QString body;
+        QString part; // the damaged part, when not the main one
+        QByteArray bytes;
+    } cases[] = {
+        {"unbound element prefix", "<w:p><w:r><y:t>x</y:t></w:r></w:p>", {}, {}},
+        {"unbound attribute prefix", "<w:p w14:paraId=\"1\"><w:r><w:t>x</w:t></w:r></w:p>", {}, {}},
+        {"mismatched tags", "<w:p><w:r><w:t>x</w:r></w:t></w:p>", {}, {}},
+        {"name with two colons", "<w:p><w:r:x/></w:p>", {}, {}},
+        {"name starting with a digit", "<w:p><w:1r/></w:p>", {}, {}},
+        {"attribute given twice", "<w:p w:rsidR=\"1\" w:rsidR=\"2\"/>", {}, {}},
+        {"undefined entity", "<w:p><w:r><w:t>a&nbsp;b</w:t></w:r></w:p>", {}, {}},
+        {"bare ampersand", "<w:p><w:r><w:t>a & b</w:t></w:r></w:p>", {}, {}},
+        {"reference to a character XML cannot hold", "<w:p><w:r><w:t>a&#1;b</w:t></w:r></w:p>", {}, {}},
+        {"control character", QString("<w:p><w:r><w:t>a") + QChar(1) + "</w:t></w:r></w:p>", {}, {}},
+        {"broken encoding",
+         {},
+         "word/document.xml",
+         QByteArray("<?xml version=\"1.0\"?><w:document ") + wordtest::kNs +
+             "><w:body><w:p><w:r><w:t>\xE4\xB8</w:t></w:r></w:p></w:body></w:document>"},
+        {"damaged header", "<w:p/>", "word/header1.xml", header.arg("<w:p><w:r><w:t>页眉</w:p>").toUtf8()},
+        {"damaged styles", "<w:p/>", "word/styles.xml",
+         "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+         "<w:style w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:styles>"},
+        {"unbound prefix in the relationships", "<w:p/>", "word/_rels/document.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"t\" Target=\"x.xml\" r:x=\"1\"/></Relationships>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> parts = wordtest::Parts(c.body, headerRel);
+        if (!c.part.isEmpty())
+            parts[c.part] = c.bytes;
+        DocModel m;
+        QString err;
+        EXPECT_FALSE(ReadDocx(wordtest::Zip(parts), m, &err));
+        EXPECT_TRUE(err.startsWith("文档已损坏，无法打开：")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.part.isEmpty() ? QStringLiteral("word/document.xml") : c.part))
+            << err.toStdString();
+        EXPECT_EQ(m.body()->toPlainText(), "");
+        // Opening the file says the same.
+        const QString path = dataPath() + "/损坏.docx";
+        ASSERT_TRUE(qbtest::WriteBytes(path, wordtest::Zip(parts)));
+        QString opened;
+        EXPECT_FALSE(LoadDocumentFile(path, m, &opened));
+        EXPECT_EQ(opened, err);
+    }
+    // Namespaces declared on the element itself or an ancestor are bound.
+    DocModel m;
+    QString err;
+    EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>"), m, &err))
+        << err.toStdString();
+    // References XML defines, and a bare "&" where XML allows one, are sound.
+    EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>&amp;&lt;&#20013;&#x4E2D;</w:t></w:r></w:p><!-- a & b -->"
+                              "<w:p><w:r><w:t><![CDATA[c & d]]></w:t></w:r></w:p>"),
+                         m, &err))
+        << err.toStdString();
+    EXPECT_EQ(m.body()->toPlainText(), "&<中中\nc & d");
+}
+
+// The children of property elements stand in the schema's order, or the check names the first
+// that does not.
+TEST(SchemaOrder, TheCheckFindsChildrenOutOfOrder)
+{
+    const QString ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                       "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const struct
+    {
+        const char* name;
+        QString xml;
+        QString fault; // empty when in order
+    } cases[] = {
+        {"paragraph", "<w:p><w:pPr><w:snapToGrid w:val=\"0\"/><w:spacing/><w:kinsoku/></w:pPr></w:p>",
+         "w:pPr: w:kinsoku after w:spacing"},
+        {"run", "<w:r><w:rPr><w:sz w:val=\"2\"/><w:b/></w:rPr></w:r>", "w:rPr: w:b after w:sz"},
+        {"mark of a paragraph", "<w:p><w:pPr><w:rPr><w:color w:val=\"0\"/><w:ins/></w:rPr></w:pPr></w:p>",
+         "w:rPr: w:ins after w:color"},
+        {"table", "<w:tbl><w:tblPr><w:tblBorders/><w:tblW/></w:tblPr></w:tbl>",
+         "w:tblPr: w:tblW after w:tblBorders"},
+        {"cell", "<w:tc><w:tcPr><w:vAlign/><w:tcW/></w:tcPr></w:tc>", "w:tcPr: w:tcW after w:vAlign"},
+        {"section", "<w:sectPr><w:pgMar/><w:pgSz/></w:sectPr>", "w:sectPr: w:pgSz after w:pgMar"},
+        {"borders", "<w:tblBorders><w:bottom/><w:top/></w:tblBorders>", "w:tblBorders: w:top after w:bottom"},
+        {"references in any order",
+         "<w:sectPr><w:footerReference r:id=\"a\"/><w:headerReference r:id=\"b\"/><w:pgSz/><w:titlePg/>"
+         "<w:docGrid/></w:sectPr>",
+         {}},
+        {"row properties in any order", "<w:tr><w:trPr><w:jc/><w:cantSplit/></w:trPr></w:tr>", {}},
+        {"extensions of other namespaces",
+         "<w:r><w:rPr><w14:glow/><w:b/><w:lang/><w14:shadow/></w:rPr></w:r>",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml =
+            ("<w:document " + ns + "><w:body>" + c.xml + "</w:body></w:document>").toUtf8();
+        pugi::xml_document d;
+        ASSERT_TRUE(d.load_buffer(xml.constData(), size_t(xml.size())));
+        EXPECT_EQ(OrderFault(d), c.fault);
+    }
+    // Children the writer merges, its own and kept ones, come out in order.
+    EXPECT_EQ(InSchemaOrder(u"pPr", {"<w:jc w:val=\"left\"/>", "<w14:x/>", "<w:spacing/>", "<w:kinsoku/>"}),
+              "<w:kinsoku/><w:spacing/><w:jc w:val=\"left\"/><w14:x/>");
+    EXPECT_EQ(InSchemaOrder(u"rPr", {"<w14:shadow/>", "<w:lang/>", "<w:b/>"}),
+              "<w:b/><w:lang/><w14:shadow/>");
+}
+
+TEST(SchemaOrderDeathTest, AWrittenPartOutOfOrderStopsTheTest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(CheckingWrittenXml());
+    const QByteArray bad =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:pPr><w:spacing/><w:kinsoku/></w:pPr></w:p></w:body></w:document>";
+    EXPECT_DEATH(CheckWrittenPart("word/document.xml", bad), "w:kinsoku after w:spacing");
+    EXPECT_DEATH(CheckWrittenPart("word/header1.xml", "<w:hdr><w:p/></w:hdr>"), "header1");
 }
 
 TEST_F(DocxRoundTrip, HostileStructuresStayBounded)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sstream>
 
 using namespace word;
 
@@ -187,6 +188,162 @@ TEST_F(FidelityTest, CellsSkipTheGridOffsetsAndRowsConvertWithTheirWrappers)
     ASSERT_TRUE(x.load_buffer(xml.constData(), size_t(xml.size()))) << xml.toStdString();
     EXPECT_EQ(x.select_nodes("//w:tbl").size(), 3u);
     EXPECT_TRUE(x.select_node("//w:p/w:r/w:t[text()='丁']"));
+}
+
+// A document as another program saves one: theme colours on text, shading and borders, and a
+// text box in a choice with a VML fallback.
+const char kForeignRoot[] =
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+    "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" mc:Ignorable=\"\">";
+
+const char kThemeColour[] = "<w:color w:val=\"2F5496\" w:themeColor=\"accent1\" w:themeShade=\"BF\"/>";
+const char kThemeUnderline[] = "<w:u w:val=\"wave\" w:color=\"ED7D31\" w:themeColor=\"accent2\"/>";
+const char kThemeShading[] = "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"DEEAF6\" "
+                             "w:themeFill=\"accent5\" w:themeFillTint=\"33\"/>";
+const char kThemeBorder[] = "<w:top w:val=\"single\" w:sz=\"4\" w:space=\"1\" w:color=\"4472C4\" "
+                            "w:themeColor=\"accent1\" w:themeTint=\"99\"/>";
+
+QString TextBoxInAChoice()
+{
+    return "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor distT=\"0\" distB=\"0\" "
+           "distL=\"114300\" distR=\"114300\" simplePos=\"0\" relativeHeight=\"251659264\" behindDoc=\"0\" "
+           "locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/>"
+           "<wp:positionH relativeFrom=\"column\"><wp:posOffset>127000</wp:posOffset></wp:positionH>"
+           "<wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>508000</wp:posOffset></wp:positionV>"
+           "<wp:extent cx=\"1828800\" cy=\"914400\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>"
+           "<wp:wrapNone/><wp:docPr id=\"1\" name=\"文本框 1\"/><wp:cNvGraphicFramePr/><a:graphic>"
+           "<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+           "<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext "
+           "cx=\"1828800\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
+           "<a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill><a:ln w=\"6350\"><a:solidFill>"
+           "<a:srgbClr val=\"000000\"/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p>"
+           "<w:r><w:t>框中文字</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr rot=\"0\" "
+           "vert=\"horz\" wrap=\"square\" lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\" "
+           "anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+           "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:shapetype id=\"_x0000_t202\" "
+           "coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke "
+           "joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>"
+           "<v:shape id=\"文本框 1\" o:spid=\"_x0000_s1026\" type=\"#_x0000_t202\" "
+           "style=\"position:absolute;margin-left:10pt;margin-top:40pt;width:2in;height:1in;"
+           "z-index:251659264\" fillcolor=\"white\" strokeweight=\".5pt\"><v:textbox><w:txbxContent>"
+           "<w:p><w:r><w:t>框中文字</w:t></w:r></w:p></w:txbxContent></v:textbox><w10:wrap "
+           "anchorx=\"margin\"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent>";
+}
+
+QByteArray ForeignDocument()
+{
+    const QString body =
+        QString("<w:p><w:pPr><w:pBdr>") + kThemeBorder + "</w:pBdr>" + kThemeShading +
+        "</w:pPr><w:r><w:rPr>" + kThemeColour + kThemeUnderline +
+        "</w:rPr><w:t>主题色</w:t></w:r><w:r><w:rPr>" + kThemeShading + "</w:rPr><w:t>底纹</w:t></w:r><w:r>" +
+        TextBoxInAChoice() + "</w:r></w:p><w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>" +
+        kThemeBorder +
+        "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:tcPr>"
+        "<w:tcW w:w=\"2000\" w:type=\"dxa\"/><w:tcBorders>" +
+        kThemeBorder + "</w:tcBorders>" + kThemeShading +
+        "</w:tcPr><w:p><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>";
+    QMap<QString, QByteArray> parts = wordtest::Parts("");
+    parts["word/document.xml"] = (QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kForeignRoot +
+                                  "<w:body>" + body + "</w:body></w:document>")
+                                     .toUtf8();
+    return wordtest::Zip(parts);
+}
+
+// The element at `path` of a part, as XML.
+QString NodeAt(const QByteArray& xml, const char* path)
+{
+    pugi::xml_document d;
+    if (!d.load_buffer(xml.constData(), size_t(xml.size())))
+        return {};
+    std::ostringstream os;
+    d.select_node(path).node().print(os, "", pugi::format_raw);
+    return QString::fromStdString(os.str());
+}
+
+QByteArray SavedDocumentXml(const QString& path)
+{
+    QMap<QString, QByteArray> parts;
+    QString err;
+    ReadZip(qbtest::FileBytes(path), parts, &err);
+    return parts.value("word/document.xml");
+}
+
+TEST_F(FidelityTest, ForeignThemeColoursAndFallbacksSurviveASave)
+{
+    const QString path = dataPath() + "/外来.docx";
+    ASSERT_TRUE(qbtest::WriteBytes(path, ForeignDocument()));
+    const QByteArray original =
+        NodeAt("<?xml version=\"1.0\"?>" + QByteArray(kForeignRoot) + "<w:body><w:p><w:r>" +
+                   TextBoxInAChoice().toUtf8() + "</w:r></w:p></w:body></w:document>",
+               "//mc:AlternateContent")
+            .toUtf8();
+    ASSERT_FALSE(original.isEmpty());
+
+    Document d = app->Documents().Open(path);
+    ASSERT_FALSE(d.IsNull()) << app->LastError().toStdString();
+    ASSERT_EQ(d.Shapes().Count(), 1);
+    const QString kept = dataPath() + "/外来-保存.docx";
+    ASSERT_TRUE(d.SaveAs(kept)) << app->LastError().toStdString();
+    const QString xml = QString::fromUtf8(SavedDocumentXml(kept));
+    EXPECT_TRUE(xml.contains(QString(kThemeColour) + kThemeUnderline)) << xml.toStdString();
+    EXPECT_EQ(xml.count(kThemeShading), 3) << xml.toStdString();
+    EXPECT_EQ(xml.count(kThemeBorder), 3) << xml.toStdString();
+    // The unchanged text box goes back with its fallback, as it came.
+    EXPECT_EQ(NodeAt(xml.toUtf8(), "//mc:AlternateContent"), QString::fromUtf8(original))
+        << xml.toStdString();
+
+    // A colour given to the text replaces the theme's; the edited text box loses its fallback.
+    Range first = d.Paragraphs().Item(1).Range();
+    first.SetRange(first.Start(), first.Start() + 3);
+    first.Font().Color(0x0000FF);
+    ASSERT_TRUE(d.Shapes().Item(1).TextFrame().TextRange().Text("新的文字"));
+    const QString edited = dataPath() + "/外来-改过.docx";
+    ASSERT_TRUE(d.SaveAs(edited)) << app->LastError().toStdString();
+    const QString changed = QString::fromUtf8(SavedDocumentXml(edited));
+    EXPECT_TRUE(changed.contains("<w:color w:val=\"FF0000\"/>")) << changed.toStdString();
+    EXPECT_FALSE(changed.contains("w:themeColor=\"accent1\" w:themeShade")) << changed.toStdString();
+    EXPECT_FALSE(changed.contains("mc:Fallback")) << changed.toStdString();
+    EXPECT_EQ(changed.count(kThemeShading), 3);
+    d.Close(wdDoNotSaveChanges);
+
+    Document again = app->Documents().Open(edited);
+    ASSERT_FALSE(again.IsNull()) << app->LastError().toStdString();
+    ASSERT_EQ(again.Shapes().Count(), 1);
+    EXPECT_EQ(again.Shapes().Item(1).TextFrame().TextRange().Text(), "新的文字");
+    again.Close(wdDoNotSaveChanges);
+}
+
+// Content inserted from another document may use prefixes that only its root declared: the
+// saved document declares them, or Word would refuse it.
+TEST_F(FidelityTest, ContentFromAnotherDocumentBringsItsNamespaces)
+{
+    const QString source = dataPath() + "/来源.docx";
+    QMap<QString, QByteArray> parts =
+        wordtest::Parts("<w:p w14:paraId=\"1A2B3C4D\"><w:pPr><w15:collapsed w:val=\"1\"/></w:pPr>"
+                        "<w:r><w:rPr><x:mark x:v=\"1\"/></w:rPr><w:t>带扩展</w:t></w:r></w:p>");
+    parts["word/document.xml"].replace("xmlns:x=",
+                                       "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+                                       "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\" "
+                                       "xmlns:x=");
+    ASSERT_TRUE(qbtest::WriteBytes(source, wordtest::Zip(parts)));
+    Document d = app->Documents().Add();
+    ASSERT_TRUE(app->Selection().InsertFile(source)) << app->LastError().toStdString();
+    const QString saved = dataPath() + "/插入后.docx";
+    ASSERT_TRUE(d.SaveAs(saved)) << app->LastError().toStdString();
+    d.Close(wdDoNotSaveChanges);
+    const QString xml = QString::fromUtf8(SavedDocumentXml(saved));
+    EXPECT_TRUE(xml.contains("<x:mark x:v=\"1\"/>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<w15:collapsed")) << xml.toStdString();
+    Document back = app->Documents().Open(saved);
+    ASSERT_FALSE(back.IsNull()) << app->LastError().toStdString();
+    EXPECT_TRUE(back.Content().Text().contains("带扩展"));
+    back.Close(wdDoNotSaveChanges);
 }
 
 } // namespace

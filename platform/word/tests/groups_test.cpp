@@ -713,7 +713,11 @@ TEST_F(GroupsTest, ShapesWrappedInAChoiceWithAFallbackAreReadAsShapes)
     // The run of the group's paragraph, its drawing put in a choice with a VML fallback.
     const auto choice = [](const QString& para) {
         const qsizetype a = para.indexOf("<w:drawing>"), b = para.indexOf("</w:drawing>") + 12;
-        return para.left(a) + "<mc:AlternateContent><mc:Choice Requires=\"wpg\">" + para.mid(a, b - a) +
+        return para.left(a) +
+               "<mc:AlternateContent "
+               "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+               "<mc:Choice Requires=\"wpg\">" +
+               para.mid(a, b - a) +
                "</mc:Choice><mc:Fallback><w:pict><v:rect style=\"width:10pt;height:10pt\"/></w:pict>"
                "</mc:Fallback></mc:AlternateContent>" +
                para.mid(b);
@@ -744,7 +748,8 @@ TEST_F(GroupsTest, ShapesWrappedInAChoiceWithAFallbackAreReadAsShapes)
         }
         const QString path = dataPath() + "/选择2.docx";
         ASSERT_TRUE(d.SaveAs(path));
-        EXPECT_EQ(DocumentXml(path).contains("mc:Fallback"), c.shapes == 0);
+        // Unchanged, the choice goes back with its fallback.
+        EXPECT_TRUE(DocumentXml(path).contains("mc:Fallback"));
         d.Close(wdDoNotSaveChanges);
     }
 }
