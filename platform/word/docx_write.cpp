@@ -87,6 +87,16 @@ QString ObjectXml(const QTextCharFormat& f)
 }
 
 // A run's properties with `extra` put over them, each in its place.
+// The qualified name of the element an XML text begins with.
+QStringView ElementName(QStringView xml)
+{
+    const qsizetype start = xml.indexOf(u'<') + 1;
+    qsizetype end = start;
+    while (end < xml.size() && !xml[end].isSpace() && xml[end] != u'/' && xml[end] != u'>')
+        ++end;
+    return xml.mid(start, end - start);
+}
+
 QString RPrWith(const QString& rPr, const QStringList& extra)
 {
     if (extra.isEmpty())
@@ -98,12 +108,12 @@ QString RPrWith(const QString& rPr, const QStringList& extra)
         for (pugi::xml_node k : d.document_element().children()) {
             const QString item = NodeXml(k);
             const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const QString& e) {
-                return OrderOf(kRPrOrder, e) == OrderOf(kRPrOrder, item);
+                return ElementName(e) == ElementName(item);
             });
             if (!replaced)
                 items << item;
         }
-    return "<w:rPr>" + Ordered(kRPrOrder, items) + "</w:rPr>";
+    return "<w:rPr>" + InSchemaOrder(u"rPr", items) + "</w:rPr>";
 }
 
 // An EQ field's result, drawn from its code for the readers that show results.
