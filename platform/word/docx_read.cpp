@@ -103,20 +103,9 @@ QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir)
         const QString target = QString::fromUtf8(r.attribute("Target").value());
         if (QString::fromUtf8(r.attribute("TargetMode").value()) == "External")
             out.insert(QString::fromUtf8(r.attribute("Id").value()), "external:" + target);
-        else if (target.startsWith('/'))
-            out.insert(QString::fromUtf8(r.attribute("Id").value()), target.mid(1));
-        else {
-            QStringList segs = baseDir.split('/', Qt::SkipEmptyParts);
-            for (const QString& s : target.split('/', Qt::SkipEmptyParts)) {
-                if (s == "..") {
-                    if (!segs.isEmpty())
-                        segs.removeLast();
-                } else if (s != ".") {
-                    segs << s;
-                }
-            }
-            out.insert(QString::fromUtf8(r.attribute("Id").value()), segs.join('/'));
-        }
+        else
+            out.insert(QString::fromUtf8(r.attribute("Id").value()),
+                       DocModel::ResolveTarget(baseDir, target));
     }
     return out;
 }
@@ -1125,6 +1114,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     m.documentPart = main;
     const QString mainDir = main.left(main.lastIndexOf('/'));
     m.rels = ReadRels(m.parts.value(RelsPartOf(main)), mainDir);
+    m.relTypes.clear(); // not the empty package's
     {
         pugi::xml_document rd;
         const QByteArray rb = m.parts.value(RelsPartOf(main));
