@@ -18,14 +18,24 @@ constexpr const char* kNumberingType =
 constexpr const char* kStylesType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 
-// The part the main part reaches by a relationship of that kind ("styles", "numbering").
-QString PartOfType(const QMap<QString, QString>& rels, const QMap<QString, QString>& relTypes,
-                   const QString& kind)
+// The part the main part reaches by a relationship of that kind ("styles", "numbering"), or the
+// part of the usual name when no relationship names one.
+QString PartOfType(const QMap<QString, QByteArray>& parts, const QMap<QString, QString>& rels,
+                   const QMap<QString, QString>& relTypes, const QString& kind)
 {
     for (auto it = relTypes.cbegin(); it != relTypes.cend(); ++it)
         if (it.value() == kRelNs + kind && rels.contains(it.key()))
             return rels.value(it.key());
-    return {};
+    const QString usual = "word/" + kind + ".xml";
+    return parts.contains(usual) ? usual : QString();
+}
+
+bool HasRelationship(const DocModel& m, const QString& kind)
+{
+    for (auto it = m.relTypes.cbegin(); it != m.relTypes.cend(); ++it)
+        if (it.value() == kRelNs + kind && m.rels.contains(it.key()))
+            return true;
+    return false;
 }
 
 bool Load(pugi::xml_document& d, const QByteArray& bytes)
@@ -72,6 +82,15 @@ void Walk(pugi::xml_node root, const std::function<void(pugi::xml_node)>& f)
     root.traverse(w);
     for (pugi::xml_node n : w.all)
         f(n);
+}
+
+// Removes the elements, each once.
+void Remove(std::vector<pugi::xml_node>& drop)
+{
+    std::sort(drop.begin(), drop.end());
+    drop.erase(std::unique(drop.begin(), drop.end()), drop.end());
+    for (pugi::xml_node n : drop)
+        n.parent().remove_child(n);
 }
 
 bool IsStyleRef(const QByteArray& name)
@@ -143,10 +162,10 @@ struct Carry::Impl
         if (stylesRead)
             return;
         stylesRead = true;
-        if (Load(srcStyles, src.parts.value(PartOfType(src.rels, src.relTypes, "styles"))))
+        if (Load(srcStyles, src.parts.value(PartOfType(src.parts, src.rels, src.relTypes, "styles"))))
             for (pugi::xml_node s : srcStyles.document_element().children("w:style"))
                 srcStyleById.insert(Val(s, "w:styleId"), s);
-        dstStylesPart = PartOfType(dst.rels, dst.relTypes, "styles");
+        dstStylesPart = PartOfType(dst.parts, dst.rels, dst.relTypes, "styles");
         if (dstStylesPart.isEmpty() || !Load(dstStyles, dst.parts.value(dstStylesPart)))
             EmptyPart(dstStyles, "w:styles");
         for (pugi::xml_node s : dstStyles.document_element().children("w:style")) {
@@ -198,8 +217,8 @@ struct Carry::Impl
         if (numsRead)
             return;
         numsRead = true;
-        Load(srcNums, src.parts.value(PartOfType(src.rels, src.relTypes, "numbering")));
-        dstNumsPart = PartOfType(dst.rels, dst.relTypes, "numbering");
+        Load(srcNums, src.parts.value(PartOfType(src.parts, src.rels, src.relTypes, "numbering")));
+        dstNumsPart = PartOfType(dst.parts, dst.rels, dst.relTypes, "numbering");
         if (dstNumsPart.isEmpty() || !Load(dstNums, dst.parts.value(dstNumsPart)))
             EmptyPart(dstNums, "w:numbering");
     }
@@ -293,13 +312,6 @@ struct Carry::Impl
             else
                 drop.push_back(QByteArray(n.parent().name()) == "w:numPr" ? n.parent() : n);
         });
-    }
-    static void Remove(std::vector<pugi::xml_node>& drop)
-    {
-        std::sort(drop.begin(), drop.end());
-        drop.erase(std::unique(drop.begin(), drop.end()), drop.end());
-        for (pugi::xml_node n : drop)
-            n.parent().remove_child(n);
     }
 
     // A part of the source copied into the destination with the parts it names; gives its name.
@@ -432,8 +444,9 @@ void Carry::finish()
 {
     Impl& d = *d_;
     if (d.stylesDirty) {
-        if (d.dstStylesPart.isEmpty()) {
+        if (d.dstStylesPart.isEmpty())
             d.dstStylesPart = QStringLiteral("word/styles.xml");
+        if (!HasRelationship(d.dst, "styles")) {
             d.dst.addRelationship(QString::fromLatin1(kRelNs) + "styles", d.dstStylesPart);
             d.dst.addContentType(d.dstStylesPart, kStylesType);
         }
@@ -457,10 +470,11 @@ DefinedIds DefinedIds::Of(const QMap<QString, QByteArray>& parts, const QMap<QSt
 {
     DefinedIds out;
     pugi::xml_document s, n;
-    if (Load(s, parts.value(PartOfType(rels, relTypes, "styles"))))
+    out.known = Load(s, parts.value(PartOfType(parts, rels, relTypes, "styles")));
+    if (out.known)
         for (pugi::xml_node st : s.document_element().children("w:style"))
             out.styles.insert(Val(st, "w:styleId"));
-    if (Load(n, parts.value(PartOfType(rels, relTypes, "numbering")))) {
+    if (Load(n, parts.value(PartOfType(parts, rels, relTypes, "numbering")))) {
         QSet<QString> abstracts;
         for (pugi::xml_node a : n.document_element().children("w:abstractNum"))
             abstracts.insert(Val(a, "w:abstractNumId"));
@@ -470,6 +484,21 @@ DefinedIds DefinedIds::Of(const QMap<QString, QByteArray>& parts, const QMap<QSt
     }
     out.lists.insert(QStringLiteral("0"));
     return out;
+}
+
+void DropUndefinedReferences(pugi::xml_node root, const DefinedIds& ids)
+{
+    if (!ids.known)
+        return;
+    std::vector<pugi::xml_node> drop;
+    Walk(root, [&](pugi::xml_node n) {
+        const QByteArray name = n.name();
+        if (IsStyleRef(name) && !ids.styles.contains(Val(n)))
+            drop.push_back(n);
+        else if (name == "w:numPr" && n.child("w:numId") && !ids.lists.contains(Val(n.child("w:numId"))))
+            drop.push_back(n);
+    });
+    Remove(drop);
 }
 
 } // namespace word

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <pugixml.hpp>
 
 namespace word {
 
@@ -40,8 +41,14 @@ private:
 struct DefinedIds
 {
     QSet<QString> styles, lists;
+    bool known = false; // false for a package without styles, which says nothing of what it defines
     static DefinedIds Of(const QMap<QString, QByteArray>& parts, const QMap<QString, QString>& rels,
                          const QMap<QString, QString>& relTypes);
 };
+
+// Takes out of the part's tree the style references and list properties whose styles and lists
+// the package does not define: Word reads them as the default style and no list, and writes
+// them no more. A package without styles is left as it is.
+void DropUndefinedReferences(pugi::xml_node root, const DefinedIds& ids);
 
 } // namespace word

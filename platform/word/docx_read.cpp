@@ -1,4 +1,5 @@
 // Reading a .docx package into the model.
+#include "platform/word/carry.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
@@ -1136,6 +1137,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         return fail(QStringLiteral("正文部件不是 Word 文档"));
     m.documentRoot = RootTag(root);
     ReadDefaults(m);
+    const DefinedIds defined = DefinedIds::Of(m.parts, m.rels, m.relTypes);
+    DropUndefinedReferences(body, defined);
 
     BodyDocument* bd = m.body();
     bd->setUndoRedoEnabled(false);
@@ -1176,6 +1179,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         const QByteArray& hx = m.parts[p];
         if (!hd.load_buffer(hx.constData(), size_t(hx.size()), pugi::parse_default | pugi::parse_ws_pcdata))
             continue; // kept as it came
+        DropUndefinedReferences(hd.document_element(), defined);
         HeaderFooterPart hf;
         hf.part = p;
         hf.rootXml = RootTag(hd.document_element());

@@ -245,7 +245,7 @@ TEST_F(CarryTest, MovedContentBringsItsStylesListsAndRelationshipsByEveryRoad)
     }
 }
 
-TEST_F(CarryTest, AReferenceTheSourceCannotResolveIsDroppedAndTheRestStays)
+TEST_F(CarryTest, AReferenceThePackageDoesNotDefineIsDroppedAndTheRestStays)
 {
     // An old stored question: its paragraphs name styles and a list its package never had.
     const QString body =
@@ -267,4 +267,13 @@ TEST_F(CarryTest, AReferenceTheSourceCannotResolveIsDroppedAndTheRestStays)
     EXPECT_TRUE(pPr.contains("<w:jc w:val=\"center\"/>")) << pPr.toStdString();
     EXPECT_TRUE(pPr.contains("<w:b/>")) << pPr.toStdString();
     EXPECT_FALSE(saved.part("word/document.xml").contains("w:rStyle"));
+
+    // Opened and saved again, the old question itself is mended the same way.
+    Document old = app->Documents().Open(q);
+    ASSERT_FALSE(old.IsNull());
+    const Saved again = save(old, "旧试题存.docx");
+    const QString oldPPr = again.pPrOf("旧的试题");
+    EXPECT_FALSE(oldPPr.contains("w:pStyle"));
+    EXPECT_FALSE(oldPPr.contains("w:numPr"));
+    EXPECT_TRUE(oldPPr.contains("<w:jc w:val=\"center\"/>")) << oldPPr.toStdString();
 }

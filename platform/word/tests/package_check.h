@@ -73,6 +73,11 @@ inline QStringList DanglingReferences(const QByteArray& docx)
                 numberingPart = target;
         });
     }
+    // Without a relationship, the parts of the usual names (as the reader takes them).
+    if (stylesPart.isEmpty())
+        stylesPart = "word/styles.xml";
+    if (numberingPart.isEmpty())
+        numberingPart = "word/numbering.xml";
     const QSet<QString> styles = detail::ValuesOf(parts.value(stylesPart), "w:style", "w:styleId");
     QSet<QString> lists = detail::ValuesOf(parts.value(numberingPart), "w:num", "w:numId");
     lists.insert("0");
