@@ -67,6 +67,11 @@ QByteArray SourceDocx()
         Para({}, "强调的字", "<w:rStyle w:val=\"20\"/>") +
         "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>网址</w:t></w:r></w:hyperlink></w:p>" + "<w:p>" +
         InlinePic(20, 10) + "</w:p>" +
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"254000\" cy=\"127000\"/><wp:docPr id=\"2\" "
+        "name=\"图表 2\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+        "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rIdChart\"/>"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>" +
         "<w:tbl><w:tblPr><w:tblStyle w:val=\"ab\"/><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid>"
         "<w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr>"
         "</w:tbl><w:p/>";
@@ -86,11 +91,28 @@ QByteArray SourceDocx()
         "Target=\"http://example.com/\" TargetMode=\"External\"/>"
         "<Relationship Id=\"rIdImg\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-        "Target=\"media/image1.png\"/>";
+        "Target=\"media/image1.png\"/>"
+        "<Relationship Id=\"rIdChart\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
+        "Target=\"charts/chart1.xml\"/>";
+    // The chart keeps its numbers in a workbook of its own, named by the chart's relationships.
+    const QByteArray chart =
+        "<?xml version=\"1.0\"?><c:chartSpace "
+        "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<c:externalData r:id=\"rId1\"/></c:chartSpace>";
+    const QByteArray chartRels =
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/package\" "
+        "Target=\"../embeddings/Book1.xlsx\"/></Relationships>";
     return Docx(body, rels,
                 {{"word/styles.xml", StylesXml(styles)},
                  {"word/numbering.xml", NumberingXml("<w:pStyle w:val=\"2\"/>", 0, 1)},
-                 {"word/media/image1.png", Png()}});
+                 {"word/media/image1.png", Png()},
+                 {"word/charts/chart1.xml", chart},
+                 {"word/charts/_rels/chart1.xml.rels", chartRels},
+                 {"word/embeddings/Book1.xlsx", "workbook"}});
 }
 
 // The paper it goes into: the question style under another id and with its own colour, "2" taken
@@ -240,6 +262,14 @@ TEST_F(CarryTest, MovedContentBringsItsStylesListsAndRelationshipsByEveryRoad)
             QRegularExpression("Id=\"" + rid + "\"[^>]*Target=\"http://example.com/\"[^>]*External")))
             << rels.toStdString();
         EXPECT_EQ(dst.Hyperlinks().Count(), 1);
+        // The chart comes with its workbook (the package check follows the chart's relationships).
+        const QString chartRid = Saved::Attr(s.part("word/document.xml"), "c:chart", "r:id");
+        const QString chartPart =
+            QRegularExpression("Id=\"" + chartRid + "\"[^>]*Target=\"([^\"]*)\"").match(rels).captured(1);
+        ASSERT_FALSE(chartPart.isEmpty()) << rels.toStdString();
+        const QString chartRelsPart = "word/charts/_rels/" + chartPart.section('/', -1) + ".rels";
+        EXPECT_TRUE(s.part(chartRelsPart.toUtf8().constData()).contains("Book"))
+            << chartRelsPart.toStdString();
         src.Close(wdDoNotSaveChanges);
         dst.Close(wdDoNotSaveChanges);
     }
