@@ -3,10 +3,12 @@
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/tests/package_check.h"
 #include "platform/word/tests/saving_fixture.h"
+#include "platform/word/view.h"
 #include "platform/word/word.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <functional>
 
 using namespace word;
@@ -306,4 +308,29 @@ TEST_F(CarryTest, AReferenceThePackageDoesNotDefineIsDroppedAndTheRestStays)
     EXPECT_FALSE(oldPPr.contains("w:pStyle"));
     EXPECT_FALSE(oldPPr.contains("w:numPr"));
     EXPECT_TRUE(oldPPr.contains("<w:jc w:val=\"center\"/>")) << oldPPr.toStdString();
+}
+
+TEST_F(CarryTest, KeysCopyingBetweenPanesCarryTheStyles)
+{
+    // The teacher selects a question in one pane and pastes it into another with the keys.
+    DocumentPane source, target;
+    ASSERT_TRUE(source.CreateEmbed(write("导入的试卷.docx", SourceDocx())));
+    ASSERT_TRUE(target.CreateEmbed(write("试卷.docx", DestinationDocx())));
+    source.resize(400, 300);
+    target.resize(400, 300);
+    source.show();
+    target.show();
+    // Opened for editing, as a double click opens a pane.
+    ASSERT_TRUE(target.DoVerb(DocumentPane::vbOLEPrimary));
+    source.view()->setFocus();
+    QTest::keyClick(source.view(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(source.view(), Qt::Key_C, Qt::ControlModifier);
+    target.view()->setFocus();
+    QTest::keyClick(target.view(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(target.view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(target.object().Content().Text().contains("题干文字"));
+    Document pasted = target.object();
+    const Saved s = save(pasted, "粘贴后.docx");
+    EXPECT_EQ(Saved::Attr(s.pPrOf("题干文字"), "w:pStyle"), "a5");
+    EXPECT_EQ(s.styleName(Saved::Attr(s.pPrOf("强调的字"), "w:rStyle")), "标题 2 字符");
 }
