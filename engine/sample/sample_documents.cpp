@@ -41,7 +41,8 @@ QString drawingXml(const QString& rid, int id, int cx, int cy)
 
 QString tableXml(const QString& cells)
 {
-    QString xml = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:jc w:val=\"center\"/><w:tblBorders>";
+    // Borders of its own: the package defines no table styles.
+    QString xml = "<w:tbl><w:tblPr><w:jc w:val=\"center\"/><w:tblBorders>";
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         xml +=
             QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>").arg(side);

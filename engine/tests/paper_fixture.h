@@ -2,6 +2,7 @@
 // A bank and a Word with no document open, the paper named, and what the paper tests read back.
 #include "engine/libstate.h"
 #include "engine/tests/question_fixture.h"
+#include "platform/word/tests/package_check.h"
 #include "platform/word/word.h"
 
 #include <QFileInfo>
@@ -9,9 +10,10 @@
 
 namespace enginetest {
 
-// The main part of a saved .docx.
+// The main part of a saved .docx, which must define everything it names.
 inline QString documentXml(const QString& file)
 {
+    wordtest::ExpectSelfContainedFile(file);
     int err = 0;
     zip_t* z = zip_open(file.toLocal8Bit().constData(), ZIP_RDONLY, &err);
     if (!z)

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/docx.h"
+#include "platform/word/tests/package_check.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
@@ -16,12 +18,101 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using mgrtest::FindNode;
 using mgrtest::ManagerTest;
 
 namespace {
+
+// A paper as Chinese Word writes it: the type heading in heading 2 (style "2", numbered through
+// its style), the questions in a style of the teacher's own, a word in a character style.
+QByteArray StyledPaper()
+{
+    const QString ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const auto para = [](const QString& style, const QString& text, const QString& rPr = {}) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:r><w:rPr>" + rPr + "</w:rPr><w:t>" +
+               text + "</w:t></w:r></w:p>";
+    };
+    const QString body = para("2", "一、选择题（每小题3分，共6分）") +
+                         para("a3", "1．下列物理量中属于矢量的是（　　）") +
+                         para("a3", "A．路程　　B．位移　　C．时间　　D．质量") +
+                         para("a3", "2．关于加速度，下列说法正确的是（　　）") +
+                         para("a3", "A．速度的增加　　B．速度变化的快慢", "<w:rStyle w:val=\"a4\"/>") +
+                         para("2", "参考答案") + para("a", "1．B") + para("a", "2．B");
+    const QString styles =
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/>"
+        "</w:style><w:style w:type=\"paragraph\" w:styleId=\"2\"><w:name w:val=\"heading 2\"/>"
+        "<w:basedOn w:val=\"a\"/><w:next w:val=\"a\"/><w:pPr><w:keepNext/><w:numPr><w:numId w:val=\"1\"/>"
+        "</w:numPr><w:outlineLvl w:val=\"1\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"a3\"><w:name w:val=\"试题\"/>"
+        "<w:basedOn w:val=\"a\"/><w:pPr><w:ind w:firstLine=\"420\"/></w:pPr></w:style>"
+        "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"a4\"><w:name w:val=\"要点\"/>"
+        "<w:rPr><w:b/></w:rPr></w:style>";
+    const QString numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"decimal\"/><w:pStyle w:val=\"2\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+        "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    const QString rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QString decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    QMap<QString, QByteArray> parts;
+    parts["[Content_Types].xml"] =
+        (decl +
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+         "PartName=\"/word/document.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+         "</Types>")
+            .toUtf8();
+    parts["_rels/.rels"] =
+        (decl +
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" +
+         rel +
+         "officeDocument\" Target=\"word/document.xml\"/>"
+         "</Relationships>")
+            .toUtf8();
+    parts["word/_rels/document.xml.rels"] =
+        (decl +
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" +
+         rel +
+         "styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" +
+         rel + "numbering\" Target=\"numbering.xml\"/></Relationships>")
+            .toUtf8();
+    parts["word/document.xml"] =
+        (decl + "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>").toUtf8();
+    parts["word/styles.xml"] = (decl + "<w:styles " + ns + ">" + styles + "</w:styles>").toUtf8();
+    parts["word/numbering.xml"] = (decl + "<w:numbering " + ns + ">" + numbering + "</w:numbering>").toUtf8();
+    QByteArray out;
+    word::ZipParts(parts, &out);
+    return out;
+}
+
+// What LibreOffice prints of a document, as text; empty with a failure when it cannot.
+QString PrintedText(const QString& docx)
+{
+    QTemporaryDir out;
+    QString pdf, error;
+    if (!word::ConvertWithSoffice(docx, out.path(), "pdf", &pdf, &error, 120000)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "pdftotext did not finish";
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 QByteArray digest(const QString& path)
 {
@@ -127,4 +218,56 @@ TEST_F(ImportTest, PaperOfQuestionsAndAnswersGoesIntoTheBankThroughTheToolbar)
     // Answer documents: the fill-in answer and the explained one with its picture; choice
     // letters alone are kept as letters.
     EXPECT_EQ(one("select count(*) from 文件表 where 编号>30 and 答案1 is not null"), "2");
+}
+
+TEST_F(ImportTest, QuestionsOfAStyledPaperPrintInLibreOfficeAsTheyWereWritten)
+{
+    if (word::FindSoffice().isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const QString paper = dataPath() + "/样式试卷.docx";
+    {
+        QFile f(paper);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(StyledPaper());
+    }
+    forms::script::QueueFile(paper);
+    click("导入");
+    engine->answers = {false, true};
+    click("格式");
+    engine->answers.clear();
+    click("分解");
+    chooseSection("第一章 运动", "第一节 速度");
+    for (int q = 1; q <= 2 && !basCON::ImportDocName.isEmpty(); ++q) {
+        SCOPED_TRACE(q);
+        engine->answers = {true, true, true};
+        click("保存");
+        EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "保存文档结束！");
+    }
+    const QStringList ids = rows("select 编号 from 文件表 where 编号>30 order by 编号").split('|');
+    ASSERT_EQ(ids.size(), 2);
+
+    // Each stored question, then the paper made of them.
+    auto& e = Engine();
+    e->ActivWordFile("样式试卷的组卷");
+    e->WordActiv(QString());
+    const QString stored = QFileInfo(bank).dir().filePath("temp1.doc");
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(e->ReadToFile(id.toInt(), w->AnswerBoxes, nullptr) || QFileInfo::exists(stored));
+        wordtest::ExpectSelfContainedFile(stored);
+        const QString copy = dataPath() + "/试题" + id + ".docx";
+        ASSERT_TRUE(QFile::copy(stored, copy));
+        const QString printed = PrintedText(copy);
+        EXPECT_TRUE(printed.contains("（")) << printed.toStdString();
+        EXPECT_FALSE(printed.contains('X')) << printed.toStdString();
+        e->WordTest("选择题", "选择题", false, id.toInt());
+    }
+    word::Document composed = word::Application::Instance()->ActiveDocument();
+    const QString file = dataPath() + "/组卷.docx";
+    ASSERT_TRUE(composed.SaveAs(file));
+    wordtest::ExpectSelfContainedFile(file);
+    const QString printed = PrintedText(file);
+    EXPECT_TRUE(printed.contains("下列物理量中属于矢量的是")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("关于加速度，下列说法正确的是")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains('X')) << "nothing after the paragraphs\n" << printed.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
 #include "platform/word/docx.h"
+#include "platform/word/tests/package_check.h"
 #include "platform/word/word.h"
 
 #include <QFile>
@@ -97,9 +98,11 @@ QString PaperCommandTest::documentXml(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
+    const QByteArray bytes = f.readAll();
+    wordtest::ExpectSelfContained(bytes, path);
     QMap<QString, QByteArray> parts;
     QString error;
-    if (!word::ReadZip(f.readAll(), parts, &error))
+    if (!word::ReadZip(bytes, parts, &error))
         return {};
     return QString::fromUtf8(parts.value(QStringLiteral("word/document.xml")));
 }

@@ -1,4 +1,5 @@
 // Reading a .docx package into the model.
+#include "platform/word/carry.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
@@ -104,20 +105,9 @@ QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir)
         const QString target = QString::fromUtf8(r.attribute("Target").value());
         if (QString::fromUtf8(r.attribute("TargetMode").value()) == "External")
             out.insert(QString::fromUtf8(r.attribute("Id").value()), "external:" + target);
-        else if (target.startsWith('/'))
-            out.insert(QString::fromUtf8(r.attribute("Id").value()), target.mid(1));
-        else {
-            QStringList segs = baseDir.split('/', Qt::SkipEmptyParts);
-            for (const QString& s : target.split('/', Qt::SkipEmptyParts)) {
-                if (s == "..") {
-                    if (!segs.isEmpty())
-                        segs.removeLast();
-                } else if (s != ".") {
-                    segs << s;
-                }
-            }
-            out.insert(QString::fromUtf8(r.attribute("Id").value()), segs.join('/'));
-        }
+        else
+            out.insert(QString::fromUtf8(r.attribute("Id").value()),
+                       DocModel::ResolveTarget(baseDir, target));
     }
     return out;
 }
@@ -1182,6 +1172,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     m.documentPart = main;
     const QString mainDir = main.left(main.lastIndexOf('/'));
     m.rels = ReadRels(m.parts.value(RelsPartOf(main)), mainDir);
+    m.relTypes.clear(); // not the empty package's
     {
         pugi::xml_document rd;
         const QByteArray rb = m.parts.value(RelsPartOf(main));
@@ -1203,6 +1194,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         return fail(QStringLiteral("正文部件不是 Word 文档"));
     m.documentRoot = RootTag(root);
     ReadDefaults(m);
+    const DefinedIds defined = DefinedIds::Of(m.parts, m.rels, m.relTypes);
+    DropUndefinedReferences(body, defined);
 
     BodyDocument* bd = m.body();
     bd->setUndoRedoEnabled(false);
@@ -1243,6 +1236,7 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         const QByteArray& hx = m.parts[p];
         if (!hd.load_buffer(hx.constData(), size_t(hx.size()), pugi::parse_default | pugi::parse_ws_pcdata))
             continue; // kept as it came
+        DropUndefinedReferences(hd.document_element(), defined);
         HeaderFooterPart hf;
         hf.part = p;
         hf.rootXml = RootTag(hd.document_element());

@@ -1,4 +1,5 @@
 #include "platform/word/fragment.h"
+#include "platform/word/carry.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/drawing.h"
@@ -12,11 +13,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QtMath>
-#include <functional>
 #include <pugixml.hpp>
 
 namespace word {
@@ -49,58 +50,60 @@ QString PlainOf(QString t)
     return t;
 }
 
-// Copies the relationships an object's XML names from `src` into `dst`, renaming them.
-QString RemapObjectXml(DocModel& dst, const DocModel& src, const QString& xml, QString* media)
+} // namespace
+
+namespace {
+
+// Each kept XML item with what it names made the destination's.
+QStringList CarriedList(Carry& carry, const QVariant& v)
 {
-    pugi::xml_document x;
-    const QByteArray bytes = xml.toUtf8();
-    if (!x.load_buffer(bytes.constData(), size_t(bytes.size())))
-        return {};
-    bool ok = true;
-    QMap<QString, QString> done;
-    struct Walker : pugi::xml_tree_walker
-    {
-        std::function<void(pugi::xml_node)> f;
-        bool for_each(pugi::xml_node& n) override
-        {
-            f(n);
-            return true;
+    QStringList out;
+    for (const QString& x : v.toStringList())
+        if (QString m = carry.xml(x); !m.isEmpty())
+            out << m;
+    return out;
+}
+
+// Carries what the paragraphs and tables of `sb` name (styles, lists, relationships) into the
+// destination's package.
+void CarryBlocks(Carry& carry, QTextDocument* sb)
+{
+    QSet<QTextTable*> tables;
+    for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        const QTextBlockFormat was = bf;
+        if (bf.hasProperty(P_PStyle)) {
+            const QString id = carry.style(bf.property(P_PStyle).toString());
+            if (id.isEmpty())
+                bf.clearProperty(P_PStyle);
+            else
+                bf.setProperty(P_PStyle, id);
         }
-    } w;
-    w.f = [&](pugi::xml_node n) {
-        for (pugi::xml_attribute a : n.attributes()) {
-            const QByteArray name = a.name();
-            if (!(name == "r:id" || name == "r:embed" || name == "r:link" || name == "r:pict"))
-                continue;
-            const QString oldId = QString::fromUtf8(a.value());
-            if (done.contains(oldId)) {
-                a.set_value(done[oldId].toUtf8().constData());
-                continue;
+        for (int p : {int(P_PPrXml), int(P_BlockLead), int(P_BlockTail), int(P_BlockTrailer)})
+            if (bf.hasProperty(p))
+                bf.setProperty(p, CarriedList(carry, bf.property(p)));
+        QTextCursor c(b);
+        if (bf != was)
+            c.setBlockFormat(bf);
+        QTextCharFormat mark = b.charFormat();
+        if (mark.hasProperty(P_MarkRPrXml)) {
+            const QString x = mark.property(P_MarkRPrXml).toString(), m = carry.xml(x);
+            if (m != x) {
+                mark.setProperty(P_MarkRPrXml, m);
+                c.setBlockCharFormat(mark);
             }
-            const QString part = src.rels.value(oldId);
-            if (part.isEmpty() || part.startsWith("external:") || !src.parts.contains(part)) {
-                ok = false;
-                continue;
-            }
-            const QString file = part.section('/', -1);
-            const QString ext = file.section('.', -1);
-            const QString stem = file.section('.', 0, 0).remove(QRegularExpression("\\d+$"));
-            const QString folder = part.section('/', 0, -2);
-            const QString target =
-                dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
-            dst.parts[target] = src.parts.value(part);
-            dst.addContentType(target, src.contentTypeOf(part));
-            const QString id = dst.addRelationship(src.relTypes.value(oldId, kImageRel), target);
-            if (media && (name == "r:embed" || (name == "r:id" && LocalName(n) == "imagedata")))
-                *media = target;
-            done[oldId] = id;
-            a.set_value(id.toUtf8().constData());
         }
-    };
-    x.traverse(w);
-    if (!ok)
-        return {};
-    return NodeXml(x.document_element());
+        if (QTextTable* t = c.currentTable())
+            tables.insert(t);
+    }
+    for (QTextTable* t : tables) {
+        QTextTableFormat tf = t->format();
+        const QString x = tf.property(P_TblPrXml).toString(), m = carry.xml(x);
+        if (m != x) {
+            tf.setProperty(P_TblPrXml, m);
+            t->setFormat(tf);
+        }
+    }
 }
 
 } // namespace
@@ -109,8 +112,10 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
 {
     QTextDocument* sb = src.body();
     QMap<int, int> fieldIds, linkIds;
+    Carry carry(d->model, src);
     QTextCursor c(sb);
     c.beginEditBlock();
+    CarryBlocks(carry, sb);
     for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
         std::vector<std::pair<QTextFragment, QTextCharFormat>> changes;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
@@ -127,14 +132,24 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
                 if (!linkIds.contains(lid))
                     linkIds[lid] = d->model.newLinkId();
                 f.setProperty(P_LinkId, linkIds[lid]);
+                f.setProperty(P_LinkXml, carry.attributes(f.property(P_LinkXml).toString()));
                 changed = true;
             }
+            for (int p : {int(P_RunXml), int(P_LeadXml)})
+                if (f.hasProperty(p)) {
+                    const QStringList was = f.property(p).toStringList(),
+                                      now = CarriedList(carry, f.property(p));
+                    if (now != was) {
+                        f.setProperty(p, now);
+                        changed = true;
+                    }
+                }
             if (const int kind = f.property(P_ObjKind).toInt(); kind != Obj_None) {
                 ObjectData od = src.objects.value(f.property(P_ObjId).toInt());
                 QString xml = f.property(P_ObjXml).toString();
                 if (!xml.isEmpty() && kind != Obj_Math && kind != Obj_Break) {
                     QString media;
-                    xml = RemapObjectXml(d->model, src, xml, &media);
+                    xml = carry.xml(xml, true, &media);
                     od.mediaPart = media;
                     if (xml.isEmpty())
                         xml = QStringLiteral("<w:t>?</w:t>"); // a reference that cannot be carried over
@@ -160,6 +175,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
         }
     }
     c.endEditBlock();
+    carry.finish();
     QTextCursor all(sb);
     all.select(QTextCursor::Document);
     at.insertFragment(all.selection());

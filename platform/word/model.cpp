@@ -107,11 +107,11 @@ QVariant BodyDocument::loadResource(int type, const QUrl& name)
 DocModel::DocModel() : body_(std::make_unique<BodyDocument>(this)) {}
 DocModel::~DocModel() = default;
 
-QString DocModel::partFromTarget(const QString& target)
+QString DocModel::ResolveTarget(const QString& folder, const QString& target)
 {
     if (target.startsWith('/'))
         return target.mid(1);
-    QStringList out = {"word"};
+    QStringList out = folder.split('/', Qt::SkipEmptyParts);
     for (const QString& seg : target.split('/', Qt::SkipEmptyParts)) {
         if (seg == "..") {
             if (!out.isEmpty())
@@ -219,7 +219,7 @@ static QByteArray PrintDoc(const pugi::xml_document& d)
     return QByteArray::fromStdString(os.str());
 }
 
-QString DocModel::addRelationship(const QString& type, const QString& part)
+QString DocModel::addRelationship(const QString& type, const QString& part, bool external)
 {
     const qsizetype slash = documentPart.lastIndexOf('/');
     const QString dir = documentPart.left(slash + 1);
@@ -239,16 +239,16 @@ QString DocModel::addRelationship(const QString& type, const QString& part)
     while (rels.contains(id));
     // Targets are relative to the main part's folder.
     QString target = part;
-    if (target.startsWith(dir))
-        target = target.mid(dir.size());
-    else
-        target = '/' + target;
+    if (!external)
+        target = target.startsWith(dir) ? target.mid(dir.size()) : '/' + target;
     pugi::xml_node r = d.document_element().append_child("Relationship");
     r.append_attribute("Id") = id.toUtf8().constData();
     r.append_attribute("Type") = type.toUtf8().constData();
     r.append_attribute("Target") = target.toUtf8().constData();
+    if (external)
+        r.append_attribute("TargetMode") = "External";
     parts[relsPart] = PrintDoc(d);
-    rels[id] = part;
+    rels[id] = external ? "external:" + part : part;
     relTypes[id] = type;
     return id;
 }

@@ -235,12 +235,15 @@ public:
     QImage objectImage(int objId);
     void dropImage(int objId) { imageCache_.remove(objId); }
     // Resolves a relationship target against word/.
-    static QString partFromTarget(const QString& target);
+    static QString partFromTarget(const QString& target) { return ResolveTarget("word", target); }
+    // Resolves a relationship target against the folder of the part that names it.
+    static QString ResolveTarget(const QString& folder, const QString& target);
 
     // A fresh, empty document package.
     void makeEmpty();
-    // Adds a relationship of the main part to `part` (a package part name); gives its id.
-    QString addRelationship(const QString& type, const QString& part);
+    // Adds a relationship of the main part to `part` (a package part name, or with `external`
+    // an address outside the package); gives its id.
+    QString addRelationship(const QString& type, const QString& part, bool external = false);
     // The content type of a part, and registering one for a new part.
     QString contentTypeOf(const QString& part) const;
     void addContentType(const QString& part, const QString& type);

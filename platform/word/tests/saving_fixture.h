@@ -2,6 +2,7 @@
 // A Word test that saves documents into its own folder and opens them again.
 #include "platform/word/docx.h"
 #include "platform/word/tests/app_fixture.h"
+#include "platform/word/tests/package_check.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         // Always a new file in the test's folder: a new document's FullName is a bare name.
         const QString p = QStringLiteral("%1/存%2.docx").arg(dataPath()).arg(++saved_);
         EXPECT_TRUE(d.SaveAs(p));
+        ExpectSelfContainedFile(p);
         d.Close();
         return app->Documents().Open(p);
     }
@@ -35,9 +37,11 @@ protected:
     {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        ExpectSelfContained(bytes, path);
         word::DocModel m;
         QString err;
-        EXPECT_TRUE(word::ReadDocx(f.readAll(), m, &err)) << err.toStdString();
+        EXPECT_TRUE(word::ReadDocx(bytes, m, &err)) << err.toStdString();
         return QString::fromUtf8(m.parts.value("word/document.xml"));
     }
     // Saves the document under `name` in the test's folder and gives LibreOffice's flat ODF of
@@ -46,6 +50,7 @@ protected:
     {
         const QString file = dataPath() + '/' + name;
         EXPECT_TRUE(d.SaveAs(file));
+        ExpectSelfContainedFile(file);
         QString out, err;
         if (!word::ConvertWithSoffice(file, dataPath(), "fodt", &out, &err)) {
             ADD_FAILURE() << err.toStdString();
