@@ -96,22 +96,23 @@ TEST_F(OfficeDocumentsTest, PaperOfEveryTypeWithPicturesAndFormulas)
 TEST_F(OfficeDocumentsTest, TableAnswers)
 {
     writeWholeBank();
-    choose(w->munAnserS, 1);
+    ASSERT_TRUE(qbtest::ClickMenuItem(w->munAnserS->Item(1)->action()));
     const word::Document answers = opened(QStringLiteral("答题"));
     ASSERT_FALSE(answers.IsNull());
     qbtest::ExpectReadsAlike(answers, QStringLiteral("表格答案"));
     qbtest::ExpectTablesReadable(answers, kReadableTwips, QStringLiteral("表格答案"));
-    // Every choice answer of the bank stands under its number.
-    const QString text = answers.Content().Text();
-    for (const QString& letter :
+    // Every choice answer of the bank, and each of a composite question, has its cell.
+    QStringList cells = qbtest::CellTexts(answers);
+    for (const QString& answer :
          rows("select 答案2 from 文件表 where 题型 in ('选择题','多选题')").split('|'))
-        EXPECT_TRUE(text.contains(letter)) << letter.toStdString();
+        for (const QString& unit : answer.split('@', Qt::SkipEmptyParts))
+            EXPECT_TRUE(cells.removeOne(unit)) << unit.toStdString() << " of " << answer.toStdString();
 }
 
 TEST_F(OfficeDocumentsTest, ParagraphAnswers)
 {
     writeWholeBank();
-    choose(w->munAnserS, 3);
+    ASSERT_TRUE(qbtest::ClickMenuItem(w->munAnserS->Item(3)->action()));
     const word::Document answers = opened(QStringLiteral("答题"));
     ASSERT_FALSE(answers.IsNull());
     qbtest::ExpectReadsAlike(answers, QStringLiteral("段落答案"));
@@ -131,7 +132,7 @@ TEST_F(OfficeDocumentsTest, AnswerSheet)
         else if (one("select count(*) from 文件表 where 答案1 is not null and 编号=" + id) == "1")
             expected += answer.startsWith('@') ? int(answer.count('@')) : answer == "<null>" ? 1 : 0;
     }
-    choose(w->munAnserS, 5);
+    ASSERT_TRUE(qbtest::ClickMenuItem(w->munAnserS->Item(5)->action()));
     const word::Document sheet = opened(QStringLiteral("答案卷"));
     ASSERT_FALSE(sheet.IsNull());
     EXPECT_EQ(listNumbers(sheet), expected);
@@ -150,7 +151,7 @@ TEST_F(OfficeDocumentsTest, TwoWayTable)
 {
     writeWholeBank();
     w->TabStrip1->Tabs().Item(2)->Selected(true);
-    choose(w->munAnserS, 7);
+    ASSERT_TRUE(qbtest::ClickMenuItem(w->munAnserS->Item(7)->action()));
     const word::Document table = opened(QStringLiteral("多维表"));
     ASSERT_FALSE(table.IsNull());
     qbtest::ExpectReadsAlike(table, QStringLiteral("多维表"));

@@ -64,7 +64,7 @@ protected:
     }
     void clickMenu(forms::MenuArray* menu, int index)
     {
-        menu->Item(index)->action()->trigger();
+        EXPECT_TRUE(qbtest::ClickMenuItem(menu->Item(index)->action())) << index;
         QCoreApplication::processEvents();
     }
     // A press on an item's button, and the release that puts it where the overlay hangs.
