@@ -209,3 +209,66 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     EXPECT_TRUE(qbtest::StandsAbove(pdf.words(), "m", "V")) << "the formula's fraction";
     EXPECT_GE(pdf.imageCount(), 1) << "the graphic";
 }
+
+namespace {
+
+// The board on a chemistry library of eleven elements, the eleventh sodium.
+class ChemistryOfficeTest : public ResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        ResourcesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QB_REQUIRE_OFFICE();
+        const QString lib = makeLibrary("化学");
+        for (int n = 1; n <= 10; ++n)
+            ASSERT_TRUE(exec(
+                lib, QString("insert into 元素表 values(%1,'E%1','元素%1','','2,%1','金属','%1.5(2)','+%1')")
+                         .arg(n)));
+        ASSERT_TRUE(exec(lib, "insert into 元素表 values(11,'Na','钠','','2,8,1','金属','22.99','+1')"));
+        // The board opens on a library with a graphics category.
+        {
+            word::Document d = word::Application::Instance()->Documents().Add(QString(), false, 0, false);
+            ASSERT_FALSE(d.Shapes().AddShape(1, 10, 10, 60, 40).IsNull());
+            ASSERT_TRUE(d.SaveAs(appPath() + "/g.docx"));
+            d.Close();
+            ASSERT_TRUE(exec(lib, "insert into 作图表(类别,内容) values('化学图形', X'" +
+                                      qbtest::FileBytes(appPath() + "/g.docx").toHex() + "')"));
+        }
+        EXPECT_FALSE(openManager("化学", true));
+        board = frmPicHB::loaded();
+        ASSERT_TRUE(board);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        CloseBoard();
+        ResourcesTest::TearDown();
+    }
+    void clickMenu(forms::MenuArray* menu, int index)
+    {
+        EXPECT_TRUE(qbtest::ClickMenuItem(menu->Item(index)->action())) << index;
+        QCoreApplication::processEvents();
+    }
+    frmPicHB* board = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChemistryOfficeTest, ElementsOfTheChemistryMenus)
+{
+    word::Document doc =
+        word::Application::Instance()->Documents().Item(basCONHB::TempDir + "Quilmo题库.docx");
+    ASSERT_FALSE(doc.IsNull());
+    // The symbol with its number and mass, then the symbol with its valence.
+    clickMenu(board->munHXS, 0);
+    clickMenu(board->mnuHx, 10);
+    doc.Content().InsertParagraphAfter();
+    doc.Range(doc.Content().End() - 1, doc.Content().End() - 1).Select();
+    clickMenu(board->munHXS, 3);
+    clickMenu(board->mnuHx, 10);
+    ASSERT_GE(doc.Fields().Count(), 2) << board->lastMessage.toStdString();
+    qbtest::ExpectReadsAlike(doc, QStringLiteral("化学元素"));
+}

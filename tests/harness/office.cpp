@@ -223,6 +223,9 @@ QStringList FormulaPieces(const QString& code)
 {
     QString c = code.trimmed();
     c.remove(0, 2);
+    // Formatting switches (\* jc2, \* "Font:…", \* hps20), then the others with their numbers.
+    static const QRegularExpression formatting("\\\\\\*\\s*(\"[^\"]*\"|\\S+)");
+    c.remove(formatting);
     static const QRegularExpression switches("\\\\[A-Za-z]+(\\s*-?\\d+)?");
     c.remove(switches);
     static const QRegularExpression apart("[(),;\\s]+");
