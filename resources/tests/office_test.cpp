@@ -28,6 +28,7 @@ using namespace zytest;
 
 namespace {
 
+// The drawing board opened through the chooser on the library `library` names.
 class BoardOfficeTest : public ResourcesTest
 {
 protected:
@@ -37,9 +38,11 @@ protected:
         if (HasFatalFailure())
             return;
         QB_REQUIRE_OFFICE();
-        ASSERT_TRUE(QFile::exists(dataPath() + "/初中物理资源.QBD")) << "the sample library ships";
+        const QString name = library();
+        if (HasFatalFailure())
+            return;
         forms::Clipboard::SetText("老师剪贴板");
-        EXPECT_FALSE(openManager("初中物理", true));
+        EXPECT_FALSE(openManager(name, true));
         board = frmPicHB::loaded();
         ASSERT_TRUE(board);
         QCoreApplication::processEvents();
@@ -49,6 +52,12 @@ protected:
         frmTextHB::UnloadWindow();
         CloseBoard();
         ResourcesTest::TearDown();
+    }
+    // The sample library the program ships.
+    virtual QString library()
+    {
+        EXPECT_TRUE(QFile::exists(dataPath() + "/初中物理资源.QBD")) << "the sample library ships";
+        return "初中物理";
     }
     QList<ThumbButton*> buttons() const
     {
@@ -213,15 +222,16 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
 namespace {
 
 // The board on a chemistry library of eleven elements, the eleventh sodium.
-class ChemistryOfficeTest : public ResourcesTest
+class ChemistryOfficeTest : public BoardOfficeTest
 {
 protected:
-    void SetUp() override
+    QString library() override
     {
-        ResourcesTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QB_REQUIRE_OFFICE();
+        makeChemistry();
+        return "化学";
+    }
+    void makeChemistry()
+    {
         const QString lib = makeLibrary("化学");
         for (int n = 1; n <= 10; ++n)
             ASSERT_TRUE(exec(
@@ -229,30 +239,13 @@ protected:
                          .arg(n)));
         ASSERT_TRUE(exec(lib, "insert into 元素表 values(11,'Na','钠','','2,8,1','金属','22.99','+1')"));
         // The board opens on a library with a graphics category.
-        {
-            word::Document d = word::Application::Instance()->Documents().Add(QString(), false, 0, false);
-            ASSERT_FALSE(d.Shapes().AddShape(1, 10, 10, 60, 40).IsNull());
-            ASSERT_TRUE(d.SaveAs(appPath() + "/g.docx"));
-            d.Close();
-            ASSERT_TRUE(exec(lib, "insert into 作图表(类别,内容) values('化学图形', X'" +
-                                      qbtest::FileBytes(appPath() + "/g.docx").toHex() + "')"));
-        }
-        EXPECT_FALSE(openManager("化学", true));
-        board = frmPicHB::loaded();
-        ASSERT_TRUE(board);
-        QCoreApplication::processEvents();
+        word::Document d = word::Application::Instance()->Documents().Add(QString(), false, 0, false);
+        ASSERT_FALSE(d.Shapes().AddShape(1, 10, 10, 60, 40).IsNull());
+        ASSERT_TRUE(d.SaveAs(appPath() + "/g.docx"));
+        d.Close();
+        ASSERT_TRUE(exec(lib, "insert into 作图表(类别,内容) values('化学图形', X'" +
+                                  qbtest::FileBytes(appPath() + "/g.docx").toHex() + "')"));
     }
-    void TearDown() override
-    {
-        CloseBoard();
-        ResourcesTest::TearDown();
-    }
-    void clickMenu(forms::MenuArray* menu, int index)
-    {
-        EXPECT_TRUE(qbtest::ClickMenuItem(menu->Item(index)->action())) << index;
-        QCoreApplication::processEvents();
-    }
-    frmPicHB* board = nullptr;
 };
 
 } // namespace
