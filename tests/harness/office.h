@@ -43,8 +43,8 @@ public:
     QString error() const { return error_; }
     QString path() const { return path_; }
 
-    // The text of each page in reading order (pdftotext); with a body
-    // given (in points), only what stands inside it, headers and footers left out.
+    // The text of each page in reading order (pdftotext); with a body given (in points), only
+    // what stands inside it, headers and footers left out.
     QStringList pageTexts(const QRectF& body = {}) const;
     QString text(const QRectF& body = {}) const { return pageTexts(body).join(QString()); }
     QList<PdfWord> words() const;
@@ -72,8 +72,9 @@ QString FirstNotShown(const QStringList& paragraphs, const QString& shown);
 bool StandsAbove(const QList<PdfWord>& words, const QString& over, const QString& under);
 
 // What a reader must show of `d` as our model has it: the text of each paragraph outside the
-// tables without hidden text and field codes, split where an EQ field stands, with
-// the pieces of the formula (its letters and numbers) between the parts.
+// tables without hidden text and field codes, split where an EQ field stands, with the pieces
+// of the formula (its letters and numbers) between the parts. AUTONUM results are left out:
+// LibreOffice has no AUTONUM of its own.
 QStringList ExpectedTexts(const word::Document& d);
 // The texts of the cells of the document's tables and of its text boxes and drawn shapes,
 // spaces taken out.
@@ -95,8 +96,8 @@ int TextTwips(const word::Document& d);
 int Pictures(const word::Document& d);
 
 // Saves `d`, converts it and checks what LibreOffice shows against what our model holds: the
-// body text character for character, the fractions stacked, every style
-// defined and every picture there. `what` names the document in failures and, when
+// body text character for character, the fractions stacked, every style defined and every
+// picture there. `what` names the document in failures and, when
 // QB_OFFICE_PNG names a folder, its pages' pictures there. Gives the PDF's picture count.
 int ExpectReadsAlike(word::Document d, const QString& what);
 // Every table cell of the saved `d` stands whole on one line of its PDF, and no column is
