@@ -7,6 +7,7 @@
 #include "platform/forms/treeview.h"
 #include "platform/word/docx.h"
 #include "platform/word/tables.h"
+#include "tests/harness/office.h"
 
 #include <QDate>
 #include <QDir>
@@ -70,19 +71,6 @@ protected:
             if (const auto m = re.match(p); m.hasMatch())
                 out << m.captured(1);
         return out;
-    }
-    // The text LibreOffice makes of a saved document; null when LibreOffice is not installed.
-    static QString officeText(const QString& file)
-    {
-        if (word::FindSoffice().isEmpty())
-            return {};
-        QTemporaryDir out;
-        QString converted, error;
-        if (!word::ConvertWithSoffice(file, out.path(), "txt:Text (encoded):UTF8", &converted, &error,
-                                      120000))
-            return QStringLiteral("<%1>").arg(error);
-        QFile f(converted);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<unreadable>");
     }
     // A paper of the given types, each with its questions, written as the paper members write it.
     void writePaper(const QList<std::pair<QString, QStringList>>& sections)
@@ -459,8 +447,7 @@ TEST_F(TwoWayTableTest, WideTreeIsCutToWordsColumnLimitWithAMessage)
 
 TEST_F(ComposeTest, DocumentsReadInLibreOffice)
 {
-    if (word::FindSoffice().isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+    QB_REQUIRE_OFFICE();
     forms::TreeView tree;
     engine->TreeVObj(&tree);
     engine->CloseMdbConn();
@@ -485,17 +472,17 @@ TEST_F(ComposeTest, DocumentsReadInLibreOffice)
                                                 ".*<w:t xml:space=\"preserve\">二</w:t>")));
     EXPECT_TRUE(
         xml.contains(QRegularExpression("<w:vanish/></w:rPr><w:t xml:space=\"preserve\">@" + a + "\\)")));
-    const QString text = officeText(paper());
+    const QString text = qbtest::OfficeText(paper());
     EXPECT_TRUE(text.contains("、选择题，1小题，每小题3分，共计3分。")) << text.toStdString();
     EXPECT_TRUE(text.contains("、填空题，1小题，每小题2分，共计2分。")) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("\\n1\\.[^\\n]*题目" + a))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("\\n2\\.[^\\n]*题目" + b))) << text.toStdString();
-    const QString answers = officeText(paper("答题"));
+    const QString answers = qbtest::OfficeText(paper("答题"));
     EXPECT_TRUE(answers.contains(QRegularExpression("题号\\s+1\\.\\s+答案\\s+B"))) << answers.toStdString();
     EXPECT_TRUE(answers.contains(QRegularExpression("2\\.\\s*填空的答案"))) << answers.toStdString();
-    const QString sheet = officeText(paper("答案卷"));
+    const QString sheet = qbtest::OfficeText(paper("答案卷"));
     EXPECT_TRUE(sheet.contains(QRegularExpression("题号\\s+1\\.\\s+答案"))) << sheet.toStdString();
-    const QString table = officeText(paper("多维表"));
+    const QString table = qbtest::OfficeText(paper("多维表"));
     EXPECT_TRUE(table.contains(
         QRegularExpression("考查范围及主考知识点\\s+力学\\s+力\\s+1/" + a + "\\s+理\\s+选择/3")))
         << table.toStdString();

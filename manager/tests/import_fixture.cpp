@@ -111,7 +111,7 @@ bool WriteImportPaper(const QString& path, bool throughLibreOffice)
     QTemporaryDir out;
     QString converted, error;
     // Into another .docx, so that the file holds LibreOffice's own XML.
-    if (!word::ConvertWithSoffice(ours, out.path(), "docx:\"MS Word 2007 XML\"", &converted, &error, 60000)) {
+    if (!word::ConvertWithSoffice(ours, out.path(), "docx:MS Word 2007 XML", &converted, &error, 60000)) {
         QFile::remove(path);
         QFile::rename(ours, path);
         return false;

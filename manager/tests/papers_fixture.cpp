@@ -18,9 +18,9 @@ namespace mgrtest {
 void PaperCommandTest::SetUp()
 {
     ManagerTest::SetUp();
-    fillSampleBank();
-    // A question without a document would make the draws depend on chance.
-    ASSERT_TRUE(sql(QStringLiteral("delete from 文件表 where 编号=13")));
+    fillBank();
+    if (HasFatalFailure() || IsSkipped())
+        return;
     w = openMainWindow();
     ASSERT_TRUE(w);
     w->RefillTypes();
@@ -31,6 +31,13 @@ void PaperCommandTest::SetUp()
     w->RunListQuery(QStringLiteral("select * from 文件表 order by 编号"), false);
     forms::script::Reset();
     engine->shown.clear();
+}
+
+void PaperCommandTest::fillBank()
+{
+    fillSampleBank();
+    // A question without a document would make the draws depend on chance.
+    ASSERT_TRUE(sql(QStringLiteral("delete from 文件表 where 编号=13")));
 }
 
 void PaperCommandTest::TearDown()

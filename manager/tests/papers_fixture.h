@@ -20,6 +20,8 @@ class PaperCommandTest : public ManagerTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Fills the bank the window opens: the fixture's sample questions, question 13 left out.
+    virtual void fillBank();
     // A real click on the toolbar button with that caption.
     void clickButton(const QString& caption);
     // The menu item as the teacher chooses it (its action triggered).

@@ -62,13 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        frmPicHB::UnloadWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (auto app = word::Application::GetObject())
-            app->Quit(word::wdDoNotSaveChanges);
-        if (auto p = present::GetObject("PowerPoint.Application"))
-            p->Quit();
-        picboard::PptObj.reset();
+        CloseBoard();
         ResourcesTest::TearDown();
     }
 

@@ -2,7 +2,10 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/present/present.h"
+#include "platform/word/word.h"
 #include "resources/basCONHB.h"
+#include "resources/frmPicHB.h"
 #include "resources/frmRegHB.h"
 #include "resources/frmWgs.h"
 
@@ -193,6 +196,17 @@ frmWgs* ResourcesTest::openManager(const QString& name, bool drawingBoard)
         QCoreApplication::processEvents();
     }
     return w;
+}
+
+void CloseBoard()
+{
+    frmPicHB::UnloadWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (auto app = word::Application::GetObject())
+        app->Quit(word::wdDoNotSaveChanges);
+    if (auto p = present::GetObject("PowerPoint.Application"))
+        p->Quit();
+    picboard::PptObj.reset();
 }
 
 forms::Node* findNode(forms::TreeView* t, const QString& text, const QString& parent)

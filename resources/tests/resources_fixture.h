@@ -57,6 +57,10 @@ protected:
     BoxEngine* engine = nullptr;
 };
 
+// Closes the drawing board and quits the word processor and the presentation program it
+// started, changes dropped.
+void CloseBoard();
+
 // The node with that text (under that parent when given), and the texts of a node's children.
 forms::Node* findNode(forms::TreeView* t, const QString& text, const QString& parent = {});
 QStringList children(forms::Node* n);

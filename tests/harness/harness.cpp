@@ -5,7 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace qbtest {
 
@@ -34,6 +37,35 @@ QString DistDir()
 {
     const QByteArray env = qgetenv("QB_DIST_DIR");
     return env.isEmpty() ? QString(QB_DEFAULT_DIST_DIR) : QString::fromLocal8Bit(env);
+}
+
+bool ClickMenuItem(QAction* item)
+{
+    QMenu* menu = nullptr;
+    for (QObject* o : item->associatedObjects())
+        if ((menu = qobject_cast<QMenu*>(o)))
+            break;
+    QMenuBar* bar = nullptr;
+    for (QObject* o : menu ? menu->menuAction()->associatedObjects() : QObjectList())
+        if ((bar = qobject_cast<QMenuBar*>(o)))
+            break;
+    if (!bar)
+        return false;
+    QCoreApplication::processEvents();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    if (title.isEmpty())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        return false;
+    const QRect at = menu->actionGeometry(item);
+    if (at.isEmpty()) {
+        menu->hide();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
+    QCoreApplication::processEvents();
+    return true;
 }
 
 QByteArray FileBytes(const QString& path)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QAction;
+
 namespace qbtest {
 
 // Source tree (for fixtures) and the built program folder, from the environment CTest sets.
@@ -18,6 +20,10 @@ QString RealArchiver();
 // A file's bytes (empty when it cannot be read); writing replaces the file.
 QByteArray FileBytes(const QString& path);
 bool WriteBytes(const QString& path, const QByteArray& data);
+
+// Opens the menu of the menu bar that holds `item` with a click on its title, then clicks the
+// item in the menu that drops down, as a user does. False when either is not on the screen.
+bool ClickMenuItem(QAction* item);
 
 // A temporary program folder (App.Path) holding a copy of the data that ships (the source
 // tree's data/ and what the build makes) and the template bank, plus a

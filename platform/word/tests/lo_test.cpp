@@ -4,6 +4,7 @@
 #include "platform/word/tests/app_fixture.h"
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/office.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,11 +138,9 @@ TEST_F(LibreOfficeTest, LibreOfficeReadsThePaperWeWrite)
     }
     const QString file = dataPath() + "/试卷.docx";
     ASSERT_TRUE(d.SaveAs(file));
-    QString txt, err;
-    ASSERT_TRUE(ConvertWithSoffice(file, dataPath(), "txt:Text", &txt, &err)) << err.toStdString();
-    QFile f(txt);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split('\n');
+    const QString txt = qbtest::OfficeText(file);
+    ASSERT_FALSE(txt.startsWith('<')) << txt.toStdString();
+    QStringList lines = QString(txt).remove(QChar(0xFEFF)).split('\n');
     for (QString& l : lines)
         l.remove('\r');
     while (!lines.isEmpty() && lines.last().isEmpty())
