@@ -516,7 +516,8 @@ TEST_F(ComposeTest, AnswerSheetNumbersAQuestionWithoutAnswerTextButNotAnEmptyOne
     EXPECT_EQ(ps.value(three + 6), "3.解：") << ps.join("|\n").toStdString();
     ASSERT_TRUE(app->ActiveDocument().Save());
     EXPECT_EQ(documentXml(paper("答案卷")).count("LISTNUM LegalDefault"), 3);
-    if (const QString text = officeText(paper("答案卷")); !text.isEmpty()) {
+    if (qbtest::OfficeMissing().isEmpty()) {
+        const QString text = qbtest::OfficeText(paper("答案卷"));
         EXPECT_TRUE(text.contains(QRegularExpression("1\\. +、\\s+、\\s+2\\. +、"))) << text.toStdString();
     }
 
@@ -531,62 +532,9 @@ TEST_F(ComposeTest, AnswerSheetNumbersAQuestionWithoutAnswerTextButNotAnEmptyOne
 
 namespace {
 
-struct PdfWord
-{
-    QString text;
-    int page = 0;
-    QRectF box; // points, from the page's top left
-};
-
-// The words of LibreOffice's PDF of a saved document and the page size; empty when LibreOffice
-// or pdftotext is not installed.
-std::pair<QSizeF, QList<PdfWord>> officeWords(const QString& file)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (word::FindSoffice().isEmpty() || tool.isEmpty())
-        return {};
-    QTemporaryDir out;
-    QString pdf, error;
-    if (!word::ConvertWithSoffice(file, out.path(), "pdf", &pdf, &error, 120000)) {
-        ADD_FAILURE() << error.toStdString();
-        return {};
-    }
-    QProcess p;
-    p.start(tool, {"-bbox", pdf, out.filePath("words.html")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed";
-        return {};
-    }
-    QFile f(out.filePath("words.html"));
-    f.open(QIODevice::ReadOnly);
-    const QString html = QString::fromUtf8(f.readAll());
-    static const QRegularExpression pageRe("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"),
-        wordRe("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-               "yMax=\"([\\d.]+)\">([^<]*)</word>");
-    QSizeF size;
-    QList<PdfWord> words;
-    int page = 0;
-    for (qsizetype at = 0;;) {
-        const auto pm = pageRe.match(html, at);
-        if (!pm.hasMatch())
-            break;
-        size = {pm.captured(1).toDouble(), pm.captured(2).toDouble()};
-        const qsizetype end = html.indexOf("</page>", pm.capturedEnd());
-        for (const auto& m : wordRe.globalMatch(html.mid(pm.capturedEnd(), end - pm.capturedEnd()))) {
-            const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-            words << PdfWord{m.captured(5), page,
-                             QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)};
-        }
-        ++page;
-        at = end;
-    }
-    return {size, words};
-}
-
 TEST_F(ComposeTest, AnswerTablesOfManyAnswersFitThePageInLibreOffice)
 {
-    if (word::FindSoffice().isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    QB_REQUIRE_OFFICE();
     for (const char* type : {"单选题", "多选题"})
         types.ListItems().Add(0, {}, type)->SubItems(3, "是");
     const QStringList letters{"A", "BC", "D", "ABCD", "c"};
@@ -626,19 +574,22 @@ TEST_F(ComposeTest, AnswerTablesOfManyAnswersFitThePageInLibreOffice)
         EXPECT_GE(tables, 4) << "the long runs of answers in several tables";
         EXPECT_FALSE(xml.contains("</w:tbl><w:tbl>")) << "tables that touch read as one";
 
-        const auto [page, words] = officeWords(file);
+        const qbtest::OfficePdf pdf(file);
+        ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
+        const QList<qbtest::PdfWord> words = pdf.words();
         ASSERT_FALSE(words.isEmpty());
-        const PdfWord* previous = nullptr;
+        const double pageWidth = 595.3;
+        const qbtest::PdfWord* previous = nullptr;
         for (int k = 1; k <= answers.size(); ++k) {
             SCOPED_TRACE(k);
-            QList<const PdfWord*> found;
-            for (const PdfWord& w : words)
+            QList<const qbtest::PdfWord*> found;
+            for (const qbtest::PdfWord& w : words)
                 if (w.text == QString("%1.").arg(k))
                     found << &w;
             ASSERT_EQ(found.size(), 1) << "each number once, whole";
-            const PdfWord& number = *found[0];
+            const qbtest::PdfWord& number = *found[0];
             EXPECT_GE(number.box.left(), 90 - 6);
-            EXPECT_LE(number.box.right(), page.width() - 90 + 6);
+            EXPECT_LE(number.box.right(), pageWidth - 90 + 6);
             if (previous && previous->page == number.page &&
                 qAbs(previous->box.top() - number.box.top()) < 2) {
                 EXPECT_GE(number.box.left() - previous->box.left(), 30) << "columns a hand can write in";
@@ -647,14 +598,14 @@ TEST_F(ComposeTest, AnswerTablesOfManyAnswersFitThePageInLibreOffice)
             if (index != 1)
                 continue;
             // The answer stands whole in the cell below its number.
-            const auto below = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+            const auto below = std::find_if(words.begin(), words.end(), [&](const qbtest::PdfWord& w) {
                 return w.page == number.page && w.text == answers[k - 1] &&
                        qAbs(w.box.left() - number.box.left()) < 3 && w.box.top() > number.box.bottom() &&
                        w.box.top() < number.box.bottom() + 30;
             });
             EXPECT_NE(below, words.end()) << answers[k - 1].toStdString();
             if (below != words.end()) {
-                EXPECT_LE(below->box.right(), page.width() - 90 + 6);
+                EXPECT_LE(below->box.right(), pageWidth - 90 + 6);
             }
         }
     }
