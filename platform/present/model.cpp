@@ -369,7 +369,8 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
             t.replace(QChar::LineSeparator, QChar(kLineBreak));
             para.runs.push_back({t, OurFormat(fr.charFormat())});
         }
-        if (!para.runs.empty())
+        // A paragraph mark of its own, as read, stays; a new one follows the text before it.
+        if (!para.runs.empty() && para.end.rPr.isEmpty())
             para.end = para.runs.back().format;
         s.paragraphs.push_back(std::move(para));
     }

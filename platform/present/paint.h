@@ -12,6 +12,9 @@ namespace present {
 // placeholders show their prompts only in the slide view, never in pictures of the slide.
 void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing = 0, bool prompts = true);
 void PaintShape(QPainter& p, const ShapeItem& s, bool prompts = true);
+// Where the frame's text document stands on the slide: inside the insets, anchored at the top,
+// the middle or the bottom.
+QPointF TextOrigin(const ShapeItem& s, double textHeight);
 // A picture of the slide `width` pixels wide, for the slide list.
 QImage SlideThumbnail(const PresModel& m, const SlideItem& s, int width);
 

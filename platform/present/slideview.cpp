@@ -124,7 +124,7 @@ void SlideView::paintEvent(QPaintEvent*)
     if (editShape_)
         if (ShapeItem* s = FindShape(*slide, editShape_)) {
             g.save();
-            g.translate(s->left + kInsetX, s->top + kInsetY);
+            g.translate(TextOrigin(*s, doc_->size().height()));
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.cursorPosition = cursor_.position();
             ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -195,7 +195,7 @@ int SlideView::editPosition(QPointF px) const
     ShapeItem* it = s ? FindShape(*s, editShape_) : nullptr;
     if (!it)
         return 0;
-    const QPointF pt = slidePointOf(px) - QPointF(it->left + kInsetX, it->top + kInsetY);
+    const QPointF pt = slidePointOf(px) - TextOrigin(*it, doc_->size().height());
     const int pos = doc_->documentLayout()->hitTest(pt, Qt::FuzzyHit);
     return std::max(0, pos);
 }
