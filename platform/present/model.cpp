@@ -295,6 +295,9 @@ QTextCharFormat QtFormat(const CharFormat& c)
     f.setFontPointSize(std::clamp(c.size, 1.0, 4000.0));
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    if (c.colour.isValid())
+        f.setForeground(c.colour);
     f.setProperty(kPropSet, int(c.set));
     if (!c.rPr.isEmpty())
         f.setProperty(kPropRPr, c.rPr);
@@ -313,6 +316,9 @@ CharFormat OurFormat(const QTextCharFormat& f)
         c.size = f.fontPointSize();
     c.bold = f.fontWeight() >= QFont::Bold;
     c.italic = f.fontItalic();
+    c.underline = f.fontUnderline();
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        c.colour = f.foreground().color();
     if (f.hasProperty(kPropSet))
         c.set = quint8(f.intProperty(kPropSet));
     c.rPr = f.stringProperty(kPropRPr);

@@ -49,8 +49,10 @@ struct CharFormat
     double size = 18; // points
     bool bold = false, italic = false;
     quint8 set = All;
-    QString rPr;   // the run properties as read (colour, underline, hyperlink...), kept as XML
-    QString field; // a field (slide number, date) as read, without its text; empty for plain text
+    QColor colour;          // how the run shows, as its properties say; invalid: the text colour
+    bool underline = false; // the same
+    QString rPr;            // the run properties as read (colour, underline, hyperlink...), kept as XML
+    QString field;          // a field (slide number, date) as read, without its text; empty for plain text
     bool operator==(const CharFormat&) const = default;
 };
 
@@ -134,6 +136,7 @@ struct SlideItem
     int id = 256;
     int layout = 12; // ppLayoutBlank
     std::vector<ShapeItem> shapes;
+    QColor background;                         // the slide's own solid background, as read; invalid: white
     std::shared_ptr<const SlideOrigin> origin; // null for slides made here
 };
 

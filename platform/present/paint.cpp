@@ -163,7 +163,7 @@ void PaintShape(QPainter& p, const ShapeItem& s, bool prompts)
 
 void PaintSlide(QPainter& p, const PresModel& m, const SlideItem& s, int editing, bool prompts)
 {
-    p.fillRect(QRectF(0, 0, m.slideWidth, m.slideHeight), Qt::white);
+    p.fillRect(QRectF(0, 0, m.slideWidth, m.slideHeight), s.background.isValid() ? s.background : Qt::white);
     for (const ShapeItem& it : s.shapes)
         if (it.id != editing)
             PaintShape(p, it, prompts);

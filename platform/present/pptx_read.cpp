@@ -71,7 +71,8 @@ ShapeOrigin& Origin(ShapeItem& s)
     return const_cast<ShapeOrigin&>(*s.origin); // made here, not yet shared
 }
 
-QColor ColourOf(pugi::xml_node fillParent)
+// A solid fill's colour; a theme colour shows as `theme`.
+QColor ColourOf(pugi::xml_node fillParent, const QColor& theme = QColor(68, 114, 196))
 {
     pugi::xml_node solid = LocalChild(fillParent, "solidFill");
     if (!solid)
@@ -79,7 +80,7 @@ QColor ColourOf(pugi::xml_node fillParent)
     const QString rgb = Attr(LocalChild(solid, "srgbClr"), "val");
     if (rgb.size() == 6)
         return QColor(QStringLiteral("#") + rgb);
-    return QColor(68, 114, 196); // a theme colour: shown as the usual first accent
+    return theme;
 }
 
 // What the window calls an object it keeps without editing it.
@@ -385,6 +386,9 @@ private:
         if (!rPr)
             return f;
         f.rPr = word::NodeXml(rPr);
+        f.colour = ColourOf(rPr, QColor());
+        const QString u = Attr(rPr, "u");
+        f.underline = !u.isEmpty() && u != "none";
         const QString sz = Attr(rPr, "sz");
         if (!sz.isEmpty()) {
             bool ok = false;
@@ -584,6 +588,8 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
                 slide.id = m.nextSlideId;
         m.nextSlideId = std::max(m.nextSlideId, slide.id + 1);
         slide.layout = LayoutNumber(parts, part);
+        slide.background =
+            ColourOf(LocalChild(LocalChild(LocalChild(sd.document_element(), "cSld"), "bg"), "bgPr"));
         SlideReader r(parts, part, m, budget, inherit);
         r.tree(LocalChild(LocalChild(sd.document_element(), "cSld"), "spTree"), slide.shapes, 0);
         MakeIdsUnique(slide);

@@ -6,6 +6,7 @@
 #include "platform/present/pptx.h"
 #include "platform/present/slideview.h"
 #include "platform/present/tests/lesson_fixture.h"
+#include "platform/present/tests/mouse.h"
 #include "platform/present/tests/present_fixture.h"
 #include "platform/word/docx.h"
 #include "platform/word/xmlutil.h"
@@ -105,17 +106,7 @@ public:
         ASSERT_EQ(p.impl()->model.slideIndex(p.impl()->currentSlide), row);
     }
     QPoint At(double x, double y) const { return view->widgetPointOf(QPointF(x, y)).toPoint(); }
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 5; ++i) {
-            const QPoint at = from + (to - from) * i / 5;
-            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(view, &move);
-        }
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void Drag(QPoint from, QPoint to) { presenttest::DragMouse(view, from, to); }
     QMap<QString, QByteArray> Saved()
     {
         view->setFocus();
@@ -246,6 +237,18 @@ TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
 TEST_F(KeepTest, AnEditChangesOnlyWhatItEdits)
 {
     const QMap<QString, QByteArray> before = PartsOf(original);
+    // The same but for a:off.
+    const auto onlyMoved = [](const QString& was, const QString& now) {
+        pugi::xml_document a, b;
+        a.load_string(was.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
+        b.load_string(now.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
+        pugi::xml_node off = b.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
+        pugi::xml_node was_off = a.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
+        EXPECT_NE(off.attribute("x").as_llong(), was_off.attribute("x").as_llong());
+        off.attribute("x").set_value(was_off.attribute("x").value());
+        off.attribute("y").set_value(was_off.attribute("y").value());
+        EXPECT_EQ(word::NodeXml(b.document_element()), word::NodeXml(a.document_element()));
+    };
     const struct
     {
         const char* what;
@@ -255,20 +258,12 @@ TEST_F(KeepTest, AnEditChangesOnlyWhatItEdits)
         std::function<void(const QString& was, const QString& now)> check;
     } cases[] = {
         {"a shape dragged: its position only", 0, [](KeepTest& t) { t.Drag(t.At(600, 70), t.At(650, 100)); },
-         "4",
-         [](const QString& was, const QString& now) {
-             // The same but for a:off.
-             pugi::xml_document a, b;
-             a.load_string(was.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
-             b.load_string(now.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
-             pugi::xml_node off = b.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
-             EXPECT_NE(off.attribute("x").as_llong(), 6400800);
-             EXPECT_NE(off.attribute("y").as_llong(), 457200);
-             pugi::xml_node was_off = a.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
-             off.attribute("x").set_value(was_off.attribute("x").value());
-             off.attribute("y").set_value(was_off.attribute("y").value());
-             EXPECT_EQ(word::NodeXml(b.document_element()), word::NodeXml(a.document_element()));
-         }},
+         "4", onlyMoved},
+        {"a text box moved through the object model: its position only", 0,
+         [](KeepTest& t) {
+             t.p.Slides().Item(1).Shapes().Item(QStringLiteral("文本框 4")).IncrementLeft(10);
+         },
+         "5", onlyMoved},
         {"text typed into the subtitle: the runs it had keep their properties", 0,
          [](KeepTest& t) {
              QTest::mouseDClick(t.view, Qt::LeftButton, Qt::NoModifier, t.At(500, 320));
