@@ -33,6 +33,15 @@ std::vector<QPointF> Handles(const QRectF& r)
             r.bottomLeft(),  QPointF(r.left(), r.center().y())};
 }
 
+// An object kept as it came (a table, a chart) moves as a whole; it is not resized here, as its
+// inside would not follow.
+bool Kept(PresImpl& p, int id)
+{
+    SlideItem* slide = p.current();
+    ShapeItem* s = slide ? FindShape(*slide, id) : nullptr;
+    return s && s->opaque && s->type != msoPicture;
+}
+
 } // namespace
 
 SlideView::SlideView(std::weak_ptr<PresImpl> p, QWidget* parent) : QWidget(parent), p_(std::move(p))
@@ -149,7 +158,7 @@ void SlideView::paintEvent(QPaintEvent*)
         g.setPen(QPen(QColor(0, 90, 200), 1, editShape_ ? Qt::DashLine : Qt::SolidLine));
         g.setBrush(Qt::NoBrush);
         g.drawRect(r);
-        if (editShape_)
+        if (editShape_ || Kept(*p, id))
             continue;
         g.setBrush(Qt::white);
         for (const QPointF& h : Handles(r))
@@ -179,7 +188,7 @@ int SlideView::hitHandle(QPointF px) const
     if (!p || p->selection.size() != 1 || editShape_)
         return -1;
     const QRectF r = widgetRectOf(p->selection.front());
-    if (r.isNull())
+    if (r.isNull() || Kept(*p, p->selection.front()))
         return -1;
     const std::vector<QPointF> hs = Handles(r);
     for (size_t i = 0; i < hs.size(); ++i)

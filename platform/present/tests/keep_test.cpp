@@ -380,6 +380,11 @@ TEST_F(KeepTest, KeptObjectsAndCroppedPicturesShowInTheWindow)
     EXPECT_FALSE(table.HasTextFrame());
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(view->editing());
+    // Its corner is no handle: a drag there moves it whole.
+    Drag(At(table.Left() + table.Width(), table.Top() + table.Height()),
+         At(table.Left() + table.Width() + 30, 200));
+    EXPECT_NEAR(table.Width(), 240, 0.01);
+    EXPECT_NEAR(table.Left(), 410, 1.5);
 }
 
 TEST_F(KeepTest, LibreOfficeShowsTheSavedFileAsTheOriginal)
