@@ -163,6 +163,69 @@ TEST_F(KeepTest, OpenedWalkedAndSavedLosesNothing)
         EXPECT_EQ(TextOf(after.value(s)), TextOf(before.value(s)));
 }
 
+TEST_F(KeepTest, FilesOfOtherProgramsComeBackAsTheyWere)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray pptx;
+    } files[] = {
+        {"the lesson", original},
+        {"saved by LibreOffice",
+         qbtest::FileBytes(qbtest::SourceDir() + "/platform/present/tests/fixtures/lo_saved.pptx")},
+    };
+    for (const auto& f : files) {
+        PresModel m;
+        QString err;
+        ASSERT_TRUE(ReadPptx(f.pptx, m, &err)) << f.what;
+        const QMap<QString, QByteArray> before = PartsOf(f.pptx), after = PartsOf(WritePptx(m));
+        EXPECT_EQ(after.keys(), before.keys()) << f.what;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(Canonical(after.value(it.key())), Canonical(it.value()))
+                << f.what << " " << it.key().toStdString();
+    }
+}
+
+TEST_F(KeepTest, ASlideGoneTakesItsNotesAndANewOneTakesALayoutOfItsKind)
+{
+    Presentation q = app->Presentations().Open(path, false);
+    ASSERT_FALSE(q.IsNull());
+    PresModel& m = q.impl()->model;
+    m.slides.erase(m.slides.begin());
+    q.Slides().Add(2, ppLayoutTitle);
+    ASSERT_TRUE(q.SaveAs(dataPath() + "/changed.pptx"));
+    const QMap<QString, QByteArray> parts = PartsOf(qbtest::FileBytes(dataPath() + "/changed.pptx"));
+    for (const char* gone : {"ppt/slides/slide1.xml", "ppt/slides/_rels/slide1.xml.rels",
+                             "ppt/notesSlides/notesSlide1.xml", "ppt/media/image1.png"})
+        EXPECT_FALSE(parts.contains(gone)) << gone;
+    for (const char* kept :
+         {"ppt/notesMasters/notesMaster1.xml", "ppt/slideLayouts/slideLayout1.xml", "ppt/charts/chart1.xml",
+          "ppt/embeddings/Microsoft_Excel_Worksheet1.xlsx", "customXml/item1.xml", "ppt/slides/slide2.xml"})
+        EXPECT_TRUE(parts.contains(kept)) << kept;
+    const QString types = QString::fromUtf8(parts.value("[Content_Types].xml"));
+    EXPECT_FALSE(types.contains("notesSlide1.xml"));
+    EXPECT_FALSE(types.contains("/ppt/slides/slide1.xml"));
+    // The new slide is a part of its own, with the title layout, listed after the one left.
+    const QString pres = QString::fromUtf8(parts.value("ppt/presentation.xml"));
+    EXPECT_TRUE(pres.contains(QRegularExpression("<p:sldIdLst><p:sldId id=\"257\" r:id=\"rId3\"/><p:sldId "
+                                                 "id=\"\\d+\" r:id=\"rId\\d+\"/></p:sldIdLst>")))
+        << pres.toStdString();
+    QString added;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        if (it.key().startsWith("ppt/slides/slide") && it.key() != "ppt/slides/slide2.xml")
+            added = it.key();
+    ASSERT_FALSE(added.isEmpty());
+    EXPECT_TRUE(types.contains("/" + added));
+    const QString rels =
+        QString::fromUtf8(parts.value("ppt/slides/_rels/" + added.section('/', -1) + ".rels"));
+    EXPECT_TRUE(rels.contains("../slideLayouts/slideLayout1.xml")) << rels.toStdString();
+    PresModel back;
+    QString err;
+    ASSERT_TRUE(ReadPptx(qbtest::FileBytes(dataPath() + "/changed.pptx"), back, &err));
+    ASSERT_EQ(back.slides.size(), 2u);
+    EXPECT_EQ(back.slides[1].layout, ppLayoutTitle);
+}
+
 TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
 {
     PresModel m;
