@@ -80,7 +80,6 @@ struct ShapeOrigin
     int id = 0;
     QString name;
     double left = 0, top = 0, width = 0, height = 0;
-    bool hasXfrm = false; // a placeholder may take its box from its layout
     std::vector<TextParagraph> paragraphs;
     QStringList paragraphXml; // each a:p as read
     QString linear;

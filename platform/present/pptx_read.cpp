@@ -193,7 +193,6 @@ private:
         if (!b.found)
             b = ReadXfrm(LocalDescendant(n, "xfrm"));
         Place(s, b);
-        Origin(s).hasXfrm = b.found;
         if (name == "cxnSp") {
             s.type = msoLine;
             s.line = ColourOf(LocalChild(LocalChild(n, "spPr"), "ln"));
@@ -251,7 +250,6 @@ private:
                 LocalChild(style, "lnRef"))
                 s.line = QColor(47, 82, 143);
         }
-        Origin(s).hasXfrm = b.found;
         if (b.found) {
             Place(s, b);
         } else if (const InheritedBox ib = ph ? inherit_.box(part_, phType, idx) : InheritedBox(); ib.found) {
@@ -425,7 +423,6 @@ private:
         s.type = msoPicture;
         const Box b = ReadXfrm(LocalChild(LocalChild(n, "spPr"), "xfrm"));
         Place(s, b);
-        Origin(s).hasXfrm = b.found;
         pugi::xml_node fill = LocalChild(n, "blipFill");
         const QByteArray bytes = parts_.value(rels_.value(RelId(LocalChild(fill, "blip"), "embed")));
         const QImage img = PictureImage(bytes);
@@ -455,7 +452,6 @@ private:
         pugi::xml_node spPr = LocalChild(n, "grpSpPr");
         pugi::xml_node x = LocalChild(spPr, "xfrm");
         const Box b = ReadXfrm(x);
-        Origin(s).hasXfrm = b.found;
         const double chX = Points(Attr(LocalChild(x, "chOff"), "x")),
                      chY = Points(Attr(LocalChild(x, "chOff"), "y"));
         const double chW = Points(Attr(LocalChild(x, "chExt"), "cx")),

@@ -263,7 +263,9 @@ bool Shape::Delete()
 QString OLEFormat::ProgID() const
 {
     const Found f = Find(p_, slide_, shape_);
-    return f && f.shape->equation ? QStringLiteral("Equation.3") : QString();
+    if (!f)
+        return {};
+    return f.shape->equation ? QStringLiteral("Equation.3") : f.shape->progId;
 }
 
 bool OLEFormat::Activate()
