@@ -235,7 +235,7 @@ TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
     const std::vector<ShapeItem>& one = m.slides[0].shapes;
     const std::vector<ShapeItem>& two = m.slides[1].shapes;
     ASSERT_EQ(one.size(), 7u);
-    ASSERT_EQ(two.size(), 5u);
+    ASSERT_EQ(two.size(), 6u);
     const struct
     {
         const char* what;
@@ -245,6 +245,8 @@ TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
         {"title: its layout's box", one[0], 54, 167.75, 612, 115.75},
         {"subtitle: its layout's subtitle box, not the title's", one[1], 108, 306, 504, 138},
         {"title of a layout without boxes: the master's", two[0], 36, 21.625, 648, 90},
+        {"group: its members' union", two[5], 36, 378, 144, 72},
+        {"group member: in the group's child space", two[5].children[1], 108, 378, 72, 72},
     };
     for (const auto& b : boxes) {
         EXPECT_NEAR(b.s.left, b.left, 0.01) << b.what;
@@ -301,17 +303,20 @@ TEST_F(KeepTest, AnEditChangesOnlyWhatItEdits)
 {
     const QMap<QString, QByteArray> before = PartsOf(original);
     // The same but for a:off.
-    const auto onlyMoved = [](const QString& was, const QString& now) {
-        pugi::xml_document a, b;
-        a.load_string(was.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
-        b.load_string(now.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
-        pugi::xml_node off = b.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
-        pugi::xml_node was_off = a.first_element_by_path("p:sp/p:spPr/a:xfrm/a:off");
-        EXPECT_NE(off.attribute("x").as_llong(), was_off.attribute("x").as_llong());
-        off.attribute("x").set_value(was_off.attribute("x").value());
-        off.attribute("y").set_value(was_off.attribute("y").value());
-        EXPECT_EQ(word::NodeXml(b.document_element()), word::NodeXml(a.document_element()));
+    const auto movedAt = [](const char* path) {
+        return [path](const QString& was, const QString& now) {
+            pugi::xml_document a, b;
+            a.load_string(was.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
+            b.load_string(now.toUtf8().constData(), pugi::parse_default | pugi::parse_ws_pcdata);
+            pugi::xml_node off = b.first_element_by_path(path);
+            pugi::xml_node was_off = a.first_element_by_path(path);
+            EXPECT_NE(off.attribute("x").as_llong(), was_off.attribute("x").as_llong());
+            off.attribute("x").set_value(was_off.attribute("x").value());
+            off.attribute("y").set_value(was_off.attribute("y").value());
+            EXPECT_EQ(word::NodeXml(b.document_element()), word::NodeXml(a.document_element()));
+        };
     };
+    const auto onlyMoved = movedAt("p:sp/p:spPr/a:xfrm/a:off");
     const struct
     {
         const char* what;
@@ -319,9 +324,19 @@ TEST_F(KeepTest, AnEditChangesOnlyWhatItEdits)
         std::function<void(KeepTest&)> edit;
         QString changed; // the id of the one shape that changes, "new" for one added
         std::function<void(const QString& was, const QString& now)> check;
+        bool animations = true;
     } cases[] = {
         {"a shape dragged: its position only", 0, [](KeepTest& t) { t.Drag(t.At(600, 70), t.At(650, 100)); },
          "4", onlyMoved},
+        {"a group dragged: its frame's position only, its members as they were", 1,
+         [](KeepTest& t) { t.Drag(t.At(108, 414), t.At(138, 424)); }, "9",
+         movedAt("p:grpSp/p:grpSpPr/a:xfrm/a:off")},
+        {"the animated shape deleted: the animations that name it go", 0,
+         [](KeepTest& t) {
+             QTest::mouseClick(t.view, Qt::LeftButton, Qt::NoModifier, t.At(600, 70));
+             QTest::keyClick(t.view, Qt::Key_Delete);
+         },
+         "4", [](const QString&, const QString& now) { EXPECT_TRUE(now.isEmpty()); }, false},
         {"a text box moved through the object model: its position only", 0,
          [](KeepTest& t) {
              t.p.Slides().Item(1).Shapes().Item(QStringLiteral("文本框 4")).IncrementLeft(10);
@@ -404,7 +419,7 @@ TEST_F(KeepTest, AnEditChangesOnlyWhatItEdits)
         }
         // What stands round the shapes stays: background, transition, animation.
         const QString slide = QString::fromUtf8(after.value(slidePart));
-        EXPECT_EQ(slide.contains("<p:timing>"), c.slide == 0);
+        EXPECT_EQ(slide.contains("<p:timing>"), c.slide == 0 && c.animations);
         EXPECT_EQ(slide.contains("<p:transition"), c.slide == 0);
         EXPECT_EQ(slide.contains("<p:bg>"), c.slide == 1);
         p.Close();

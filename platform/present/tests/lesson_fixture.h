@@ -3,7 +3,7 @@
 // and two layouts, a title slide (placeholders placed by their layout, a space-only run, a
 // rotated drawn shape, a text box that does not wrap, a hyperlink, a slide-number field, a
 // cropped picture, notes, a transition and an animation) and a second slide (placeholders placed
-// by the master, a table, a chart with its workbook, a connector, a background, a comment).
+// by the master, a table, a chart with its workbook, a connector, a group, a background, a comment).
 #include "platform/present/pptx.h"
 #include "platform/word/docx.h"
 
@@ -280,6 +280,22 @@ inline QMap<QString, QByteArray> LessonParts()
         xfrm(457200, 6400800, 8229600, 0) +
         "<a:prstGeom prst=\"line\"><a:avLst/></a:prstGeom><a:ln w=\"19050\"><a:solidFill><a:srgbClr "
         "val=\"7F7F7F\"/></a:solidFill></a:ln></p:spPr></p:cxnSp>"
+        // A group whose members stand in a child space twice the size of its frame.
+        "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"9\" name=\"组合 8\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+        "<p:grpSpPr><a:xfrm><a:off x=\"457200\" y=\"4800600\"/><a:ext cx=\"1828800\" cy=\"914400\"/>"
+        "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"3657600\" cy=\"1828800\"/></a:xfrm></p:grpSpPr>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"椭圆 6\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
+        xfrm(0, 0, 1828800, 1828800) +
+        "<a:prstGeom prst=\"ellipse\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"92D050\"/>"
+        "</a:solidFill></p:spPr><p:txBody><a:bodyPr anchor=\"ctr\"/><a:lstStyle/><a:p><a:pPr algn=\"ctr\"/>" +
+        run +
+        "甲乙</a:t></a:r></a:p></p:txBody></p:sp>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"8\" name=\"矩形 7\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
+        xfrm(1828800, 0, 1828800, 1828800) +
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"00B0F0\"/>"
+        "</a:solidFill></p:spPr><p:txBody><a:bodyPr anchor=\"ctr\"/><a:lstStyle/><a:p><a:pPr algn=\"ctr\"/>" +
+        run +
+        "丙丁</a:t></a:r></a:p></p:txBody></p:sp></p:grpSp>"
         "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>";
     parts["ppt/slides/_rels/slide2.xml.rels"] =
         rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"},
