@@ -224,6 +224,10 @@ TEST_F(KeepTest, ASlideGoneTakesItsNotesAndANewOneTakesALayoutOfItsKind)
     ASSERT_TRUE(ReadPptx(qbtest::FileBytes(dataPath() + "/changed.pptx"), back, &err));
     ASSERT_EQ(back.slides.size(), 2u);
     EXPECT_EQ(back.slides[1].layout, ppLayoutTitle);
+    // Its title writes no format of its own: it shows the layout's and the master's.
+    const QString added_xml = QString::fromUtf8(parts.value(added));
+    EXPECT_FALSE(added_xml.contains("sz=") || added_xml.contains("typeface")) << added_xml.toStdString();
+    EXPECT_EQ(back.slides[1].shapes[0].paragraphs[0].end.size, 44);
 }
 
 TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
