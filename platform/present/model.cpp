@@ -286,6 +286,9 @@ enum {
     kPropField,
     kPropPPr,
     kPropAlign,
+    kPropBullet,
+    kPropMarL,
+    kPropIndent,
 };
 
 QTextCharFormat QtFormat(const CharFormat& c)
@@ -334,6 +337,12 @@ QTextBlockFormat QtBlock(const TextParagraph& p)
     if (!p.pPr.isEmpty())
         b.setProperty(kPropPPr, p.pPr);
     b.setProperty(kPropAlign, p.align);
+    // A bulleted paragraph's text starts at the margin, its bullet at the first line's indent.
+    b.setLeftMargin(std::max(0.0, p.marL));
+    b.setTextIndent(p.bullet.isEmpty() ? std::max(-p.marL, p.indent) : 0);
+    b.setProperty(kPropBullet, p.bullet);
+    b.setProperty(kPropMarL, p.marL);
+    b.setProperty(kPropIndent, p.indent);
     return b;
 }
 
@@ -369,6 +378,9 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
         para.end = OurFormat(b.charFormat());
         para.pPr = b.blockFormat().stringProperty(kPropPPr);
         para.align = b.blockFormat().intProperty(kPropAlign);
+        para.bullet = b.blockFormat().stringProperty(kPropBullet);
+        para.marL = b.blockFormat().doubleProperty(kPropMarL);
+        para.indent = b.blockFormat().doubleProperty(kPropIndent);
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             QString t = fr.text();
@@ -387,6 +399,13 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
 double TextWidth(const ShapeItem& s)
 {
     return s.wrap ? std::max(1.0, s.width - s.insetL - s.insetR) : 0;
+}
+
+QString BulletOf(const QTextBlock& b, double* x)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    *x = f.doubleProperty(kPropMarL) + f.doubleProperty(kPropIndent);
+    return f.stringProperty(kPropBullet);
 }
 
 void FitTextHeight(ShapeItem& s)

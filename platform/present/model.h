@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace present {
@@ -69,6 +70,8 @@ struct TextParagraph
     CharFormat end; // the paragraph mark's format, what typing into an empty paragraph takes
     QString pPr;    // the paragraph properties as read, kept as XML
     int align = 0;  // how it shows: Qt::AlignLeft, AlignHCenter, AlignRight, AlignJustify
+    QString bullet; // how it shows: its bullet, its left margin and its first line's indent
+    double marL = 0, indent = 0;
     bool operator==(const TextParagraph&) const = default;
 };
 
@@ -186,6 +189,9 @@ void FrameToDocument(const ShapeItem& s, QTextDocument& d);
 void DocumentToFrame(const QTextDocument& d, ShapeItem& s);
 // The frame's inner margins, as PowerPoint's defaults.
 constexpr double kInsetX = 7.2, kInsetY = 3.6;
+// A paragraph's bullet in a document from FrameToDocument, and where it stands (points from the
+// text's left); empty when it has none.
+QString BulletOf(const QTextBlock& b, double* x);
 // The width the frame's text is laid out in; 0 when it does not wrap.
 double TextWidth(const ShapeItem& s);
 

@@ -3,7 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace present {
 
@@ -65,6 +67,7 @@ void PaintText(QPainter& p, const ShapeItem& s, bool prompts)
     ctx.palette.setColor(QPalette::Text,
                          empty && s.type == msoPlaceholder ? QColor(140, 140, 140) : Qt::black);
     d.documentLayout()->draw(&p, ctx);
+    PaintBullets(p, d);
     p.restore();
 }
 
@@ -120,6 +123,26 @@ void PaintDrawn(QPainter& p, const ShapeItem& s, const QRectF& r)
 }
 
 } // namespace
+
+void PaintBullets(QPainter& p, const QTextDocument& d)
+{
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        double x = 0;
+        const QString bullet = BulletOf(b, &x);
+        if (bullet.isEmpty() || !b.layout() || b.layout()->lineCount() == 0 || b.length() <= 1)
+            continue;
+        const QTextLine line = b.layout()->lineAt(0);
+        const QRectF at = d.documentLayout()->blockBoundingRect(b);
+        QTextCharFormat f = b.charFormat();
+        if (b.begin() != b.end())
+            f = b.begin().fragment().charFormat();
+        p.save();
+        p.setFont(f.font());
+        p.setPen(f.foreground().style() != Qt::NoBrush ? f.foreground().color() : QColor(Qt::black));
+        p.drawText(QPointF(x, at.top() + line.y() + line.ascent()), bullet);
+        p.restore();
+    }
+}
 
 QPointF TextOrigin(const ShapeItem& s, double textHeight)
 {

@@ -129,11 +129,11 @@ QString Inheritance::themeFont(const Chain& c, const QString& face) const
     return face.endsWith("-ea") && !ea.isEmpty() ? ea : latin;
 }
 
-void Inheritance::apply(pugi::xml_node lvl, const Chain& c, InheritedText& t) const
+void ApplyParagraphProps(pugi::xml_node pPr, InheritedText& t)
 {
-    if (!lvl)
+    if (!pPr)
         return;
-    const QString algn = Attr(lvl, "algn");
+    const QString algn = Attr(pPr, "algn");
     if (algn == "ctr")
         t.align = Qt::AlignHCenter;
     else if (algn == "r")
@@ -142,6 +142,25 @@ void Inheritance::apply(pugi::xml_node lvl, const Chain& c, InheritedText& t) co
         t.align = Qt::AlignJustify;
     else if (algn == "l")
         t.align = Qt::AlignLeft;
+    const auto points = [&](const char* a, double& v) {
+        bool ok = false;
+        const double emu = Attr(pPr, a).toDouble(&ok);
+        if (ok && std::isfinite(emu))
+            v = std::clamp(emu / kEmuPerPoint, -1000.0, 1000.0);
+    };
+    points("marL", t.marL);
+    points("indent", t.indent);
+    if (LocalChild(pPr, "buNone") || LocalChild(pPr, "buAutoNum") || LocalChild(pPr, "buBlip"))
+        t.bullet.clear(); // numbers and picture bullets are not drawn
+    else if (pugi::xml_node bu = LocalChild(pPr, "buChar"))
+        t.bullet = Attr(bu, "char").left(2);
+}
+
+void Inheritance::apply(pugi::xml_node lvl, const Chain& c, InheritedText& t) const
+{
+    if (!lvl)
+        return;
+    ApplyParagraphProps(lvl, t);
     pugi::xml_node r = LocalChild(lvl, "defRPr");
     if (!r)
         return;

@@ -20,7 +20,12 @@ struct InheritedText
 {
     CharFormat format; // `set` is 0: nothing of it is written
     int align = 0;
+    QString bullet;
+    double marL = 0, indent = 0;
 };
+
+// What a paragraph's properties (a:pPr, a:lvlNpPr) say of its alignment, margins and bullet.
+void ApplyParagraphProps(pugi::xml_node pPr, InheritedText& t);
 
 class Inheritance
 {

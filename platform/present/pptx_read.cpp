@@ -299,17 +299,15 @@ private:
             if (pPr)
                 para.pPr = word::NodeXml(pPr);
             const int level = Attr(pPr, "lvl").toInt() + 1;
-            const InheritedText base = inherit_.text(
+            InheritedText base = inherit_.text(
                 part_, placeholder ? (phType.isEmpty() ? QStringLiteral("body") : phType) : QString(),
                 placeholder ? idx : -1, level, own);
+            ApplyParagraphProps(pPr, base);
             para.end = base.format;
             para.align = base.align;
-            const QString algn = Attr(pPr, "algn");
-            if (!algn.isEmpty())
-                para.align = algn == "ctr"                      ? Qt::AlignHCenter
-                             : algn == "r"                      ? Qt::AlignRight
-                             : algn == "just" || algn == "dist" ? Qt::AlignJustify
-                                                                : Qt::AlignLeft;
+            para.bullet = base.bullet;
+            para.marL = base.marL;
+            para.indent = base.indent;
             runs(p, s, para, length, base.format);
             if (s.equation)
                 return;

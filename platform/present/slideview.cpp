@@ -145,6 +145,7 @@ void SlideView::paintEvent(QPaintEvent*)
                 ctx.selections << sel;
             }
             doc_->documentLayout()->draw(&g, ctx);
+            PaintBullets(g, *doc_);
             g.restore();
         }
     g.restore();

@@ -279,6 +279,10 @@ TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
         EXPECT_EQ(f.set, 0) << t.what;
         EXPECT_EQ(t.s.paragraphs[0].align, t.align) << t.what;
     }
+    // The master's bullets, not the subtitle's that its layout turns off.
+    EXPECT_EQ(two[1].paragraphs[1].bullet, QStringLiteral("\u2022"));
+    EXPECT_NEAR(two[1].paragraphs[1].marL, 27, 1e-9);
+    EXPECT_TRUE(one[1].paragraphs[0].bullet.isEmpty());
     EXPECT_EQ(FrameText(one[1]), "A B"); // the run of one space is kept
     EXPECT_EQ(FrameText(one[5]), QStringLiteral("第 1 页"));
     EXPECT_FALSE(one[5].paragraphs[0].runs[1].format.field.isEmpty());
