@@ -13,6 +13,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QUrl>
 #include <cmath>
 
 namespace present {
@@ -267,10 +268,15 @@ void WriteContentTypes(QMap<QString, QByteArray>& parts, const QStringList& newS
                      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
     pugi::xml_node root = d.document_element();
+    // Part names are compared as the package compares them: without case, percent-decoded.
+    QSet<QString> names;
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        names.insert(it.key().toLower());
     QSet<QString> defaults;
     for (pugi::xml_node o = root.first_child(); o;) {
         pugi::xml_node next = o.next_sibling();
-        if (LocalName(o) == "Override" && !parts.contains(Attr(o, "PartName").mid(1)))
+        const QString name = QUrl::fromPercentEncoding(Attr(o, "PartName").mid(1).toUtf8()).toLower();
+        if (LocalName(o) == "Override" && !names.contains(name))
             root.remove_child(o);
         else if (LocalName(o) == "Default")
             defaults.insert(Attr(o, "Extension").toLower());

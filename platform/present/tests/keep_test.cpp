@@ -11,6 +11,7 @@
 #include "platform/word/docx.h"
 #include "platform/word/xmlutil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
@@ -21,6 +22,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -291,6 +295,14 @@ TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
     EXPECT_EQ(one[2].type, msoAutoShape);
     EXPECT_EQ(one[2].fill, QColor(0xFF, 0xC0, 0x00));
     EXPECT_FALSE(one[3].wrap);
+    {
+        // "yahoo.com" is wider than its box and stays on one line.
+        QTextDocument d;
+        FrameToDocument(one[3], d);
+        d.documentLayout();
+        EXPECT_EQ(d.begin().layout()->lineCount(), 1);
+        EXPECT_GT(d.idealWidth(), one[3].width);
+    }
     EXPECT_EQ(one[6].type, msoPicture);
     EXPECT_NEAR(one[6].crop.left(), 0.5, 1e-9);
     const struct
