@@ -79,7 +79,8 @@ struct TextParagraph
 // and otherwise patched where it changed.
 struct ShapeOrigin
 {
-    QString xml; // the element, verbatim
+    QString xml;         // the element, verbatim
+    bool member = false; // read inside a group: its xml's box is in the group's child space
     int id = 0;
     QString name;
     double left = 0, top = 0, width = 0, height = 0;

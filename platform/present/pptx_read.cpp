@@ -131,9 +131,14 @@ public:
             ShapeItem s;
             if (!element(n, s, depth))
                 opaque(n, s);
-            // Only the slide's own shapes keep their XML: a group member's is inside its group's.
-            if (depth == 0)
-                Origin(s).xml = word::NodeXml(n);
+            // A group member's XML is inside its group's too: kept for when the group is dissolved,
+            // as far as real drawings nest, so that a hostile nesting cannot multiply the memory.
+            if (depth <= 8) {
+                const QString xml = word::NodeXml(n);
+                if (depth == 0 || xml.size() < (4 << 20))
+                    Origin(s).xml = xml;
+            }
+            Origin(s).member = depth > 0;
             --budget_;
             out.push_back(std::move(s));
         }

@@ -213,22 +213,28 @@ public:
     {
     }
 
+    // How a read shape's box is written: where it moved, always (its group is written again in
+    // slide positions), or never (it stands in its group's child space, which moves with the group).
+    enum class Box { IfMoved, Always, Kept };
+
     // The shape's element; `orig` is what was read of it (null for the slide's own shapes, which
-    // keep theirs, and for shapes made here); `force` writes its box whatever it was.
-    QString shape(const ShapeItem& s, pugi::xml_node orig, bool force, int depth)
+    // keep theirs, and for shapes made here).
+    QString shape(const ShapeItem& s, pugi::xml_node orig, Box mode, int depth)
     {
         if (depth > kMaxGroupDepth)
             return {};
         if (!s.origin || (!orig && s.origin->xml.isEmpty()))
             return generate(s, depth);
-        if (!orig && SameAsRead(s, true))
+        if (!orig && !s.origin->member && SameAsRead(s, true))
             return s.origin->xml;
         pugi::xml_document d;
         if (!orig) {
             if (!LoadXml(d, s.origin->xml.toUtf8()))
                 return generate(s, depth);
             orig = d.document_element();
-        } else if (!force && SameAsRead(s, false)) {
+            if (s.origin->member)
+                mode = Box::Always; // out of its group: its box in slide positions
+        } else if (mode != Box::Always && SameAsRead(s, mode == Box::IfMoved)) {
             return word::NodeXml(orig);
         }
         const ShapeOrigin& o = *s.origin;
@@ -236,14 +242,14 @@ public:
             return generate(s, depth); // a new equation: written whole, as made here
         pugi::xml_document scratch;
         pugi::xml_node e = scratch.append_copy(orig);
-        if (force || !SameBox(s, o))
-            box(e, s, o, force);
+        if (mode == Box::Always || (mode == Box::IfMoved && !SameBox(s, o)))
+            box(e, s, o, mode == Box::Always);
         if (s.id != o.id || s.name != o.name)
             identity(e, s);
         if (s.hasTextFrame() && s.paragraphs != o.paragraphs)
             text(e, s, o);
         if (s.type == msoGroup && !s.opaque)
-            members(e, s, o, force, depth);
+            members(e, s, o, depth);
         return word::NodeXml(e);
     }
 
@@ -352,7 +358,7 @@ private:
             body.append_move(ext);
     }
 
-    void members(pugi::xml_node e, const ShapeItem& s, const ShapeOrigin& o, bool force, int depth)
+    void members(pugi::xml_node e, const ShapeItem& s, const ShapeOrigin& o, int depth)
     {
         std::vector<pugi::xml_node> nodes;
         for (pugi::xml_node k : e.children()) {
@@ -366,9 +372,9 @@ private:
         if (same) {
             for (size_t i = 0; i < s.children.size() && i < nodes.size(); ++i) {
                 const ShapeItem& c = s.children[i];
-                if (!force && SameAsRead(c, false))
+                if (SameAsRead(c, false))
                     continue;
-                replace(e, nodes[i], shape(c, nodes[i], force, depth + 1));
+                replace(e, nodes[i], shape(c, nodes[i], Box::Kept, depth + 1));
             }
             return;
         }
@@ -379,7 +385,8 @@ private:
         QString xml;
         for (const ShapeItem& c : s.children) {
             pugi::xml_node n = byId.value(c.id);
-            xml += c.origin && n ? shape(c, n, true, depth + 1) : shape(c, {}, false, depth + 1);
+            xml +=
+                c.origin && n ? shape(c, n, Box::Always, depth + 1) : shape(c, {}, Box::IfMoved, depth + 1);
         }
         for (pugi::xml_node n : nodes)
             e.remove_child(n);
@@ -412,7 +419,7 @@ public:
             out += "<p:grpSp><p:nvGrpSpPr>" + nv + "<p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>" +
                    Xfrm(s, true) + "</p:grpSpPr>";
             for (const ShapeItem& c : s.children)
-                out += shape(c, {}, false, depth + 1);
+                out += shape(c, {}, Box::IfMoved, depth + 1);
             out += "</p:grpSp>";
         } else if (s.type == msoPicture) {
             const QString rid = media(s.picture, s.pictureType);
@@ -563,7 +570,7 @@ QByteArray SlideXmlWriter::slide(const SlideItem& slide, bool* verbatim)
     if (!slide.origin) {
         QString shapes;
         for (const ShapeItem& s : slide.shapes)
-            shapes += w.shape(s, {}, false, 0);
+            shapes += w.shape(s, {}, Impl::Box::IfMoved, 0);
         return QByteArray(kXmlHead) +
                (QStringLiteral("<p:sld ") + kNs + "><p:cSld>" + kEmptyTree + shapes +
                 "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>")
@@ -596,7 +603,7 @@ QByteArray SlideXmlWriter::slide(const SlideItem& slide, bool* verbatim)
     }
     QString shapes;
     for (const ShapeItem& s : slide.shapes)
-        shapes += w.shape(s, {}, false, 0);
+        shapes += w.shape(s, {}, Impl::Box::IfMoved, 0);
     AppendXml(tree, shapes);
     if (ext)
         tree.append_move(ext);

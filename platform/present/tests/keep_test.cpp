@@ -234,6 +234,40 @@ TEST_F(KeepTest, ASlideGoneTakesItsNotesAndANewOneTakesALayoutOfItsKind)
     EXPECT_EQ(back.slides[1].shapes[0].paragraphs[0].end.size, 44);
 }
 
+TEST_F(KeepTest, GroupMembersKeepTheirDrawingInAndOutOfTheirGroup)
+{
+    const auto saved = [&](const std::function<void(Presentation&, int slide)>& edit) {
+        Presentation q = app->Presentations().Open(path, false);
+        EXPECT_FALSE(q.IsNull());
+        edit(q, q.Slides().Item(2).SlideID());
+        EXPECT_TRUE(q.SaveAs(dataPath() + "/group.pptx"));
+        q.Close();
+        return ShapesOf(
+            PartsOf(qbtest::FileBytes(dataPath() + "/group.pptx")).value("ppt/slides/slide2.xml"));
+    };
+    // Moved with its group and given new text, a member stays where it stands in the group.
+    QMap<QString, QString> shapes = saved([](Presentation& q, int slide) {
+        q.Slides().Item(2).Shapes().Item(6).IncrementLeft(30);
+        Shape(q.impl(), slide, 8).TextFrame().TextRange().Text(QStringLiteral("戊"));
+    });
+    const QString group = shapes.value("9");
+    EXPECT_TRUE(group.contains("<a:off x=\"838200\" y=\"4800600\"/><a:ext cx=\"1828800\" cy=\"914400\"/>"
+                               "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"3657600\" cy=\"1828800\"/>"))
+        << group.toStdString();
+    EXPECT_TRUE(group.contains("<a:off x=\"1828800\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>"));
+    EXPECT_TRUE(group.contains(QStringLiteral("<a:t>戊</a:t>")));
+    EXPECT_TRUE(group.contains(QStringLiteral("<a:t>甲乙</a:t>")));
+    // The group dissolved, the member left is the drawing it was, where it stood on the slide.
+    shapes = saved([](Presentation& q, int slide) { Shape(q.impl(), slide, 7).Delete(); });
+    EXPECT_FALSE(shapes.contains("9"));
+    const QString rect = shapes.value("8");
+    EXPECT_TRUE(rect.contains("<a:off x=\"1371600\" y=\"4800600\"/><a:ext cx=\"914400\" cy=\"914400\"/>"))
+        << rect.toStdString();
+    EXPECT_TRUE(rect.contains("00B0F0") && rect.contains(QStringLiteral("丙丁")) &&
+                rect.contains("prst=\"rect\""))
+        << rect.toStdString();
+}
+
 TEST_F(KeepTest, WhatTheModelReadsItShowsAsTheFileSays)
 {
     PresModel m;
