@@ -401,6 +401,13 @@ double TextWidth(const ShapeItem& s)
     return s.wrap ? std::max(1.0, s.width - s.insetL - s.insetR) : 0;
 }
 
+QTextCharFormat TypedFormat(const QTextCharFormat& at)
+{
+    QTextCharFormat f = at;
+    f.clearProperty(kPropField);
+    return f;
+}
+
 QString BulletOf(const QTextBlock& b, double* x)
 {
     const QTextBlockFormat f = b.blockFormat();

@@ -1,5 +1,6 @@
 #pragma once
-// The presentation model: slides holding text boxes with runs, pictures, equations and groups.
+// The presentation model: slides holding text boxes with runs, pictures, equations, groups,
+// drawn shapes and the objects it keeps without editing them (tables, charts...).
 // Every position and size is in points, from the slide's top-left corner; a group's children
 // keep slide positions of their own, so that moving a group moves each child.
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace present {
@@ -188,6 +190,9 @@ CharFormat FormatAt(const ShapeItem& s, int pos);
 // editing; and the frame taken back from one.
 void FrameToDocument(const ShapeItem& s, QTextDocument& d);
 void DocumentToFrame(const QTextDocument& d, ShapeItem& s);
+// The format text typed at a place of such a document takes: that of the text before it, but
+// never a field's (typed after a slide number, it is text of its own).
+QTextCharFormat TypedFormat(const QTextCharFormat& at);
 // The frame's inner margins, as PowerPoint's defaults.
 constexpr double kInsetX = 7.2, kInsetY = 3.6;
 // A paragraph's bullet in a document from FrameToDocument, and where it stands (points from the

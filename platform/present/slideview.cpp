@@ -478,7 +478,7 @@ void SlideView::keyPressEvent(QKeyEvent* e)
         if (e->matches(QKeySequence::SelectAll)) {
             cursor_.select(QTextCursor::Document);
         } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
-            cursor_.insertText(e->text());
+            cursor_.insertText(e->text(), TypedFormat(cursor_.charFormat()));
             edit = true;
         } else {
             QWidget::keyPressEvent(e);
@@ -498,7 +498,7 @@ void SlideView::inputMethodEvent(QInputMethodEvent* e)
         e->accept();
         return;
     }
-    cursor_.insertText(e->commitString());
+    cursor_.insertText(e->commitString(), TypedFormat(cursor_.charFormat()));
     commitText();
     update();
     e->accept();

@@ -519,6 +519,28 @@ TEST_F(KeepTest, KeptObjectsAndCroppedPicturesShowInTheWindow)
     EXPECT_NEAR(table.Left(), 410, 1.5);
 }
 
+TEST_F(KeepTest, TextTypedAfterAFieldIsTextOfItsOwn)
+{
+    Open();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, At(640, 503));
+    ASSERT_TRUE(view->editing());
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Right); // after the slide number
+    QTest::keyClicks(view, "0");
+    QTest::keyClick(view, Qt::Key_Escape);
+    const ShapeItem& box = p.impl()->model.slides[0].shapes[5];
+    EXPECT_EQ(FrameText(box), QStringLiteral("第 10 页"));
+    ASSERT_GE(box.paragraphs[0].runs.size(), 3u);
+    EXPECT_EQ(box.paragraphs[0].runs[1].text, "1");
+    EXPECT_FALSE(box.paragraphs[0].runs[1].format.field.isEmpty());
+    EXPECT_TRUE(box.paragraphs[0].runs[2].format.field.isEmpty());
+    const QString now = ShapesOf(Saved().value("ppt/slides/slide1.xml")).value("7");
+    EXPECT_TRUE(
+        now.contains("type=\"slidenum\"><a:rPr lang=\"zh-CN\" altLang=\"en-US\"/><a:t>1</a:t></a:fld>"))
+        << now.toStdString();
+}
+
 TEST_F(KeepTest, LibreOfficeShowsTheSavedFileAsTheOriginal)
 {
     const QString soffice = word::FindSoffice();
