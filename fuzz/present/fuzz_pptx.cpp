@@ -1,10 +1,10 @@
 // Feeds the .pptx reader packages, or slide parts that it wraps into a package itself (with a
 // picture the slide may name as rIdImg), so that both the zip layer and the XML layer are
-// exercised. What was read is written and must read back with as many slides and shapes.
+// exercised. What was read is written and must read back with as many slides and shapes, and
+// written again unchanged it must give the same parts.
+#include "fuzz/offscreen.h"
 #include "platform/present/pptx.h"
 #include "platform/word/docx.h"
-#include "fuzz/offscreen.h"
-
 
 namespace {
 
@@ -51,5 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (saved.isEmpty() || !present::ReadPptx(saved, again, &error) ||
         again.slides.size() != m.slides.size() || again.shapeCount() != m.shapeCount())
         __builtin_trap(); // what we write must read back
+    // And what we read back, unchanged, is written as it was.
+    QMap<QString, QByteArray> first, second;
+    if (!word::ReadZip(saved, first, &error) || !word::ReadZip(present::WritePptx(again), second, &error) ||
+        first != second)
+        __builtin_trap();
     return 0;
 }

@@ -210,7 +210,8 @@ void InsertFrameText(ShapeItem& s, int pos, const QString& text, const CharForma
 {
     Flat f = Flatten(s);
     pos = std::clamp(pos, 0, int(f.text.size()));
-    const CharFormat fmt = format ? *format : FlatFormatAt(f, pos);
+    CharFormat fmt = format ? *format : FlatFormatAt(f, pos);
+    fmt.field.clear(); // new text is plain text, even next to a field
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     t.replace('\n', '\r');
@@ -240,7 +241,9 @@ void SetFrameText(ShapeItem& s, const QString& text)
 {
     const CharFormat fmt = FormatAt(s, 0);
     s.paragraphs.clear();
-    s.paragraphs.push_back({{}, fmt});
+    TextParagraph para;
+    para.end = fmt;
+    s.paragraphs.push_back(std::move(para));
     InsertFrameText(s, 0, text, &fmt);
 }
 
@@ -275,6 +278,19 @@ QPaintDevice* PointDevice()
     return img;
 }
 
+// What the model keeps of a run or a paragraph beyond what the text document shows, carried
+// through editing in the document's formats.
+enum {
+    kPropSet = QTextFormat::UserProperty + 101,
+    kPropRPr,
+    kPropField,
+    kPropPPr,
+    kPropAlign,
+    kPropBullet,
+    kPropMarL,
+    kPropIndent,
+};
+
 QTextCharFormat QtFormat(const CharFormat& c)
 {
     QTextCharFormat f;
@@ -282,6 +298,14 @@ QTextCharFormat QtFormat(const CharFormat& c)
     f.setFontPointSize(std::clamp(c.size, 1.0, 4000.0));
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    if (c.colour.isValid())
+        f.setForeground(c.colour);
+    f.setProperty(kPropSet, int(c.set));
+    if (!c.rPr.isEmpty())
+        f.setProperty(kPropRPr, c.rPr);
+    if (!c.field.isEmpty())
+        f.setProperty(kPropField, c.field);
     return f;
 }
 
@@ -295,7 +319,31 @@ CharFormat OurFormat(const QTextCharFormat& f)
         c.size = f.fontPointSize();
     c.bold = f.fontWeight() >= QFont::Bold;
     c.italic = f.fontItalic();
+    c.underline = f.fontUnderline();
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        c.colour = f.foreground().color();
+    if (f.hasProperty(kPropSet))
+        c.set = quint8(f.intProperty(kPropSet));
+    c.rPr = f.stringProperty(kPropRPr);
+    c.field = f.stringProperty(kPropField);
     return c;
+}
+
+QTextBlockFormat QtBlock(const TextParagraph& p)
+{
+    QTextBlockFormat b;
+    if (p.align)
+        b.setAlignment(Qt::Alignment(p.align));
+    if (!p.pPr.isEmpty())
+        b.setProperty(kPropPPr, p.pPr);
+    b.setProperty(kPropAlign, p.align);
+    // A bulleted paragraph's text starts at the margin, its bullet at the first line's indent.
+    b.setLeftMargin(std::max(0.0, p.marL));
+    b.setTextIndent(p.bullet.isEmpty() ? std::max(-p.marL, p.indent) : 0);
+    b.setProperty(kPropBullet, p.bullet);
+    b.setProperty(kPropMarL, p.marL);
+    b.setProperty(kPropIndent, p.indent);
+    return b;
 }
 
 } // namespace
@@ -305,12 +353,15 @@ void FrameToDocument(const ShapeItem& s, QTextDocument& d)
     d.clear();
     d.documentLayout()->setPaintDevice(PointDevice());
     d.setDocumentMargin(0);
-    d.setTextWidth(std::max(1.0, s.width - 2 * kInsetX));
+    const double w = TextWidth(s);
+    d.setTextWidth(w > 0 ? w : -1);
     QTextCursor c(&d);
     for (size_t p = 0; p < s.paragraphs.size(); ++p) {
         const TextParagraph& para = s.paragraphs[p];
         if (p > 0)
-            c.insertBlock(QTextBlockFormat(), QtFormat(s.paragraphs[p - 1].end));
+            c.insertBlock(QtBlock(para), QtFormat(s.paragraphs[p - 1].end));
+        else
+            c.setBlockFormat(QtBlock(para));
         c.setBlockCharFormat(QtFormat(para.end));
         for (const TextRun& r : para.runs)
             c.insertText(QString(r.text).replace(QChar(kLineBreak), QChar::LineSeparator),
@@ -325,13 +376,19 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
         TextParagraph para;
         para.end = OurFormat(b.charFormat());
+        para.pPr = b.blockFormat().stringProperty(kPropPPr);
+        para.align = b.blockFormat().intProperty(kPropAlign);
+        para.bullet = b.blockFormat().stringProperty(kPropBullet);
+        para.marL = b.blockFormat().doubleProperty(kPropMarL);
+        para.indent = b.blockFormat().doubleProperty(kPropIndent);
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             QString t = fr.text();
             t.replace(QChar::LineSeparator, QChar(kLineBreak));
             para.runs.push_back({t, OurFormat(fr.charFormat())});
         }
-        if (!para.runs.empty())
+        // A paragraph mark of its own, as read, stays; a new one follows the text before it.
+        if (!para.runs.empty() && para.end.rPr.isEmpty())
             para.end = para.runs.back().format;
         s.paragraphs.push_back(std::move(para));
     }
@@ -339,13 +396,32 @@ void DocumentToFrame(const QTextDocument& d, ShapeItem& s)
         s.paragraphs.push_back({});
 }
 
+double TextWidth(const ShapeItem& s)
+{
+    return s.wrap ? std::max(1.0, s.width - s.insetL - s.insetR) : 0;
+}
+
+QTextCharFormat TypedFormat(const QTextCharFormat& at)
+{
+    QTextCharFormat f = at;
+    f.clearProperty(kPropField);
+    return f;
+}
+
+QString BulletOf(const QTextBlock& b, double* x)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    *x = f.doubleProperty(kPropMarL) + f.doubleProperty(kPropIndent);
+    return f.stringProperty(kPropBullet);
+}
+
 void FitTextHeight(ShapeItem& s)
 {
-    if (s.type != msoTextBox || s.equation)
+    if (s.type != msoTextBox || s.equation || !s.autoFit)
         return;
     QTextDocument d;
     FrameToDocument(s, d);
-    s.height = d.size().height() + 2 * kInsetY;
+    s.height = d.size().height() + s.insetT + s.insetB;
 }
 
 QImage PictureImage(const QByteArray& bytes)

@@ -1,13 +1,20 @@
 #pragma once
-// The presentation model: slides holding text boxes with runs, pictures, equations and groups.
+// The presentation model: slides holding text boxes with runs, pictures, equations, groups,
+// drawn shapes and the objects it keeps without editing them (tables, charts...).
 // Every position and size is in points, from the slide's top-left corner; a group's children
 // keep slide positions of their own, so that moving a group moves each child.
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QMap>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace present {
@@ -15,11 +22,16 @@ namespace present {
 // Office's shape types, as Shape.Type gives them.
 enum MsoShapeType {
     msoAutoShape = 1,
+    msoChart = 3,
     msoGroup = 6,
     msoEmbeddedOLEObject = 7,
+    msoLine = 9,
     msoPicture = 13,
     msoPlaceholder = 14,
-    msoTextBox = 17
+    msoMedia = 16,
+    msoTextBox = 17,
+    msoTable = 19,
+    msoSmartArt = 24
 };
 
 // PowerPoint's limits for a position or a size on the slide.
@@ -30,11 +42,20 @@ constexpr int kMaxShapes = 100000; // in the whole presentation, group members i
 constexpr int kMaxGroupDepth = 32;
 constexpr int kMaxTextLength = 1'000'000; // characters of one text frame
 
+// A run's format. The values are what the run shows; `set` says which of them the file or an
+// edit gave the run itself; the others it takes from its placeholder, layout or master, and they
+// are not written.
 struct CharFormat
 {
+    enum : quint8 { Font = 1, Size = 2, Bold = 4, Italic = 8, All = 15 };
     QString font = QStringLiteral("宋体");
     double size = 18; // points
     bool bold = false, italic = false;
+    quint8 set = All;
+    QColor colour;          // how the run shows, as its properties say; invalid: the text colour
+    bool underline = false; // the same
+    QString rPr;            // the run properties as read (colour, underline, hyperlink...), kept as XML
+    QString field;          // a field (slide number, date) as read, without its text; empty for plain text
     bool operator==(const CharFormat&) const = default;
 };
 
@@ -42,12 +63,33 @@ struct TextRun
 {
     QString text;
     CharFormat format;
+    bool operator==(const TextRun&) const = default;
 };
 
 struct TextParagraph
 {
     std::vector<TextRun> runs;
     CharFormat end; // the paragraph mark's format, what typing into an empty paragraph takes
+    QString pPr;    // the paragraph properties as read, kept as XML
+    int align = 0;  // how it shows: Qt::AlignLeft, AlignHCenter, AlignRight, AlignJustify
+    QString bullet; // how it shows: its bullet, its left margin and its first line's indent
+    double marL = 0, indent = 0;
+    bool operator==(const TextParagraph&) const = default;
+};
+
+// A shape as it was read: written back as it came while nothing the model holds of it changed,
+// and otherwise patched where it changed.
+struct ShapeOrigin
+{
+    QString xml;         // the element, verbatim
+    bool member = false; // read inside a group: its xml's box is in the group's child space
+    int id = 0;
+    QString name;
+    double left = 0, top = 0, width = 0, height = 0;
+    std::vector<TextParagraph> paragraphs;
+    QStringList paragraphXml; // each a:p as read
+    QString linear;
+    std::vector<int> children;
 };
 
 struct ShapeItem
@@ -63,8 +105,35 @@ struct ShapeItem
     bool equation = false;                 // an equation: `linear` in a text box as Office Math
     QString linear;
     std::vector<ShapeItem> children; // groups
+    // Objects the model keeps without editing them (tables, charts, SmartArt, OLE objects,
+    // connectors...): shown as their stored picture or as a box labelled `label`.
+    bool opaque = false;
+    QString label;
+    QString progId; // an OLE object's
+    // How the shape shows, as read.
+    double rotation = 0; // degrees clockwise
+    bool wrap = true;
+    int anchor = 0; // text at the top (0), the middle (1) or the bottom (2)
+    double insetL = 7.2, insetT = 3.6, insetR = 7.2, insetB = 3.6;
+    bool autoFit = true; // the box grows and shrinks with its text
+    QRectF crop;         // pictures: the part of each side cut off, fractions of the picture
+    QString geometry;    // drawn shapes: the preset ("rect", "ellipse", "roundRect"...)
+    QColor fill, line;   // drawn shapes: invalid when none
+    std::shared_ptr<const ShapeOrigin> origin; // null for shapes made here
 
-    bool hasTextFrame() const { return type == msoTextBox || type == msoPlaceholder || type == msoAutoShape; }
+    bool hasTextFrame() const
+    {
+        return !opaque && (type == msoTextBox || type == msoPlaceholder || type == msoAutoShape);
+    }
+};
+
+// A slide as it was read: its part, written back byte for byte while nothing on it changed.
+struct SlideOrigin
+{
+    QString part;
+    QString relId; // in the presentation's relationships
+    QByteArray bytes;
+    std::vector<int> shapes;
 };
 
 struct SlideItem
@@ -72,6 +141,8 @@ struct SlideItem
     int id = 256;
     int layout = 12; // ppLayoutBlank
     std::vector<ShapeItem> shapes;
+    QColor background;                         // the slide's own solid background, as read; invalid: white
+    std::shared_ptr<const SlideOrigin> origin; // null for slides made here
 };
 
 struct PresModel
@@ -79,6 +150,9 @@ struct PresModel
     double slideWidth = 720, slideHeight = 540; // 4:3, as Presentations.Add makes them
     std::vector<SlideItem> slides;
     int nextSlideId = 256;
+    // The package as read, every part of it; written back with the slides and what they name.
+    QMap<QString, QByteArray> parts;
+    QString mainPart; // the presentation part
 
     SlideItem* slideById(int id);
     int slideIndex(int id) const; // 0-based, -1 when gone
@@ -116,8 +190,16 @@ CharFormat FormatAt(const ShapeItem& s, int pos);
 // editing; and the frame taken back from one.
 void FrameToDocument(const ShapeItem& s, QTextDocument& d);
 void DocumentToFrame(const QTextDocument& d, ShapeItem& s);
+// The format text typed at a place of such a document takes: that of the text before it, but
+// never a field's (typed after a slide number, it is text of its own).
+QTextCharFormat TypedFormat(const QTextCharFormat& at);
 // The frame's inner margins, as PowerPoint's defaults.
 constexpr double kInsetX = 7.2, kInsetY = 3.6;
+// A paragraph's bullet in a document from FrameToDocument, and where it stands (points from the
+// text's left); empty when it has none.
+QString BulletOf(const QTextBlock& b, double* x);
+// The width the frame's text is laid out in; 0 when it does not wrap.
+double TextWidth(const ShapeItem& s);
 
 // Text boxes grow and shrink to their text, as PowerPoint sizes the boxes AddTextbox makes.
 void FitTextHeight(ShapeItem& s);

@@ -1,6 +1,7 @@
 #pragma once
 // .pptx files: what the model holds, written as PowerPoint 2007 and later write it, and read
-// back from our files and from files other programs saved.
+// back from our files and from files other programs saved. A presentation read from a file is
+// written back with everything its package held, changed only where the model changed.
 #include "platform/present/model.h"
 
 #include <QByteArray>

@@ -1,7 +1,10 @@
 // Reading a .pptx package: the slides in their order, with text boxes and placeholders, pictures,
-// equations and groups. What the model has no place for (tables, charts, drawn shapes, notes)
-// is left out; counts, nesting and sizes are bounded.
+// equations, groups and drawn shapes, and every other object of the shape tree kept as it came
+// (tables, charts, SmartArt, OLE objects, connectors). The whole package is kept for writing it
+// back; counts, nesting and sizes are bounded.
 #include "platform/present/pptx.h"
+#include "platform/present/pptx_inherit.h"
+#include "platform/present/pptx_xml.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
 #include "platform/word/xmlutil.h"
@@ -21,86 +24,24 @@ namespace {
 using word::LocalChild;
 using word::LocalName;
 
-QString Attr(pugi::xml_node n, const char* local)
-{
-    for (pugi::xml_attribute a : n.attributes()) {
-        const char* name = a.name();
-        const char* colon = std::strchr(name, ':');
-        if (std::strcmp(colon ? colon + 1 : name, local) == 0)
-            return QString::fromUtf8(a.value());
-    }
-    return {};
-}
-
-// A relationship attribute (r:id, r:embed), told from a plain id by its prefix.
-QString RelId(pugi::xml_node n, const char* local)
-{
-    for (pugi::xml_attribute a : n.attributes()) {
-        const char* colon = std::strchr(a.name(), ':');
-        if (colon && std::strcmp(colon + 1, local) == 0)
-            return QString::fromUtf8(a.value());
-    }
-    return {};
-}
-
 double Points(const QString& emu)
 {
     bool ok = false;
     const double v = emu.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return 0;
-    return std::clamp(v / 12700, -kMaxCoordinate, kMaxCoordinate);
-}
-
-// "../media/image1.png" seen from "ppt/slides/slide1.xml" is "ppt/media/image1.png".
-QString Resolve(const QString& fromPart, const QString& target)
-{
-    if (target.startsWith('/'))
-        return target.mid(1);
-    QStringList path = fromPart.split('/');
-    path.removeLast();
-    for (const QString& seg : target.split('/')) {
-        if (seg == "..") {
-            if (!path.isEmpty())
-                path.removeLast();
-        } else if (!seg.isEmpty() && seg != ".") {
-            path << seg;
-        }
-    }
-    return path.join('/');
-}
-
-QString RelsPart(const QString& part)
-{
-    const qsizetype slash = part.lastIndexOf('/');
-    return part.left(slash + 1) + "_rels/" + part.mid(slash + 1) + ".rels";
-}
-
-QMap<QString, QString> ReadRels(const QMap<QString, QByteArray>& parts, const QString& part)
-{
-    QMap<QString, QString> out;
-    const QByteArray bytes = parts.value(RelsPart(part));
-    pugi::xml_document d;
-    if (bytes.isEmpty() || !d.load_buffer(bytes.constData(), size_t(bytes.size())))
-        return out;
-    for (pugi::xml_node r : d.document_element().children()) {
-        if (Attr(r, "TargetMode").compare("External", Qt::CaseInsensitive) == 0)
-            continue;
-        out.insert(Attr(r, "Id"), Resolve(part, Attr(r, "Target")));
-    }
-    return out;
+    return std::clamp(v / kEmuPerPoint, -kMaxCoordinate, kMaxCoordinate);
 }
 
 struct Box
 {
-    double left = 0, top = 0, width = 0, height = 0;
+    double left = 0, top = 0, width = 0, height = 0, rotation = 0;
     bool found = false;
 };
 
-Box ReadXfrm(pugi::xml_node spPr)
+Box ReadXfrm(pugi::xml_node x)
 {
     Box b;
-    pugi::xml_node x = LocalChild(spPr, "xfrm");
     if (!x)
         return b;
     pugi::xml_node off = LocalChild(x, "off"), ext = LocalChild(x, "ext");
@@ -108,15 +49,70 @@ Box ReadXfrm(pugi::xml_node spPr)
     b.top = Points(Attr(off, "y"));
     b.width = std::max(0.0, Points(Attr(ext, "cx")));
     b.height = std::max(0.0, Points(Attr(ext, "cy")));
+    const double rot = Attr(x, "rot").toDouble() / 60000;
+    b.rotation = std::isfinite(rot) ? std::fmod(rot, 360) : 0;
     b.found = off || ext;
     return b;
+}
+
+void Place(ShapeItem& s, const Box& b)
+{
+    s.left = b.left;
+    s.top = b.top;
+    s.width = b.width;
+    s.height = b.height;
+    s.rotation = b.rotation;
+}
+
+ShapeOrigin& Origin(ShapeItem& s)
+{
+    if (!s.origin)
+        s.origin = std::make_shared<ShapeOrigin>();
+    return const_cast<ShapeOrigin&>(*s.origin); // made here, not yet shared
+}
+
+// A solid fill's colour; a theme colour shows as `theme`.
+QColor ColourOf(pugi::xml_node fillParent, const QColor& theme = QColor(68, 114, 196))
+{
+    pugi::xml_node solid = LocalChild(fillParent, "solidFill");
+    if (!solid)
+        return {};
+    const QString rgb = Attr(LocalChild(solid, "srgbClr"), "val");
+    if (rgb.size() == 6)
+        return QColor(QStringLiteral("#") + rgb);
+    return theme;
+}
+
+// What the window calls an object it keeps without editing it.
+QString LabelOf(int type)
+{
+    switch (type) {
+    case msoTable:
+        return QStringLiteral("表格");
+    case msoChart:
+        return QStringLiteral("图表");
+    case msoSmartArt:
+        return QStringLiteral("SmartArt 图形");
+    case msoMedia:
+        return QStringLiteral("媒体");
+    case msoLine:
+        return QStringLiteral("连接线");
+    case msoGroup:
+        return QStringLiteral("组合");
+    case msoPicture:
+        return QStringLiteral("图片");
+    default:
+        return QStringLiteral("对象");
+    }
 }
 
 class SlideReader
 {
 public:
-    SlideReader(const QMap<QString, QByteArray>& parts, const QString& part, const PresModel& m, int& budget)
-        : parts_(parts), rels_(ReadRels(parts, part)), model_(m), budget_(budget)
+    SlideReader(const QMap<QString, QByteArray>& parts, const QString& part, const PresModel& m, int& budget,
+                Inheritance& inherit)
+        : parts_(parts), part_(part), rels_(ReadRels(parts, part)), model_(m), budget_(budget),
+          inherit_(inherit)
     {
     }
 
@@ -127,11 +123,24 @@ public:
         for (pugi::xml_node n : parent.children()) {
             if (budget_ <= 0)
                 return;
+            if (n.type() != pugi::node_element)
+                continue;
+            const QString name = LocalName(n);
+            if (name == "nvGrpSpPr" || name == "grpSpPr" || name == "extLst")
+                continue;
             ShapeItem s;
-            if (element(n, s, depth)) {
-                --budget_;
-                out.push_back(std::move(s));
+            if (!element(n, s, depth))
+                opaque(n, s);
+            // A group member's XML is inside its group's too: kept for when the group is dissolved,
+            // as far as real drawings nest, so that a hostile nesting cannot multiply the memory.
+            if (depth <= 8) {
+                const QString xml = word::NodeXml(n);
+                if (depth == 0 || xml.size() < (4 << 20))
+                    Origin(s).xml = xml;
             }
+            Origin(s).member = depth > 0;
+            --budget_;
+            out.push_back(std::move(s));
         }
     }
 
@@ -145,8 +154,14 @@ private:
                 if (choice && !Attr(c, "Requires").split(' ').contains("a14"))
                     continue;
                 for (pugi::xml_node k : c.children())
-                    if (element(k, s, depth))
+                    if (k.type() == pugi::node_element && element(k, s, depth)) {
+                        // Something other than an equation in two forms: kept as it is.
+                        if (!s.equation) {
+                            s.opaque = true;
+                            s.label = LabelOf(s.type);
+                        }
                         return true;
+                    }
                 if (choice)
                     break;
             }
@@ -168,57 +183,148 @@ private:
         s.name = Attr(c, "name").left(255);
     }
 
+    // A table, chart, SmartArt, OLE object, connector or anything else: kept, shown, not edited.
+    void opaque(pugi::xml_node n, ShapeItem& s)
+    {
+        s = ShapeItem();
+        s.opaque = true;
+        s.type = msoEmbeddedOLEObject;
+        const QString name = LocalName(n);
+        pugi::xml_node cNvPr = LocalDescendant(n, "cNvPr");
+        s.id = Attr(cNvPr, "id").toInt();
+        s.name = Attr(cNvPr, "name").left(255);
+        Box b = ReadXfrm(name == "graphicFrame" ? LocalChild(n, "xfrm")
+                                                : LocalChild(LocalChild(n, "spPr"), "xfrm"));
+        if (!b.found)
+            b = ReadXfrm(LocalDescendant(n, "xfrm"));
+        Place(s, b);
+        if (name == "cxnSp") {
+            s.type = msoLine;
+            s.line = ColourOf(LocalChild(LocalChild(n, "spPr"), "ln"));
+            if (!s.line.isValid())
+                s.line = Qt::black;
+        } else if (name == "graphicFrame") {
+            const QString uri = Attr(LocalChild(LocalChild(n, "graphic"), "graphicData"), "uri");
+            s.type = uri.endsWith("/table")     ? msoTable
+                     : uri.endsWith("/chart")   ? msoChart
+                     : uri.endsWith("/diagram") ? msoSmartArt
+                                                : msoEmbeddedOLEObject;
+            if (pugi::xml_node ole = LocalDescendant(n, "oleObj"))
+                s.progId = Attr(ole, "progId").left(255);
+        }
+        // A picture the object keeps of itself: an OLE object's preview, a fallback image.
+        if (pugi::xml_node blip = LocalDescendant(n, "blip")) {
+            const QByteArray bytes = parts_.value(rels_.value(RelId(blip, "embed")));
+            if (!PictureImage(bytes).isNull())
+                s.picture = bytes;
+        }
+        s.label = LabelOf(s.type);
+    }
+
     bool textShape(pugi::xml_node n, ShapeItem& s)
     {
         pugi::xml_node nv = LocalChild(n, "nvSpPr");
         identity(nv, s);
-        const Box b = ReadXfrm(LocalChild(n, "spPr"));
+        pugi::xml_node spPr = LocalChild(n, "spPr");
+        const Box b = ReadXfrm(LocalChild(spPr, "xfrm"));
         pugi::xml_node ph = LocalChild(LocalChild(nv, "nvPr"), "ph");
         pugi::xml_node body = LocalChild(n, "txBody");
+        QString phType;
+        int idx = -1;
         if (ph) {
             s.type = msoPlaceholder;
-            s.placeholder = Attr(ph, "type");
-            if (s.placeholder.isEmpty())
-                s.placeholder = QStringLiteral("body");
-        } else if (Attr(LocalChild(nv, "cNvSpPr"), "txBox") == "1" || body) {
+            phType = Attr(ph, "type");
+            bool ok = false;
+            idx = Attr(ph, "idx").toInt(&ok);
+            if (!ok)
+                idx = 0;
+            s.placeholder = phType.isEmpty() ? QStringLiteral("body") : phType;
+        } else if (Attr(LocalChild(nv, "cNvSpPr"), "txBox") == "1") {
             s.type = msoTextBox;
         } else {
             s.type = msoAutoShape;
+            s.geometry = Attr(LocalChild(spPr, "prstGeom"), "prst");
+            if (s.geometry.isEmpty())
+                s.geometry = QStringLiteral("rect");
+            s.fill = ColourOf(spPr);
+            s.line = ColourOf(LocalChild(spPr, "ln"));
+            pugi::xml_node style = LocalChild(n, "style");
+            if (!s.fill.isValid() && !LocalChild(spPr, "noFill") && LocalChild(style, "fillRef"))
+                s.fill = QColor(68, 114, 196);
+            if (!s.line.isValid() && !LocalChild(LocalChild(spPr, "ln"), "noFill") &&
+                LocalChild(style, "lnRef"))
+                s.line = QColor(47, 82, 143);
         }
         if (b.found) {
-            s.left = b.left;
-            s.top = b.top;
-            s.width = b.width;
-            s.height = b.height;
-        } else {
-            // A placeholder placed by its layout: where the layouts usually put one.
-            const bool title = s.placeholder.contains("itle");
+            Place(s, b);
+        } else if (const InheritedBox ib = ph ? inherit_.box(part_, phType, idx) : InheritedBox(); ib.found) {
+            s.left = ib.left;
+            s.top = ib.top;
+            s.width = ib.width;
+            s.height = ib.height;
+        } else if (ph) {
+            // A placeholder whose layout places nothing: where the layouts usually put one.
+            const bool title = phType == "title" || phType == "ctrTitle";
             s.left = model_.slideWidth * 0.075;
             s.width = model_.slideWidth * 0.85;
             s.top = title ? model_.slideHeight * 0.06 : model_.slideHeight * 0.25;
             s.height = title ? model_.slideHeight * 0.2 : model_.slideHeight * 0.65;
         }
-        text(body, s);
+        bodyProps(LocalChild(body, "bodyPr"), s);
+        text(body, s, phType, ph ? idx : -1, bool(ph));
         return true;
     }
 
-    void text(pugi::xml_node body, ShapeItem& s)
+    static void bodyProps(pugi::xml_node bp, ShapeItem& s)
+    {
+        s.wrap = Attr(bp, "wrap") != "none";
+        const QString anchor = Attr(bp, "anchor");
+        s.anchor = anchor == "ctr" ? 1 : anchor == "b" ? 2 : 0;
+        const auto inset = [&](const char* a, double& v) {
+            const QString t = Attr(bp, a);
+            if (!t.isEmpty())
+                v = std::clamp(Points(t), 0.0, 1000.0);
+        };
+        inset("lIns", s.insetL);
+        inset("tIns", s.insetT);
+        inset("rIns", s.insetR);
+        inset("bIns", s.insetB);
+        s.autoFit = bool(LocalChild(bp, "spAutoFit"));
+    }
+
+    void text(pugi::xml_node body, ShapeItem& s, const QString& phType, int idx, bool placeholder)
     {
         qsizetype length = 0;
+        pugi::xml_node own = LocalChild(body, "lstStyle");
         for (pugi::xml_node p : body.children()) {
             if (LocalName(p) != "p")
                 continue;
             TextParagraph para;
-            runs(p, s, para, length);
+            pugi::xml_node pPr = LocalChild(p, "pPr");
+            if (pPr)
+                para.pPr = word::NodeXml(pPr);
+            const int level = Attr(pPr, "lvl").toInt() + 1;
+            InheritedText base = inherit_.text(
+                part_, placeholder ? (phType.isEmpty() ? QStringLiteral("body") : phType) : QString(),
+                placeholder ? idx : -1, level, own);
+            ApplyParagraphProps(pPr, base);
+            para.end = base.format;
+            para.align = base.align;
+            para.bullet = base.bullet;
+            para.marL = base.marL;
+            para.indent = base.indent;
+            runs(p, s, para, length, base.format);
             if (s.equation)
                 return;
+            Origin(s).paragraphXml << word::NodeXml(p);
             s.paragraphs.push_back(std::move(para));
         }
         if (s.paragraphs.empty())
             s.paragraphs.push_back({});
     }
 
-    void runs(pugi::xml_node parent, ShapeItem& s, TextParagraph& para, qsizetype& length)
+    void runs(pugi::xml_node parent, ShapeItem& s, TextParagraph& para, qsizetype& length,
+              const CharFormat& base)
     {
         for (pugi::xml_node r : parent.children()) {
             const QString name = LocalName(r);
@@ -233,18 +339,20 @@ private:
             }
             if (name == "AlternateContent") {
                 pugi::xml_node choice = LocalChild(r, "Choice");
-                runs(choice ? choice : LocalChild(r, "Fallback"), s, para, length);
+                runs(choice ? choice : LocalChild(r, "Fallback"), s, para, length, base);
                 if (s.equation)
                     return;
                 continue;
             }
             if (name == "endParaRPr") {
-                para.end = format(r, para.end);
+                para.end = format(r, base);
                 continue;
             }
             if (name != "r" && name != "fld" && name != "br")
                 continue;
-            const CharFormat f = format(LocalChild(r, "rPr"), CharFormat());
+            CharFormat f = format(LocalChild(r, "rPr"), base);
+            if (name == "fld")
+                f.field = FieldXml(r);
             QString t = name == "br" ? QString(QChar(kLineBreak))
                                      : word::CleanText(QString::fromUtf8(LocalChild(r, "t").text().get()));
             if (length + t.size() > kMaxTextLength)
@@ -260,26 +368,51 @@ private:
         }
     }
 
+    // A field without its shown text and format: what it is and its id.
+    static QString FieldXml(pugi::xml_node fld)
+    {
+        pugi::xml_document d;
+        pugi::xml_node c = d.append_copy(fld);
+        for (const char* k : {"rPr", "t"})
+            while (pugi::xml_node x = LocalChild(c, k))
+                c.remove_child(x);
+        return word::NodeXml(c);
+    }
+
     static CharFormat format(pugi::xml_node rPr, CharFormat f)
     {
+        f.set = 0;
+        f.rPr.clear();
+        f.field.clear();
         if (!rPr)
             return f;
+        f.rPr = word::NodeXml(rPr);
+        f.colour = ColourOf(rPr, QColor());
+        const QString u = Attr(rPr, "u");
+        f.underline = !u.isEmpty() && u != "none";
         const QString sz = Attr(rPr, "sz");
         if (!sz.isEmpty()) {
             bool ok = false;
             const int v = sz.toInt(&ok);
-            if (ok && v >= 100 && v <= 400000)
+            if (ok && v >= 100 && v <= 400000) {
                 f.size = v / 100.0;
+                f.set |= CharFormat::Size;
+            }
         }
         const QString b = Attr(rPr, "b"), i = Attr(rPr, "i");
-        if (!b.isEmpty())
+        if (!b.isEmpty()) {
             f.bold = b == "1" || b == "true";
-        if (!i.isEmpty())
+            f.set |= CharFormat::Bold;
+        }
+        if (!i.isEmpty()) {
             f.italic = i == "1" || i == "true";
+            f.set |= CharFormat::Italic;
+        }
         for (const char* which : {"latin", "ea"}) {
             const QString face = Attr(LocalChild(rPr, which), "typeface").left(64);
             if (!face.isEmpty() && !face.startsWith('+')) {
                 f.font = face;
+                f.set |= CharFormat::Font;
                 break;
             }
         }
@@ -288,19 +421,30 @@ private:
 
     bool picture(pugi::xml_node n, ShapeItem& s)
     {
-        identity(LocalChild(n, "nvPicPr"), s);
+        pugi::xml_node nv = LocalChild(n, "nvPicPr");
+        identity(nv, s);
         s.type = msoPicture;
-        const Box b = ReadXfrm(LocalChild(n, "spPr"));
-        s.left = b.left;
-        s.top = b.top;
-        s.width = b.width;
-        s.height = b.height;
-        const QByteArray bytes =
-            parts_.value(rels_.value(RelId(LocalChild(LocalChild(n, "blipFill"), "blip"), "embed")));
+        const Box b = ReadXfrm(LocalChild(LocalChild(n, "spPr"), "xfrm"));
+        Place(s, b);
+        pugi::xml_node fill = LocalChild(n, "blipFill");
+        const QByteArray bytes = parts_.value(rels_.value(RelId(LocalChild(fill, "blip"), "embed")));
         const QImage img = PictureImage(bytes);
-        if (img.isNull())
-            return false; // a picture we cannot show (a metafile, a broken part) is left out
-        SetPictureBytes(s, bytes, img);
+        // A picture we cannot show (a metafile, a broken part) is kept and shown as a box.
+        if (!img.isNull())
+            SetPictureBytes(s, bytes, img);
+        pugi::xml_node src = LocalChild(fill, "srcRect");
+        const auto cut = [&](const char* a) {
+            return std::clamp(Attr(src, a).toDouble() / 100000, -10.0, 10.0);
+        };
+        if (src)
+            s.crop = QRectF(QPointF(cut("l"), cut("t")), QPointF(cut("r"), cut("b")));
+        pugi::xml_node nvPr = LocalChild(nv, "nvPr");
+        if (LocalChild(nvPr, "videoFile") || LocalChild(nvPr, "audioFile") ||
+            LocalDescendant(nvPr, "media")) {
+            s.type = msoMedia;
+            s.opaque = true;
+            s.label = LabelOf(msoMedia);
+        }
         return true;
     }
 
@@ -309,34 +453,61 @@ private:
         identity(LocalChild(n, "nvGrpSpPr"), s);
         s.type = msoGroup;
         pugi::xml_node spPr = LocalChild(n, "grpSpPr");
-        const Box b = ReadXfrm(spPr);
         pugi::xml_node x = LocalChild(spPr, "xfrm");
+        const Box b = ReadXfrm(x);
         const double chX = Points(Attr(LocalChild(x, "chOff"), "x")),
                      chY = Points(Attr(LocalChild(x, "chOff"), "y"));
         const double chW = Points(Attr(LocalChild(x, "chExt"), "cx")),
                      chH = Points(Attr(LocalChild(x, "chExt"), "cy"));
         tree(n, s.children, depth + 1);
         if (s.children.empty())
-            return false;
+            return false; // kept as an object of its own
         // Members are kept in slide positions: map the group's child space onto its box.
         if (b.found && LocalChild(x, "chExt")) {
             const double sx = chW > 0 ? b.width / chW : 1, sy = chH > 0 ? b.height / chH : 1;
-            std::function<void(ShapeItem&)> place = [&](ShapeItem& c) {
+            for (ShapeItem& c : s.children)
                 SetShapeBox(c, b.left + (c.left - chX) * sx, b.top + (c.top - chY) * sy, c.width * sx,
                             c.height * sy);
-            };
-            for (ShapeItem& c : s.children)
-                place(c);
         }
         FitGroup(s);
         return true;
     }
 
     const QMap<QString, QByteArray>& parts_;
+    QString part_;
     QMap<QString, QString> rels_;
     const PresModel& model_;
     int& budget_;
+    Inheritance& inherit_;
 };
+
+// What the model holds of each shape now, to tell later what an edit changed.
+void Snapshot(ShapeItem& s)
+{
+    for (ShapeItem& c : s.children)
+        Snapshot(c);
+    ShapeOrigin& o = Origin(s);
+    o.id = s.id;
+    o.name = s.name;
+    o.left = s.left;
+    o.top = s.top;
+    o.width = s.width;
+    o.height = s.height;
+    o.paragraphs = s.paragraphs;
+    o.linear = s.linear;
+    o.children.clear();
+    for (const ShapeItem& c : s.children)
+        o.children.push_back(c.id);
+}
+
+int LayoutNumber(const QMap<QString, QByteArray>& parts, const QString& slidePart)
+{
+    pugi::xml_document d;
+    if (!LoadXml(d, parts.value(RelOfType(parts, slidePart, "slideLayout"))))
+        return 12;
+    const QString type = Attr(d.document_element(), "type");
+    return type == "title" ? 1 : type == "obj" || type == "tx" ? 2 : type == "titleOnly" ? 11 : 12;
+}
 
 // Ids must be unique on a slide: shapes are found by them.
 void MakeIdsUnique(SlideItem& slide)
@@ -372,8 +543,7 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
     QString main;
     {
         pugi::xml_document d;
-        const QByteArray rels = parts.value("_rels/.rels");
-        if (!rels.isEmpty() && d.load_buffer(rels.constData(), size_t(rels.size())))
+        if (LoadXml(d, parts.value("_rels/.rels")))
             for (pugi::xml_node r : d.document_element().children())
                 if (Attr(r, "Type").endsWith("/officeDocument"))
                     main = Resolve(QString(), Attr(r, "Target"));
@@ -381,9 +551,7 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
             main = QStringLiteral("ppt/presentation.xml");
     }
     pugi::xml_document pres;
-    const QByteArray presBytes = parts.value(main);
-    if (presBytes.isEmpty() || !pres.load_buffer(presBytes.constData(), size_t(presBytes.size())) ||
-        LocalName(pres.document_element()) != "presentation") {
+    if (!LoadXml(pres, parts.value(main)) || LocalName(pres.document_element()) != "presentation") {
         *error = QStringLiteral("文件不是演示文稿，或演示文稿已损坏");
         return false;
     }
@@ -397,14 +565,18 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
         }
     }
     const QMap<QString, QString> rels = ReadRels(parts, main);
+    Inheritance inherit(parts, main);
     int budget = kMaxShapes;
     for (pugi::xml_node id : LocalChild(root, "sldIdLst").children()) {
         if (int(m.slides.size()) >= kMaxSlides)
             break;
-        const QString part = rels.value(RelId(id, "id"));
+        if (id.type() != pugi::node_element)
+            continue;
+        const QString relId = RelId(id, "id");
+        const QString part = rels.value(relId);
         const QByteArray bytes = parts.value(part);
         pugi::xml_document sd;
-        if (bytes.isEmpty() || !sd.load_buffer(bytes.constData(), size_t(bytes.size())))
+        if (!LoadXml(sd, bytes))
             continue; // a missing or broken slide is left out, the others are read
         SlideItem slide;
         bool ok = false;
@@ -414,11 +586,25 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
             if (other.id == slide.id)
                 slide.id = m.nextSlideId;
         m.nextSlideId = std::max(m.nextSlideId, slide.id + 1);
-        SlideReader r(parts, part, m, budget);
+        slide.layout = LayoutNumber(parts, part);
+        slide.background =
+            ColourOf(LocalChild(LocalChild(LocalChild(sd.document_element(), "cSld"), "bg"), "bgPr"));
+        SlideReader r(parts, part, m, budget, inherit);
         r.tree(LocalChild(LocalChild(sd.document_element(), "cSld"), "spTree"), slide.shapes, 0);
         MakeIdsUnique(slide);
+        auto origin = std::make_shared<SlideOrigin>();
+        origin->part = part;
+        origin->relId = relId;
+        origin->bytes = bytes;
+        for (ShapeItem& s : slide.shapes) {
+            Snapshot(s);
+            origin->shapes.push_back(s.id);
+        }
+        slide.origin = std::move(origin);
         m.slides.push_back(std::move(slide));
     }
+    m.mainPart = main;
+    m.parts = std::move(parts);
     return true;
 }
 

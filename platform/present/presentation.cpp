@@ -143,6 +143,9 @@ Slide Slides::Add(int Index, int Layout)
         ph_.height = ph * h;
         TextParagraph para;
         para.end.size = size;
+        // In a presentation from a file the text takes its format from the file's layout.
+        if (!p->model.parts.isEmpty())
+            para.end.set = 0;
         ph_.paragraphs.push_back(para);
         s.shapes.push_back(std::move(ph_));
     };

@@ -144,9 +144,11 @@ double Field(const std::weak_ptr<PresImpl>& w, int slide, int id, double ShapeIt
     return f ? f.shape->*field : 0;
 }
 
-// Changes the shape when `valid` accepts the new value; records the reason otherwise.
+// Changes the shape when `valid` accepts the new value; records the reason otherwise. A move
+// leaves the height as it is: a box read from a file keeps the height it came with.
 bool Change(const std::weak_ptr<PresImpl>& w, int slide, int id,
-            const std::function<bool(const ShapeItem&)>& valid, const std::function<void(ShapeItem&)>& change)
+            const std::function<bool(const ShapeItem&)>& valid, const std::function<void(ShapeItem&)>& change,
+            bool refit = true)
 {
     const Found f = Find(w, slide, id);
     if (!f)
@@ -154,7 +156,8 @@ bool Change(const std::weak_ptr<PresImpl>& w, int slide, int id,
     if (!valid(*f.shape))
         return BadValue(f);
     change(*f.shape);
-    FitTextHeight(*f.shape);
+    if (refit)
+        FitTextHeight(*f.shape);
     f.p->changed();
     return true;
 }
@@ -185,14 +188,14 @@ bool Shape::Left(double v)
 {
     return Change(
         p_, slide_, id_, [&](const ShapeItem&) { return Coordinate(v); },
-        [&](ShapeItem& s) { MoveShape(s, v - s.left, 0); });
+        [&](ShapeItem& s) { MoveShape(s, v - s.left, 0); }, false);
 }
 
 bool Shape::Top(double v)
 {
     return Change(
         p_, slide_, id_, [&](const ShapeItem&) { return Coordinate(v); },
-        [&](ShapeItem& s) { MoveShape(s, 0, v - s.top); });
+        [&](ShapeItem& s) { MoveShape(s, 0, v - s.top); }, false);
 }
 
 bool Shape::Width(double v)
@@ -214,14 +217,14 @@ bool Shape::IncrementLeft(double d)
 {
     return Change(
         p_, slide_, id_, [&](const ShapeItem& s) { return std::isfinite(d) && Coordinate(s.left + d); },
-        [&](ShapeItem& s) { MoveShape(s, d, 0); });
+        [&](ShapeItem& s) { MoveShape(s, d, 0); }, false);
 }
 
 bool Shape::IncrementTop(double d)
 {
     return Change(
         p_, slide_, id_, [&](const ShapeItem& s) { return std::isfinite(d) && Coordinate(s.top + d); },
-        [&](ShapeItem& s) { MoveShape(s, 0, d); });
+        [&](ShapeItem& s) { MoveShape(s, 0, d); }, false);
 }
 
 bool Shape::HasTextFrame() const
@@ -260,7 +263,9 @@ bool Shape::Delete()
 QString OLEFormat::ProgID() const
 {
     const Found f = Find(p_, slide_, shape_);
-    return f && f.shape->equation ? QStringLiteral("Equation.3") : QString();
+    if (!f)
+        return {};
+    return f.shape->equation ? QStringLiteral("Equation.3") : f.shape->progId;
 }
 
 bool OLEFormat::Activate()

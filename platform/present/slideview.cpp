@@ -33,6 +33,15 @@ std::vector<QPointF> Handles(const QRectF& r)
             r.bottomLeft(),  QPointF(r.left(), r.center().y())};
 }
 
+// An object kept as it came (a table, a chart) moves as a whole; it is not resized here, as its
+// inside would not follow.
+bool Kept(PresImpl& p, int id)
+{
+    SlideItem* slide = p.current();
+    ShapeItem* s = slide ? FindShape(*slide, id) : nullptr;
+    return s && s->opaque && s->type != msoPicture;
+}
+
 } // namespace
 
 SlideView::SlideView(std::weak_ptr<PresImpl> p, QWidget* parent) : QWidget(parent), p_(std::move(p))
@@ -124,7 +133,7 @@ void SlideView::paintEvent(QPaintEvent*)
     if (editShape_)
         if (ShapeItem* s = FindShape(*slide, editShape_)) {
             g.save();
-            g.translate(s->left + kInsetX, s->top + kInsetY);
+            g.translate(TextOrigin(*s, doc_->size().height()));
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.cursorPosition = cursor_.position();
             ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -136,6 +145,7 @@ void SlideView::paintEvent(QPaintEvent*)
                 ctx.selections << sel;
             }
             doc_->documentLayout()->draw(&g, ctx);
+            PaintBullets(g, *doc_);
             g.restore();
         }
     g.restore();
@@ -149,7 +159,7 @@ void SlideView::paintEvent(QPaintEvent*)
         g.setPen(QPen(QColor(0, 90, 200), 1, editShape_ ? Qt::DashLine : Qt::SolidLine));
         g.setBrush(Qt::NoBrush);
         g.drawRect(r);
-        if (editShape_)
+        if (editShape_ || Kept(*p, id))
             continue;
         g.setBrush(Qt::white);
         for (const QPointF& h : Handles(r))
@@ -179,7 +189,7 @@ int SlideView::hitHandle(QPointF px) const
     if (!p || p->selection.size() != 1 || editShape_)
         return -1;
     const QRectF r = widgetRectOf(p->selection.front());
-    if (r.isNull())
+    if (r.isNull() || Kept(*p, p->selection.front()))
         return -1;
     const std::vector<QPointF> hs = Handles(r);
     for (size_t i = 0; i < hs.size(); ++i)
@@ -195,7 +205,7 @@ int SlideView::editPosition(QPointF px) const
     ShapeItem* it = s ? FindShape(*s, editShape_) : nullptr;
     if (!it)
         return 0;
-    const QPointF pt = slidePointOf(px) - QPointF(it->left + kInsetX, it->top + kInsetY);
+    const QPointF pt = slidePointOf(px) - TextOrigin(*it, doc_->size().height());
     const int pos = doc_->documentLayout()->hitTest(pt, Qt::FuzzyHit);
     return std::max(0, pos);
 }
@@ -468,7 +478,7 @@ void SlideView::keyPressEvent(QKeyEvent* e)
         if (e->matches(QKeySequence::SelectAll)) {
             cursor_.select(QTextCursor::Document);
         } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
-            cursor_.insertText(e->text());
+            cursor_.insertText(e->text(), TypedFormat(cursor_.charFormat()));
             edit = true;
         } else {
             QWidget::keyPressEvent(e);
@@ -488,7 +498,7 @@ void SlideView::inputMethodEvent(QInputMethodEvent* e)
         e->accept();
         return;
     }
-    cursor_.insertText(e->commitString());
+    cursor_.insertText(e->commitString(), TypedFormat(cursor_.charFormat()));
     commitText();
     update();
     e->accept();

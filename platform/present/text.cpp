@@ -138,7 +138,10 @@ bool Font::Name(const QString& v)
         return p->fail(QStringLiteral("字体名称无效"));
     int start = start_, length = length_;
     Clamp(*s, start, length);
-    FormatFrameText(*s, start, start + length, [&](CharFormat& f) { f.font = v; });
+    FormatFrameText(*s, start, start + length, [&](CharFormat& f) {
+        f.font = v;
+        f.set |= CharFormat::Font;
+    });
     TextChanged(p, *s);
     return true;
 }
@@ -153,7 +156,10 @@ bool Font::Size(double v)
         return p->fail(QStringLiteral("字号超出范围：%1").arg(v));
     int start = start_, length = length_;
     Clamp(*s, start, length);
-    FormatFrameText(*s, start, start + length, [&](CharFormat& f) { f.size = v; });
+    FormatFrameText(*s, start, start + length, [&](CharFormat& f) {
+        f.size = v;
+        f.set |= CharFormat::Size;
+    });
     TextChanged(p, *s);
     return true;
 }

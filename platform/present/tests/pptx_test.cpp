@@ -187,7 +187,9 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
         m.slides.push_back({});
         ShapeItem s;
         s.id = 2;
-        s.paragraphs.push_back({{{"文字", {}}}, {}});
+        TextParagraph para;
+        para.runs.push_back({"文字", {}});
+        s.paragraphs.push_back(para);
         m.slides[0].shapes.push_back(s);
         return m;
     }());
@@ -255,7 +257,8 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
         {"deep groups", with("ppt/slides/slide1.xml", deep), true, 1, kMaxGroupDepth + 2},
         {"deep equation", with("ppt/slides/slide1.xml", deepMath), true, 1, 2},
         {"huge numbers", with("ppt/slides/slide1.xml", hugeNumbers), true, 1, 1},
-        {"picture that is no picture", with("ppt/slides/slide1.xml", badPicture), true, 1, 1},
+        // Kept as it came, shown as a box.
+        {"picture that is no picture", with("ppt/slides/slide1.xml", badPicture), true, 1, 2},
     };
     for (const auto& c : cases) {
         PresModel m;

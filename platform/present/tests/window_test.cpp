@@ -2,6 +2,7 @@
 #include "platform/present/frame.h"
 #include "platform/present/pptx.h"
 #include "platform/present/slideview.h"
+#include "platform/present/tests/mouse.h"
 #include "platform/present/tests/present_fixture.h"
 #include "platform/word/eqeditor.h"
 
@@ -33,18 +34,7 @@ protected:
         shapes = p.Slides().Item(1).Shapes();
     }
     QPoint At(double x, double y) const { return view->widgetPointOf(QPointF(x, y)).toPoint(); }
-    // A drag with the left button, in steps, as a hand makes it.
-    void Drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 5; ++i) {
-            const QPoint at = from + (to - from) * i / 5;
-            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(view, &move);
-        }
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    }
+    void Drag(QPoint from, QPoint to) { presenttest::DragMouse(view, from, to); }
     Presentation p;
     DocumentWindow win;
     PresentationWindow* frame = nullptr;
