@@ -22,7 +22,9 @@ namespace basMDBHB {
 QString MassNumberCode(const QString& atomicNumber, double fontSize)
 {
     const int k = int(std::floor(atomicNumber.size() * fontSize * 4 / 12 + 0.5));
-    return QStringLiteral("eq \\s\\do2(\\d\\ba%1(%2))").arg(k).arg(word::EqArgument(atomicNumber));
+    // The space after \s is nothing to Word; without it LibreOffice takes "\s\do" for lowered
+    // plain text and shows the inner switches as text instead of the field's result.
+    return QStringLiteral("eq \\s \\do2(\\d\\ba%1(%2))").arg(k).arg(word::EqArgument(atomicNumber));
 }
 
 QString ValenceCode(const QString& valence, const QString& symbol)

@@ -323,7 +323,7 @@ TEST_F(ElementTest, FourModesInsertTheirFieldsListAndDiagram)
     QString why;
     ASSERT_TRUE(basMDBHB::InsertElement(26, basMDBHB::SymbolMode, &why)) << why.toStdString();
     ASSERT_EQ(work.Fields().Count(), 1);
-    EXPECT_EQ(work.Fields().Item(1).Code().trimmed(), "eq \\s\\do2(\\d\\ba7(26))");
+    EXPECT_EQ(work.Fields().Item(1).Code().trimmed(), "eq \\s \\do2(\\d\\ba7(26))");
     EXPECT_TRUE(work.Content().Text().startsWith("55.85"));
     EXPECT_TRUE(work.Content().Text().contains(" Fe"));
     EXPECT_EQ(app->Selection().Font().Superscript(), word::False);

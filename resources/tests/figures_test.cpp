@@ -147,7 +147,7 @@ TEST(Figures, ElectronShellsAndFieldCodes)
     EXPECT_DOUBLE_EQ(f.back().x2, 72);
     EXPECT_EQ(f[1].text, "+26");
 
-    EXPECT_EQ(basMDBHB::MassNumberCode("26", 10.5), "eq \\s\\do2(\\d\\ba7(26))");
+    EXPECT_EQ(basMDBHB::MassNumberCode("26", 10.5), "eq \\s \\do2(\\d\\ba7(26))");
     EXPECT_EQ(basMDBHB::ValenceCode("+3", "Fe"),
               "EQ \\* jc2 \\* \"Font:Times New Roman\" \\* hps20 \\o\\ad(\\s\\up 9(+3),Fe)");
     // A value from the library cannot end the field's arguments early.

@@ -1,5 +1,6 @@
 #include "tests/harness/office.h"
 
+#include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/fields.h"
 #include "platform/word/pagesetup.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QtMath>
 #include <algorithm>
 
@@ -206,6 +208,28 @@ QList<word::Field> eqFields(const word::Document& d)
     return fieldsOf(d, "EQ");
 }
 
+// The Office Math objects of the document with the EQ code the view draws each by, so that
+// they are read as the EQ fields are.
+QList<std::pair<word::Range, QString>> mathObjects(const word::Document& d)
+{
+    QList<std::pair<word::Range, QString>> out;
+    const std::shared_ptr<word::DocImpl> impl = d.impl();
+    if (!impl)
+        return out;
+    for (QTextBlock b = impl->body()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const QTextCharFormat f = fr.charFormat();
+            if (f.property(word::P_ObjKind).toInt() != word::Obj_Math)
+                continue;
+            const QString code = impl->model.objects.value(f.property(word::P_ObjId).toInt()).eqCode;
+            for (int i = 0; i < fr.length(); ++i)
+                if (fr.text()[i] == QChar::ObjectReplacementCharacter)
+                    out.append({d.Range(fr.position() + i, fr.position() + i + 1), code});
+        }
+    return out;
+}
+
 // The parts of a package, empty when it cannot be read.
 QMap<QString, QByteArray> parts(const QString& docx)
 {
@@ -234,11 +258,21 @@ QStringList FormulaPieces(const QString& code)
 
 QStringList ExpectedTexts(const word::Document& d)
 {
+    // Where the text is split by a formula, with what a reader shows of it.
+    struct Split
+    {
+        int start, end;
+        QStringList pieces;
+    };
+    QList<Split> splits;
     // LibreOffice has no AUTONUM: it shows the text around one and nothing of its result.
-    QList<word::Field> split = eqFields(d) + fieldsOf(d, "AUTONUM");
-    std::sort(split.begin(), split.end(), [](const word::Field& a, const word::Field& b) {
-        return a.Result().Start() < b.Result().Start();
-    });
+    for (const word::Field& f : eqFields(d) + fieldsOf(d, "AUTONUM")) {
+        const bool eq = f.Code().trimmed().startsWith("EQ", Qt::CaseInsensitive);
+        splits.append({f.Result().Start(), f.Result().End(), eq ? FormulaPieces(f.Code()) : QStringList()});
+    }
+    for (const auto& [range, code] : mathObjects(d))
+        splits.append({range.Start(), range.End(), FormulaPieces(code)});
+    std::sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) { return a.start < b.start; });
     QList<std::pair<int, int>> tables;
     for (int t = 1; t <= d.Tables().Count(); ++t)
         tables.append({d.Tables().Item(t).Range().Start(), d.Tables().Item(t).Range().End()});
@@ -249,14 +283,11 @@ QStringList ExpectedTexts(const word::Document& d)
                         [&](const auto& t) { return r.Start() >= t.first && r.Start() < t.second; }))
             continue;
         int at = r.Start();
-        for (const word::Field& f : split) {
-            const word::Range res = f.Result();
-            if (res.Start() < at || res.Start() >= r.End())
+        for (const Split& s : splits) {
+            if (s.start < at || s.start >= r.End())
                 continue;
-            out << shown(d.Range(at, res.Start()).Text());
-            if (f.Code().trimmed().startsWith("EQ", Qt::CaseInsensitive))
-                out << FormulaPieces(f.Code());
-            at = res.End();
+            out << shown(d.Range(at, s.start).Text()) << s.pieces;
+            at = s.end;
         }
         out << shown(d.Range(at, r.End()).Text());
     }
@@ -291,9 +322,13 @@ QStringList CellTexts(const word::Document& d)
         const word::Table table = d.Tables().Item(t);
         for (int r = 1; r <= table.Rows().Count(); ++r)
             for (int c = 1; c <= table.Columns().Count(); ++c)
-                if (const word::Cell cell = table.Cell(r, c); !cell.IsNull())
+                if (const word::Cell cell = table.Cell(r, c); !cell.IsNull()) {
                     if (const QString text = NoSpaces(shown(cell.Range().Text())); !text.isEmpty())
                         out << text;
+                    for (const auto& [range, code] : mathObjects(d))
+                        if (range.Start() >= cell.Range().Start() && range.Start() < cell.Range().End())
+                            out << FormulaPieces(code);
+                }
     }
     return out;
 }
@@ -303,12 +338,17 @@ QStringList FractionFaults(const word::Document& d, const QList<PdfWord>& words)
     QStringList out;
     static const QRegularExpression fraction("\\\\F\\(([^(),]+),([^(),]+)\\)",
                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList codes;
     for (const word::Field& f : eqFields(d))
-        for (auto it = fraction.globalMatch(f.Code()); it.hasNext();) {
+        codes << f.Code().trimmed();
+    for (const auto& math : mathObjects(d))
+        codes << math.second;
+    for (const QString& code : codes)
+        for (auto it = fraction.globalMatch(code); it.hasNext();) {
             const auto m = it.next();
             const QString over = m.captured(1).trimmed(), under = m.captured(2).trimmed();
             if (!StandsAbove(words, over, under))
-                out << QStringLiteral("%1: %2 does not stand above %3").arg(f.Code().trimmed(), over, under);
+                out << QStringLiteral("%1: %2 does not stand above %3").arg(code, over, under);
         }
     return out;
 }

@@ -72,18 +72,18 @@ QString FirstNotShown(const QStringList& paragraphs, const QString& shown);
 bool StandsAbove(const QList<PdfWord>& words, const QString& over, const QString& under);
 
 // What a reader must show of `d` as our model has it: the text of each paragraph outside the
-// tables without hidden text and field codes, split where an EQ field stands, with the pieces
-// of the formula (its letters and numbers) between the parts. AUTONUM results are left out:
-// LibreOffice has no AUTONUM of its own.
+// tables without hidden text and field codes, split where an EQ field or an Office Math object
+// stands, with the pieces of the formula (its letters and numbers) between the parts. AUTONUM
+// results are left out: LibreOffice has no AUTONUM of its own.
 QStringList ExpectedTexts(const word::Document& d);
-// The texts of the cells of the document's tables and of its text boxes and drawn shapes,
-// spaces taken out.
+// The texts of the cells of the document's tables (with their Office Math) and of its text
+// boxes and drawn shapes, spaces taken out.
 QStringList CellTexts(const word::Document& d);
 QStringList ShapeTexts(const word::Document& d);
 // The pieces of an EQ field's code: what stands in its arguments, switches taken out.
 QStringList FormulaPieces(const QString& code);
-// What is wrong with the formulas of `d` in the PDF: a fraction whose numerator does not stand
-// above its denominator. Empty when every formula is drawn.
+// What is wrong with the formulas of `d` (EQ fields and Office Math) in the PDF: a fraction
+// whose numerator does not stand above its denominator. Empty when every formula is drawn.
 QStringList FractionFaults(const word::Document& d, const QList<PdfWord>& words);
 // Columns of the tables of a saved .docx narrower than `minTwips` (w:gridCol and w:tcW) and
 // tables wider than `textTwips`; one line each.

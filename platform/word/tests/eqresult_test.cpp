@@ -70,6 +70,7 @@ const Case kCases[] = {
     {"EQ \\B\\lc\\{\\rc\\}(y)", "<m:begChr m:val=\"{\"/><m:endChr m:val=\"}\"/>"},
     {"EQ \\B(a+b)", "<m:begChr m:val=\"(\"/>"},
     {"eq \\s\\do2(\\d\\ba7(26))", "<w:position w:val=\"-4\"/>"},
+    {"eq \\s \\do2(\\d\\ba7(26))", "<w:position w:val=\"-4\"/>"},
     {"EQ \\o\\ac(○,1)", "①"},
     {"EQ x\\sdo2(i)", "<w:position w:val=\"-4\"/>"},
     {"EQ \\s\\up4(a\\s\\up2(b))", "<w:position w:val=\"12\"/>"},
@@ -160,7 +161,7 @@ TEST_F(EqResultTest, ADocumentReadWithEmptyOrStaleResultsGetsNewOnes)
     }
 }
 
-TEST_F(EqResultTest, FormatSwitchesDrawNothing)
+TEST_F(EqResultTest, FormatSwitchesAndSpacesBetweenSwitchesDrawNothing)
 {
     // The valence the element table inserts: its \\* switches say how Word lays the guide out.
     const QFont font("Times New Roman", 10);
@@ -170,6 +171,14 @@ TEST_F(EqResultTest, FormatSwitchesDrawNothing)
     const std::vector<eq::ResultPiece> pieces = eq::FieldResult("EQ \\F(m,V) \\* MERGEFORMAT");
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_FALSE(pieces[0].math.contains("MERGEFORMAT"));
+
+    // The mass number the element table inserts, written with a space that LibreOffice needs.
+    const QString glued = "eq \\s\\do2(\\d\\ba7(26))", spaced = "eq \\s \\do2(\\d\\ba7(26))";
+    EXPECT_EQ(RenderEq(spaced, font), RenderEq(glued, font));
+    const std::vector<eq::ResultPiece> lowered = eq::FieldResult(spaced);
+    ASSERT_EQ(lowered.size(), 1u);
+    EXPECT_EQ(lowered[0].text, "26");
+    EXPECT_TRUE(lowered[0].runPr.contains("<w:position w:val=\"-4\"/>"));
 }
 
 // ---------------------------------------------------------------- LibreOffice
@@ -240,6 +249,7 @@ TEST_F(EqResultTest, LibreOfficeDrawsEachSwitch)
          "+3",
          "Fe"},
         {"EQ \\s\\do8(lo)", {"lo"}},
+        {"eq \\s \\do2(\\d\\ba7(26))", {"26"}},
         {"EQ \\o\\ac(○,1)", {"①"}},
         {"EQ \\a\\al(1,2,3)", {"1", "2", "3"}, "1", "3"},
         {"EQ \\l(a,b,c)", {"a", "b", "c"}},
