@@ -182,8 +182,12 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     present::Slide slide = ppt->ActiveWindow().Selection().SlideRange();
     ASSERT_FALSE(slide.IsNull());
     const int placeholders = slide.Shapes().Count();
-    // A graphic, a formula of the formula category and an equation of the editor.
+    // A graphic, a formula of the formula category and an equation of the editor, the first two
+    // dropped on the slide.
+    present::DocumentWindow win = ppt->ActiveWindow();
+    QCursor::setPos(int(win.PointsToScreenPixelsX(60)), int(win.PointsToScreenPixelsY(300)));
     insertItem(0);
+    QCursor::setPos(int(win.PointsToScreenPixelsX(420)), int(win.PointsToScreenPixelsY(300)));
     chooseCategory(1, "常用公式");
     insertItem(0);
     clickMenu(board->frmTOO, 6);
@@ -200,6 +204,7 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     present::Presentation pres = ppt->Presentations().Item(file);
     ASSERT_FALSE(pres.IsNull());
     ASSERT_TRUE(pres.Save());
+    QFile::remove("/tmp/fix2png/slide.pptx"); QFile::copy(file, "/tmp/fix2png/slide.pptx");
     const qbtest::OfficePdf pdf(file);
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     if (const QByteArray dir = qgetenv("QB_OFFICE_PNG"); !dir.isEmpty())
