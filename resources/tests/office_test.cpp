@@ -204,7 +204,6 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     present::Presentation pres = ppt->Presentations().Item(file);
     ASSERT_FALSE(pres.IsNull());
     ASSERT_TRUE(pres.Save());
-    QFile::remove("/tmp/fix2png/slide.pptx"); QFile::copy(file, "/tmp/fix2png/slide.pptx");
     const qbtest::OfficePdf pdf(file);
     ASSERT_TRUE(pdf.ok()) << pdf.error().toStdString();
     if (const QByteArray dir = qgetenv("QB_OFFICE_PNG"); !dir.isEmpty())
@@ -220,6 +219,8 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     }
     for (const char* piece : {"E", "mc", "2"})
         EXPECT_TRUE(shown.contains(piece)) << piece << "\n" << shown.toStdString();
+    // The formula's text and fraction, grouped, on the slide.
+    EXPECT_TRUE(shown.contains(QStringLiteral("密度ρ="))) << shown.toStdString();
     EXPECT_TRUE(qbtest::StandsAbove(pdf.words(), "m", "V")) << "the formula's fraction";
     EXPECT_GE(pdf.imageCount(), 1) << "the graphic";
 }
