@@ -2,6 +2,7 @@
 #include "platform/present/types.h"
 #include "platform/word/docx.h"
 #include "platform/word/drawing.h"
+#include "platform/word/eqparse.h"
 #include "platform/word/fragment.h"
 #include "platform/word/omml.h"
 #include "platform/word/shapexml.h"
@@ -48,7 +49,10 @@ ShapeItem TextBox(std::vector<TextParagraph> paras, const PresModel& m)
     s.width = m.slideWidth * 0.9;
     QTextDocument d;
     FrameToDocument(s, d);
-    s.width = std::min(m.slideWidth * 0.9, d.idealWidth() + 2 * kInsetX + 1);
+    const double ideal = d.idealWidth() + 2 * kInsetX + 1;
+    s.width = std::min(m.slideWidth * 0.9, ideal);
+    // Lines that fit stay whole, in readers whose fonts run a little wider too.
+    s.wrap = ideal > m.slideWidth * 0.9;
     FitTextHeight(s);
     return s;
 }
@@ -104,6 +108,7 @@ bool FloatingShape(word::DocModel& src, const QTextCharFormat& f, const PresMode
         }
         out = TextBox(paras, m);
         out.width = w;
+        out.wrap = true;
         FitTextHeight(out);
         return true;
     }
@@ -131,6 +136,7 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
         return false;
     }
     std::vector<TextParagraph> text;
+    int eqField = 0; // the EQ field whose fragments are being passed
     const auto flush = [&] {
         // The paragraph marks round an object belong to no piece.
         while (!text.empty() && text.back().runs.empty())
@@ -150,9 +156,30 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
             const int kind = f.property(word::P_ObjKind).toInt();
             if (f.property(word::P_Hidden).toBool() || kind == word::Obj_Break)
                 continue;
-            if (kind == word::Obj_None) {
+            const int field = f.property(word::P_FieldId).toInt();
+            if (field && field == eqField)
+                continue;
+            bool plain = false;
+            word::MathNode math;
+            if (field &&
+                word::FieldTypeOfCode(f.property(word::P_FieldCode).toString()) == word::wdFieldFormula) {
+                // A slide holds equations, not fields: the EQ field comes as the equation it shows.
+                eqField = field;
+                math = word::eq::ResultMath(f.property(word::P_FieldCode).toString(), &plain);
+                if (plain) {
+                    QString t;
+                    for (const word::MathNode& k : math.kids)
+                        t += k.text;
+                    if (!t.isEmpty())
+                        text.back().runs.push_back({t, FormatOf(f)});
+                    continue;
+                }
+            } else if (f.property(word::P_FieldEmpty).toBool()) {
+                continue; // the mark of a field without a result shows nothing
+            } else if (kind == word::Obj_None) {
                 QString t = fr.text();
                 t.remove(QChar(1));
+                t.remove(QChar(0x200B));
                 t.replace(QChar::LineSeparator, QChar(kLineBreak));
                 t.replace(QChar(11), QChar(kLineBreak));
                 if (!t.isEmpty())
@@ -166,7 +193,10 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
             text.push_back({});
             ShapeItem piece;
             bool ok = false;
-            if (kind == word::Obj_Math) {
+            if (eqField == field && field) {
+                piece = Equation(word::MathToLinear(math));
+                ok = true;
+            } else if (kind == word::Obj_Math) {
                 QString linear = f.property(word::P_ObjText).toString();
                 if (linear.isEmpty())
                     linear = word::MathToLinear(word::OmmlToMath(f.property(word::P_ObjXml).toString()));

@@ -1,6 +1,8 @@
 #pragma once
 // The tree of an EQ field's code, shared by the view's drawing and the result written for other
 // readers.
+#include "platform/word/omml.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,5 +28,9 @@ struct ResultPiece
     QString math;      // or else an m:oMath element
 };
 std::vector<ResultPiece> FieldResult(const QString& code);
+
+// The same result as an equation of the editor (a Row), for places that hold equations rather
+// than fields. `plain`: the result is only text, which may stand as text.
+MathNode ResultMath(const QString& code, bool* plain = nullptr);
 
 } // namespace word::eq

@@ -359,4 +359,96 @@ std::vector<ResultPiece> FieldResult(const QString& code)
     return b.out;
 }
 
+namespace {
+
+QString AllText(const Seq& seq, int depth)
+{
+    QString t;
+    for (const Node& n : seq) {
+        t += n.text;
+        for (const Seq& a : n.args)
+            if (depth < kMaxDepth)
+                t += AllText(a, depth + 1);
+    }
+    return t;
+}
+
+// The zero-width base a lone script stands on is no character of the equation.
+void DropZeroWidth(MathNode& n, int depth)
+{
+    n.text.remove(kZeroWidth);
+    for (MathNode& k : n.kids)
+        if (depth < kMaxDepth)
+            DropZeroWidth(k, depth + 1);
+}
+
+MathNode TextMath(const QString& t)
+{
+    MathNode n;
+    n.kind = MathNode::Text;
+    n.text = t;
+    return n;
+}
+
+// A raised or lowered run scripts the character before it.
+int ScriptOf(const QStringList& runPr)
+{
+    static const QRegularExpression position(QStringLiteral("w:position w:val=\"(-?\\d+)\""));
+    int dir = 0;
+    for (const QString& p : runPr) {
+        if (p.contains(QLatin1String("\"superscript\"")))
+            dir = 1;
+        else if (p.contains(QLatin1String("\"subscript\"")))
+            dir = -1;
+        else if (const QRegularExpressionMatch m = position.match(p); m.hasMatch())
+            dir = m.captured(1).toInt() > 0 ? 1 : m.captured(1).toInt() < 0 ? -1 : dir;
+    }
+    return dir;
+}
+
+} // namespace
+
+MathNode ResultMath(const QString& code, bool* plain)
+{
+    MathNode row;
+    bool text = true;
+    std::vector<ResultPiece> pieces = FieldResult(code);
+    if (pieces.empty())
+        pieces.push_back({AllText(ParseEq(code), 0), {}, {}}); // drawn from the code: its text
+    for (const ResultPiece& p : pieces) {
+        if (!p.math.isEmpty()) {
+            text = false;
+            MathNode m = OmmlToMath(p.math);
+            if (m.kind == MathNode::Row)
+                std::move(m.kids.begin(), m.kids.end(), std::back_inserter(row.kids));
+            else
+                row.kids.push_back(std::move(m));
+            continue;
+        }
+        if (!p.runPr.isEmpty())
+            text = false;
+        const int dir = ScriptOf(p.runPr);
+        if (!dir) {
+            row.kids.push_back(TextMath(p.text));
+            continue;
+        }
+        MathNode base = TextMath({});
+        if (!row.kids.empty() && row.kids.back().kind == MathNode::Text && !row.kids.back().text.isEmpty()) {
+            base.text = row.kids.back().text.right(1);
+            row.kids.back().text.chop(1);
+        } else if (!row.kids.empty()) {
+            base = std::move(row.kids.back());
+            row.kids.pop_back();
+        }
+        MathNode s;
+        s.kind = dir > 0 ? MathNode::Sup : MathNode::Sub;
+        s.kids = {std::move(base), TextMath(p.text)};
+        row.kids.push_back(std::move(s));
+    }
+    DropZeroWidth(row, 0);
+    if (plain)
+        *plain = text;
+    return row;
+}
+
 } // namespace word::eq

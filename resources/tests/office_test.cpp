@@ -182,8 +182,12 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     present::Slide slide = ppt->ActiveWindow().Selection().SlideRange();
     ASSERT_FALSE(slide.IsNull());
     const int placeholders = slide.Shapes().Count();
-    // A graphic, a formula of the formula category and an equation of the editor.
+    // A graphic, a formula of the formula category and an equation of the editor, the first two
+    // dropped on the slide.
+    present::DocumentWindow win = ppt->ActiveWindow();
+    QCursor::setPos(int(win.PointsToScreenPixelsX(60)), int(win.PointsToScreenPixelsY(300)));
     insertItem(0);
+    QCursor::setPos(int(win.PointsToScreenPixelsX(420)), int(win.PointsToScreenPixelsY(300)));
     chooseCategory(1, "常用公式");
     insertItem(0);
     clickMenu(board->frmTOO, 6);
@@ -215,6 +219,8 @@ TEST_F(BoardOfficeTest, SlideOfThePresentation)
     }
     for (const char* piece : {"E", "mc", "2"})
         EXPECT_TRUE(shown.contains(piece)) << piece << "\n" << shown.toStdString();
+    // The formula's text and fraction, grouped, on the slide.
+    EXPECT_TRUE(shown.contains(QStringLiteral("密度ρ="))) << shown.toStdString();
     EXPECT_TRUE(qbtest::StandsAbove(pdf.words(), "m", "V")) << "the formula's fraction";
     EXPECT_GE(pdf.imageCount(), 1) << "the graphic";
 }

@@ -1,8 +1,10 @@
 // The presentation calls the drawing board makes, with PowerPoint's meaning, and their refusals.
 #include "platform/present/frame.h"
+#include "platform/present/paste.h"
 #include "platform/present/tests/present_fixture.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/eqeditor.h"
+#include "platform/word/omml.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
@@ -393,6 +395,52 @@ TEST_F(CallsTest, PastingAWordFragmentGivesOneShapePerPiece)
     EXPECT_EQ(pic.Item(1).Type(), msoPicture);
     EXPECT_EQ(slide.Shapes().Count(), before + 1);
     wapp->Quit(word::wdDoNotSaveChanges);
+}
+
+// An EQ field of the word processor comes onto a slide as the equation it shows, between text
+// boxes of the text round it; a field that shows only text stays text.
+TEST_F(CallsTest, AnEqFieldPastedOnASlideIsAnEquation)
+{
+    const struct
+    {
+        const char* code;
+        const char* omml; // a piece of the equation's Office Math; none: the field shows as text
+        const char* text;
+    } cases[] = {
+        {"eq \\f(m,V)", "<m:f>", ""},
+        {"EQ \\R(3,8)", "<m:rad>", ""},
+        {"EQ \\F(\\R(p\\S\\up(2)+q),w)", "<m:sSup>", ""},
+        {"EQ x\\S\\up(2)", "<m:sSup><m:e><m:r><m:t xml:space=\"preserve\">x</m:t>", ""},
+        {"EQ \\o\\ac(○,1)", nullptr, "①"},
+    };
+    auto wapp = word::Application::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        word::Document d = wapp->Documents().Add();
+        d.Range(0, 0).InsertAfter(QStringLiteral("密度 ρ = 。"));
+        d.Fields().Add(d.Range(7, 7), word::wdFieldEmpty, QString::fromUtf8(c.code), false);
+        ASSERT_TRUE(d.Content().Copy()) << wapp->LastError().toStdString();
+        std::vector<ShapeItem> shapes;
+        QString err;
+        ASSERT_TRUE(ShapesFromClipboard(ppPasteDefault, PresModel(), shapes, &err)) << err.toStdString();
+        std::vector<QString> texts;
+        for (const ShapeItem& s : shapes)
+            if (!s.equation)
+                texts.push_back(FrameText(s));
+        if (!c.omml) {
+            ASSERT_EQ(shapes.size(), 1u);
+            EXPECT_EQ(texts,
+                      std::vector<QString>{QStringLiteral("密度 ρ = %1。").arg(QString::fromUtf8(c.text))});
+        } else {
+            ASSERT_EQ(shapes.size(), 3u);
+            ASSERT_TRUE(shapes[1].equation);
+            EXPECT_TRUE(word::MathToOmml(word::ParseLinearMath(shapes[1].linear)).contains(c.omml))
+                << shapes[1].linear.toStdString();
+            EXPECT_FALSE(shapes[1].linear.contains(QChar(0x200B)));
+            EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("密度 ρ = "), QStringLiteral("。")}));
+        }
+        d.Close(word::wdDoNotSaveChanges);
+    }
 }
 
 TEST_F(CallsTest, PasteAndPasteSpecialByWhatTheClipboardHolds)
