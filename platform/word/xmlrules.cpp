@@ -290,17 +290,25 @@ QString ElementFault(pugi::xml_node e, Scope& scope)
     const char* bad = nullptr;
     if (!Bind(e, scope, &bad))
         return QStringLiteral("命名空间声明 %1 不合法").arg(Quoted(bad));
-    // Attributes given twice: pairwise for the few an element usually has.
-    std::vector<std::string_view> names;
-    for (pugi::xml_attribute a : e.attributes())
-        names.emplace_back(a.name());
-    if (names.size() > 1) {
-        std::vector<std::string_view> sorted = names;
-        std::sort(sorted.begin(), sorted.end());
-        const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
-        if (twice != sorted.end())
-            return QStringLiteral("元素 %1 的属性 %2 出现了两次")
-                .arg(Quoted(e.name()), Quoted(std::string(*twice).c_str()));
+    // Attributes given twice: pairwise for the few an element usually has, sorted for many.
+    const auto twice = [&](const char* name) {
+        return QStringLiteral("元素 %1 的属性 %2 出现了两次").arg(Quoted(e.name()), Quoted(name));
+    };
+    size_t count = 0;
+    for (pugi::xml_attribute a = e.first_attribute(); a && count <= 16; a = a.next_attribute())
+        ++count;
+    if (count <= 16) {
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0)
+                    return twice(a.name());
+    } else {
+        std::vector<std::string_view> names;
+        for (pugi::xml_attribute a : e.attributes())
+            names.emplace_back(a.name());
+        std::sort(names.begin(), names.end());
+        if (const auto it = std::adjacent_find(names.begin(), names.end()); it != names.end())
+            return twice(std::string(*it).c_str());
     }
     for (pugi::xml_attribute a : e.attributes()) {
         const char* n = a.name();
@@ -384,11 +392,12 @@ qsizetype UndefinedReference(const QByteArray& b)
 {
     static const char* const kSkipped[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
     const qsizetype n = b.size();
+    const char* const data = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (b[i] == '<') {
             for (const auto& [open, close] : kSkipped) {
                 const qsizetype len = qsizetype(std::strlen(open));
-                if (b.mid(i, len) == open) {
+                if (n - i >= len && std::memcmp(data + i, open, size_t(len)) == 0) {
                     const qsizetype end = b.indexOf(close, i + len);
                     if (end < 0)
                         return -1; // the parser tells what is unfinished
@@ -575,7 +584,8 @@ const char* const kOfficePrefixes[][2] = {
 // space, and those a choice requires. Text that looks like a name adds a prefix no harm.
 QSet<QString> UsedPrefixes(QStringView xml)
 {
-    QSet<QString> used;
+    // A part uses a handful of prefixes: a short list spares a string for every element.
+    std::vector<QStringView> seen;
     const qsizetype n = xml.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = xml[i].unicode();
@@ -584,9 +594,15 @@ QSet<QString> UsedPrefixes(QStringView xml)
         qsizetype e = i + 1;
         while (e < n && e - i <= 16 && (xml[e].isLetterOrNumber() || xml[e] == '_' || xml[e] == '-'))
             ++e;
-        if (e < n && e > i + 1 && xml[e] == ':')
-            used.insert(xml.mid(i + 1, e - i - 1).toString());
+        if (e < n && e > i + 1 && xml[e] == ':') {
+            const QStringView prefix = xml.mid(i + 1, e - i - 1);
+            if (std::find(seen.begin(), seen.end(), prefix) == seen.end())
+                seen.push_back(prefix);
+        }
     }
+    QSet<QString> used;
+    for (QStringView p : seen)
+        used.insert(p.toString());
     static const QRegularExpression kRequires(QStringLiteral("Requires=\"([^\"]*)\""));
     for (const QRegularExpressionMatch& m : kRequires.globalMatch(xml))
         for (const QString& p : m.captured(1).split(' ', Qt::SkipEmptyParts))

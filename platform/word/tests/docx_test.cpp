@@ -465,6 +465,15 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         {"name with two colons", "<w:p><w:r:x/></w:p>", {}, {}},
         {"name starting with a digit", "<w:p><w:1r/></w:p>", {}, {}},
         {"attribute given twice", "<w:p w:rsidR=\"1\" w:rsidR=\"2\"/>", {}, {}},
+        {"attribute given twice among many",
+         [] {
+             QString attrs;
+             for (int i = 0; i < 30; ++i)
+                 attrs += QString(" w:a%1=\"%1\"").arg(i);
+             return "<w:p" + attrs + " w:a7=\"x\"/>";
+         }(),
+         {},
+         {}},
         {"undefined entity", "<w:p><w:r><w:t>a&nbsp;b</w:t></w:r></w:p>", {}, {}},
         {"bare ampersand", "<w:p><w:r><w:t>a & b</w:t></w:r></w:p>", {}, {}},
         {"reference to a character XML cannot hold", "<w:p><w:r><w:t>a&#1;b</w:t></w:r></w:p>", {}, {}},
