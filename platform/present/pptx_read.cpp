@@ -7,6 +7,7 @@
 #include "platform/present/pptx_xml.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
+#include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
 
 #include <QBuffer>
@@ -540,6 +541,17 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
         *error = err.replace(QStringLiteral("文档包"), QStringLiteral("演示文稿"));
         return false;
     }
+    // Every part is written back as it was read: a part that is not sound XML is refused here,
+    // as the word processor refuses it, rather than carried on or dropped.
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
+            continue;
+        if (const QString fault = word::XmlFault(it.value()); !fault.isEmpty()) {
+            *error = QStringLiteral("演示文稿已损坏，无法打开：%1 中%2").arg(it.key(), fault);
+            return false;
+        }
+    }
     QString main;
     {
         pugi::xml_document d;
@@ -577,7 +589,7 @@ bool ReadPptx(const QByteArray& data, PresModel& m, QString* error)
         const QByteArray bytes = parts.value(part);
         pugi::xml_document sd;
         if (!LoadXml(sd, bytes))
-            continue; // a missing or broken slide is left out, the others are read
+            continue; // a slide the package does not hold is left out, the others are read
         SlideItem slide;
         bool ok = false;
         const int sid = QString::fromUtf8(id.attribute("id").value()).toInt(&ok);

@@ -251,7 +251,10 @@ TEST_F(PptxTest, HostilePackagesGiveAnErrorOrABoundedResult)
         {"no presentation part", with("ppt/presentation.xml", QByteArray()), false, 0, 0},
         {"presentation not XML", with("ppt/presentation.xml", "<p:presentation><unclosed"), false, 0, 0},
         {"missing slide", with("ppt/slides/slide1.xml", QByteArray()), true, 0, 0},
-        {"slide not XML", with("ppt/slides/slide1.xml", "\xff\xfe<<<"), true, 0, 0},
+        // A damaged part is refused, never dropped or written back.
+        {"slide not XML", with("ppt/slides/slide1.xml", "\xff\xfe<<<"), false, 0, 0},
+        {"chart with an unbound prefix",
+         with("ppt/charts/chart1.xml", "<c:chartSpace><c:chart/></c:chartSpace>"), false, 0, 0},
         {"no relationships", with("ppt/_rels/presentation.xml.rels", QByteArray()), true, 0, 0},
         {"huge slide list", with("ppt/presentation.xml", manyIds), true, kMaxSlides, kMaxShapes},
         {"deep groups", with("ppt/slides/slide1.xml", deep), true, 1, kMaxGroupDepth + 2},
