@@ -207,7 +207,8 @@ template <class Make> bool remake(const QString& suffix, Make make)
     return !d.IsNull() && d.FullName() == file && d.Save();
 }
 
-// Opens a finished document and saves it under another name, as the floor of making it.
+// Opens a finished document in its window, as the members leave theirs, and saves it under another
+// name: the floor of making it.
 bool openAndSave(const QString& file)
 {
     auto app = word::Application::Instance();
