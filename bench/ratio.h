@@ -3,6 +3,7 @@
 // program can print the ratio of a measured run to its reference after the runs.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,23 +11,43 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> perIteration, median;
+    std::map<std::string, double> perIteration, median, cpuPerIteration, cpuMedian;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                median[r.run_name.function_name] = r.GetAdjustedRealTime();
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+                perIteration[name] = r.GetAdjustedRealTime();
+                cpuPerIteration[name] = r.GetAdjustedCPUTime();
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                median[name] = r.GetAdjustedRealTime();
+                cpuMedian[name] = r.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double time(const std::string& name) const
+    // Real time per iteration: the median when runs were repeated.
+    double time(const std::string& name) const { return pick(median, perIteration, name); }
+    // CPU time of this thread per iteration, likewise.
+    double cpu(const std::string& name) const { return pick(cpuMedian, cpuPerIteration, name); }
+    // "ours / reference: real 1.23x, CPU 1.10x" with the target, when both ran.
+    void PrintRatio(const std::string& ours, const std::string& reference, const char* target = "") const
     {
-        if (const auto m = median.find(name); m != median.end())
+        const double t = time(ours), r = time(reference), c = cpu(ours), rc = cpu(reference);
+        if (t > 0 && r > 0)
+            std::printf("%s / %s: real %.2fx, CPU %.2fx%s%s\n", ours.c_str(), reference.c_str(), t / r,
+                        rc > 0 ? c / rc : 0.0, *target ? " " : "", target);
+    }
+
+private:
+    static double pick(const std::map<std::string, double>& medians,
+                       const std::map<std::string, double>& once, const std::string& name)
+    {
+        if (const auto m = medians.find(name); m != medians.end())
             return m->second;
-        const auto it = perIteration.find(name);
-        return it == perIteration.end() ? 0 : it->second;
+        const auto it = once.find(name);
+        return it == once.end() ? 0 : it->second;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/word/word.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -85,14 +86,31 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
             msGBoxXP(QStringLiteral("组卷时读题库失败，试卷没有组完：") + lastDbError_, 4, false, QString());
             return;
         }
+        // A bank holds few distinct names: each is looked up in its list once.
+        struct Lookup
+        {
+            const QStringList& list;
+            qsizetype n;
+            QHash<QString, qsizetype> memo;
+            qsizetype operator()(const QString& v)
+            {
+                if (const auto it = memo.constFind(v); it != memo.constEnd())
+                    return *it;
+                qsizetype i = 0;
+                while (i < n && jet::CompareText(list[i], v) != 0)
+                    ++i;
+                return *memo.insert(v, i < n ? i : -1);
+            }
+        } typeOf{wantedTypes, wantedTypes.size(), {}}, chapterOf{EIDstr, chapters, {}},
+            abilityOf{ZIDstr, abilities, {}};
         for (; !rs->EOF(); rs->MoveNext()) {
             // A date that names no day counts as never used.
             const QDate used = qbpaper::dateOf(rs->Fields(1).Value());
             if (used.isValid() && used.daysTo(today) <= mData)
                 continue;
-            const qsizetype t = indexIn(wantedTypes, wantedTypes.size(), rs->Fields(2).Value().toString()),
-                            j = indexIn(EIDstr, chapters, rs->Fields(3).Value().toString()),
-                            k = indexIn(ZIDstr, abilities, rs->Fields(4).Value().toString());
+            const qsizetype t = typeOf(rs->Fields(2).Value().toString()),
+                            j = chapterOf(rs->Fields(3).Value().toString()),
+                            k = abilityOf(rs->Fields(4).Value().toString());
             if (t >= 0 && j >= 0 && k >= 0)
                 buckets[size_t(t)][size_t(j * abilities + k)] << rs->Fields(0).Value().toString();
         }

@@ -3,7 +3,7 @@
 #include "manager/frmMain.h"
 
 #include "engine/Engine.h"
-#include "platform/ado/sql.h"
+#include "engine/TypeCount.h"
 #include "platform/forms/nodeticks.h"
 
 #include <functional>
@@ -113,19 +113,9 @@ void frmMain::TxList_ItemCheck(forms::ListItem* item)
         return;
     }
     const QString type = item->Text();
-    vkBar1->Max(static_cast<int32_t>(std::max<qsizetype>(1, basCON::EIDstr.size())));
+    vkBar1->Max(1);
     vkBar1->Visible(true);
-    qint64 total = 0;
-    for (qsizetype c = 0; c < basCON::EIDstr.size(); ++c) {
-        vkBar1->Value(static_cast<int>(c + 1));
-        for (const QString& a : basCON::ZIDstr) {
-            e->strSQL(QStringLiteral("select Count(章节) from 文件表 Where 章节 =") +
-                      sql::text(basCON::EIDstr[c]) + QStringLiteral(" and 题型 =") + sql::text(type) +
-                      QStringLiteral(" and 能力 =") + sql::text(a));
-            if (auto rs = e->TkRecord(); rs && !rs->EOF())
-                total += rs->Fields(0).Value().toLongLong();
-        }
-    }
+    const qint64 total = CountTypeQuestions(*e, basCON::EIDstr, basCON::ZIDstr, type).value_or(0);
     vkBar1->Visible(false);
     const QString count = QString::number(total);
     for (;;) {

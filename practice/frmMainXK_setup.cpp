@@ -37,25 +37,15 @@ void untick(forms::ListItem* row)
     row->SubItems(2, QString());
 }
 
-// Counts the type's questions over the ticked chapters and abilities, with the progress bar;
-// none when the bank cannot be read.
+// Counts the type's questions over the ticked chapters and abilities; none when the bank cannot
+// be read.
 std::optional<qint64> count(frmMainXK& w, const QString& type)
 {
     auto& e = Engine();
     if (!e)
         return std::nullopt;
-    const int chapters = static_cast<int>(basCONXK::EIDstr.size()) - 1;
-    w.ShowProgress(false, std::max(1, chapters));
-    qint64 total = 0;
-    for (int c = 0; c < chapters; ++c) {
-        w.vkBar1->Value(c + 1);
-        const auto n = xk::CountQuestions(*e, {basCONXK::EIDstr[c], QString()}, basCONXK::ZIDstr, type);
-        if (!n) {
-            w.ShowProgress(true, 100);
-            return std::nullopt;
-        }
-        total += *n;
-    }
+    w.ShowProgress(false, 1);
+    const auto total = xk::CountQuestions(*e, basCONXK::EIDstr, basCONXK::ZIDstr, type);
     w.ShowProgress(true, 100);
     return total;
 }

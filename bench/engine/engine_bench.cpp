@@ -1,8 +1,8 @@
 // AddTvwc and SearchFile into real controls, ReadToFile and SaveToMdb of one question, on a bank
 // of 10,000 questions in 500 sections; each against the same work done with the bare SQLite API
 // (the same control calls, atomic file writes and package check, document saves and similarity
-// query) in the same run.
-// Prints the ratios.
+// query) in the same run, interleaved and repeated.
+// Prints the ratios of real and CPU time.
 #include "controls/TestAn.h"
 #include "engine/clsRegEx_impl.h"
 #include "engine/libstate.h"
@@ -361,23 +361,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make the bank\n");
         return 1;
     }
-    std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                            const_cast<char*>("--benchmark_report_aggregates_only=true")};
-    args.insert(args.end(), argv + 1, argv + argc);
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::pair<const char*, const char*> pairs[] = {{"AddTvwc", "TreeReference"},
-                                                         {"SearchFile", "ListReference"},
-                                                         {"ReadToFile", "LoadReference"},
-                                                         {"SaveToMdb", "SaveReference"}};
-    for (const auto& [name, reference] : pairs) {
-        const double t = reporter.time(name), r = reporter.time(reference);
-        if (t > 0 && r > 0)
-            std::printf("ratio %s / %s: %.2f%s\n", name, reference, t / r,
-                        std::string(name) == "SearchFile" ? " (target 2.00 or less)" : "");
-    }
+    RunRepeatedInterleaved(argc, argv, reporter);
+    // Real time of ReadToFile and SaveToMdb is dominated by fsync: their CPU time shows the work.
+    reporter.PrintRatio("AddTvwc", "TreeReference");
+    reporter.PrintRatio("SearchFile", "ListReference", "(target: real 2.00x or less)");
+    reporter.PrintRatio("ReadToFile", "LoadReference");
+    reporter.PrintRatio("SaveToMdb", "SaveReference");
     return 0;
 }

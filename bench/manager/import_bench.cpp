@@ -189,8 +189,10 @@ TEST(ImportBench, HundredQuestionPaperAgainstTheFloor)
     const double ours = reporter.time("BM_ImportThroughTheWindow"), floor = reporter.time("BM_Floor");
     std::printf("import of %d questions through the window (open, format, split, save each): %.1f ms, "
                 "%.2f ms a question\nfloor (paper opened once, each question and answer written as a "
-                "document and a row): %.1f ms\nratio: %.2f (target 3)\n",
-                kQuestions, ours, ours / kQuestions, floor, floor > 0 ? ours / floor : 0.0);
+                "document and a row): %.1f ms\n",
+                kQuestions, ours, ours / kQuestions, floor);
+    // Real time is bound by the syncs to disk both sides make; CPU time shows the work.
+    reporter.PrintRatio("BM_ImportThroughTheWindow", "BM_Floor", "(target: 3x or less, CPU too)");
     bench = nullptr;
     b.Down();
 }

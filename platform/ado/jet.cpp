@@ -300,6 +300,14 @@ int CompareText(const QString& a, const QString& b)
     return QStringView(a).left(la).compare(QStringView(b).left(lb), Qt::CaseInsensitive);
 }
 
+QString TextKey(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return QStringView(text).left(n).toString().toCaseFolded();
+}
+
 int CompareChinese(const QString& a, const QString& b)
 {
     const QByteArray x = win::ToCp936(a), y = win::ToCp936(b);

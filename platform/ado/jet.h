@@ -27,6 +27,8 @@ Statement Translate(const QString& jetSql);
 
 // Text comparisons the way Jet makes them: case and trailing blanks ignored.
 int CompareText(const QString& a, const QString& b);
+// A key that two texts share exactly when CompareText finds them equal, for hashing.
+QString TextKey(const QString& text);
 // The Chinese sort of the sorted DISTINCT lists: code page 936 byte order, Latin letters
 // without regard to case.
 int CompareChinese(const QString& a, const QString& b);

@@ -1,6 +1,6 @@
 #include "practice/core/xkWizard.h"
 
-#include "platform/ado/sql.h"
+#include "engine/TypeCount.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/nodeticks.h"
 #include "platform/forms/treeview.h"
@@ -66,20 +66,8 @@ StringTable TypeTable(forms::ListView* types)
 std::optional<qint64> CountQuestions(_clsRegEx& engine, const QStringList& chapters,
                                      const QStringList& abilities, const QString& type)
 {
-    qint64 total = 0;
-    for (qsizetype c = 0; c + 1 < chapters.size(); ++c) {
-        for (qsizetype a = 0; a + 1 < abilities.size(); ++a) {
-            engine.strSQL(QStringLiteral("select Count(章节) from 文件表 Where 章节 =") +
-                          sql::text(chapters[c]) + QStringLiteral(" and 题型 =") + sql::text(type) +
-                          QStringLiteral(" and 能力 =") + sql::text(abilities[a]));
-            auto rs = engine.TkRecord();
-            if (!rs)
-                return std::nullopt;
-            if (!rs->EOF())
-                total += rs->Fields(0).Value().toLongLong();
-        }
-    }
-    return total;
+    return CountTypeQuestions(engine, chapters.mid(0, std::max<qsizetype>(0, chapters.size() - 1)),
+                              abilities.mid(0, std::max<qsizetype>(0, abilities.size() - 1)), type);
 }
 
 std::optional<int32_t> WholeNumber(const QString& text, int32_t low, int32_t high)

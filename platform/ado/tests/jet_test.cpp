@@ -91,11 +91,15 @@ TEST(JetCollation, TextIgnoresCaseAndTrailingBlanks)
         int sign;
     } cases[] = {
         {"Motion", "motion  ", 0}, {"力学 ", "力学", 0}, {" 力学", "力学", -1},
-        {"abc", "abd", -1},        {"", "  ", 0},
+        {"abc", "abd", -1},        {"", "  ", 0},        {"ÄB", "äb", 0},
+        {"Straße", "STRASSE", 1},
     };
     for (const auto& c : cases) {
-        const int r = jet::CompareText(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        const int r = jet::CompareText(a, b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+        // The hashing key agrees with the comparison.
+        EXPECT_EQ(jet::TextKey(a) == jet::TextKey(b), c.sign == 0) << c.a << " / " << c.b;
     }
 }
 

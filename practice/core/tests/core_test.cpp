@@ -256,10 +256,17 @@ TEST_F(XkBankTest, CountIsTheSumOverChaptersAndAbilities)
     insert("第二节", "选择题", "识记", 4);
     insert("第二节", "填空题", "识记", 5);
     insert("O'Neil节", "选择题", "识记", 1); // a quote in a stored name
+    insert("Unit 1", "Choice", "识记", 2);
+    insert("第一节 ", "选择题", "识记", 7); // trailing blanks are ignored
+    insert("Ünit 2", "选择题", "识记", 1);
     const QStringList abilities{"识记", "理解", ""};
-    EXPECT_EQ(xk::CountQuestions(*engine, {"第一节", "第二节", ""}, abilities, "选择题"), 9);
+    EXPECT_EQ(xk::CountQuestions(*engine, {"第一节", "第二节", ""}, abilities, "选择题"), 16);
     EXPECT_EQ(xk::CountQuestions(*engine, {"O'Neil节", ""}, abilities, "选择题"), 1);
     EXPECT_EQ(xk::CountQuestions(*engine, {"第一节", ""}, {"", ""}, "选择题"), 0);
+    // Names compare as the bank's statements compare them: case and trailing blanks ignored.
+    EXPECT_EQ(xk::CountQuestions(*engine, {"UNIT 1", ""}, abilities, "choice"), 2);
+    EXPECT_EQ(xk::CountQuestions(*engine, {"ünit 2  ", ""}, abilities, "选择题"), 1);
+    EXPECT_EQ(xk::CountQuestions(*engine, {"第一节  ", ""}, {"识记", ""}, "选择题"), 9);
     // A name made to break out of the quotes finds nothing and changes nothing.
     EXPECT_EQ(xk::CountQuestions(*engine, {"x' or '1'='1", ""}, abilities, "选择题"), 0);
     engine->CloseMdbConn();
