@@ -29,16 +29,6 @@ namespace {
 class FaultsTest : public mgrtest::ImportTestBase
 {
 protected:
-    QString write(const QString& name, const QString& text)
-    {
-        auto app = word::Application::Instance();
-        word::Document doc = app->Documents().Add({}, false, 0, false);
-        doc.Content().Text(text);
-        const QString path = dataPath() + "/" + name;
-        EXPECT_TRUE(doc.SaveAs(path));
-        doc.Close();
-        return path;
-    }
     // Opens and formats `text` (no composite questions unless asked).
     word::Document imported(const QString& text, bool composite = false)
     {
