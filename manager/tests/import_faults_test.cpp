@@ -314,7 +314,9 @@ TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)
     w->tbToolBar_ButtonClick(w->tbToolBar->Buttons().Item(5));
     EXPECT_EQ(ran, 1);
 
-    // 整理 and 公式 need a pane.
+    // 整理 needs a pane or a document open in Word; 公式 a pane.
+    if (auto app = word::Application::GetObject())
+        app->Documents().Close(word::wdDoNotSaveChanges);
     w->LVew->setFocus();
     w->CleanPane();
     EXPECT_TRUE(lastShown().contains("请先点击内容或答案窗口"));
