@@ -254,3 +254,47 @@ TEST_F(DocCommandTest, PaneToolsActOnThePaneClickedOnceAndSayWhenThereIsNone)
         }
     }
 }
+
+TEST_F(DocCommandTest, TheIndentSwitchLeavesTableParagraphsWithoutAFirstLineIndent)
+{
+    // A question whose content holds a table, written into the paper as 人工 writes it.
+    auto app = word::Application::Instance();
+    word::Document q = app->Documents().Add({}, false, 0, false);
+    q.Content().Text(QStringLiteral("读下表回答"));
+    word::Range end = q.Content();
+    end.Collapse(word::wdCollapseEnd);
+    word::Table t = q.Tables().Add(end, 2, 2);
+    const char* cells[2][2] = {{"一、甲", "说明文字"}, {"2", "乙"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+            t.Cell(r, c).Range().InsertBefore(QString::fromUtf8(cells[r - 1][c - 1]));
+    ASSERT_TRUE(q.SaveAs(Engine()->TempDoc(1)));
+    q.Close();
+    Engine()->WordActiv(QString());
+    Engine()->WordTest(QStringLiteral("选择题"), QStringLiteral("选择题"), false, 3);
+    ASSERT_FALSE(paper().IsNull());
+    ASSERT_EQ(paper().Tables().Count(), 1);
+    for (const word::Paragraph& p : paper().Tables().Item(1).Range().Paragraphs().all())
+        p.Format().CharacterUnitFirstLineIndent(2);
+
+    const auto indents = [&] {
+        QStringList out;
+        for (const word::Paragraph& p : paper().Paragraphs().all()) {
+            const bool inTable = p.Range().Information(word::wdWithInTable) == word::True;
+            out << QStringLiteral("%1%2")
+                       .arg(inTable ? "表" : "")
+                       .arg(p.Format().CharacterUnitFirstLineIndent());
+        }
+        return out;
+    };
+    // First a hanging indent for the question, then a first-line one; the table never gets one.
+    for (const char* item : {"-2", "2"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(qbtest::ClickMenuItem(w->mnuTestS->Item(8)->action()));
+        const QStringList got = indents();
+        EXPECT_EQ(got.count(QStringLiteral("表0")), 4) << got.join(' ').toStdString();
+        EXPECT_FALSE(got.join(' ').contains(QStringLiteral("表2"))) << got.join(' ').toStdString();
+        EXPECT_FALSE(got.join(' ').contains(QStringLiteral("表-2"))) << got.join(' ').toStdString();
+        EXPECT_TRUE(got.contains(QString::fromUtf8(item))) << got.join(' ').toStdString();
+    }
+}
