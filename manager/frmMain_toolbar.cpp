@@ -184,7 +184,7 @@ void frmMain::CleanPane()
             return;
         }
     } else {
-        word::Application* app = basCON::WordApp ? basCON::WordApp : e->GETWord();
+        word::Application* app = e->GETWord();
         doc = app ? app->RecentDocument() : word::Document();
         if (doc.IsNull()) {
             setPanel(2, QStringLiteral("没有可以整理的文档！"));
