@@ -88,6 +88,18 @@ void script(word::DocumentPane* pane, _clsRegEx& e, bool super)
 
 bool PaneTool(const QString& t, word::DocumentPane* pane, _clsRegEx& e, word::Application*& wordObj)
 {
+    static const QStringList onPane = {QStringLiteral("嵌入转环绕"), QStringLiteral("环绕转嵌入"),
+                                       QStringLiteral("插入编号域"), QStringLiteral("定义分式"),
+                                       QStringLiteral("定义根式"),   QStringLiteral("定义上下标"),
+                                       QStringLiteral("撤销"),       QStringLiteral("恢复"),
+                                       QStringLiteral("上标"),       QStringLiteral("下标")};
+    // Said before anything is asked: numbers typed for no pane would be lost.
+    if (onPane.contains(t) && (!pane || pane->OLEType() != word::DocumentPane::OLEEmbedded)) {
+        e.msGBoxXP(pane ? QStringLiteral("这个窗口中没有文档，不能使用《") + t + QStringLiteral("》！")
+                        : QStringLiteral("请先点击内容或答案窗口，再使用《") + t + QStringLiteral("》！"),
+                   1, false, QString());
+        return true;
+    }
     if (t == QStringLiteral("嵌入转居中")) {
         centreInlinePicture(e, wordObj);
     } else if (t == QStringLiteral("嵌入转环绕")) {

@@ -3,7 +3,6 @@
 #include "engine/paper_text.h"
 #include "platform/word/word.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -43,9 +42,7 @@ word::Document clsRegEx::openPaper()
             app->Selection().HomeKey(word::wdStory);
             return d;
         }
-    msGBoxXP(QStringLiteral("试卷《") + QDir::toNativeSeparators(path) +
-                 QStringLiteral("》没有打开，请先打开试卷。"),
-             4, false, QString());
+    // The callers say so, once, in their own words.
     return {};
 }
 
@@ -95,13 +92,15 @@ bool clsRegEx::readPaper(StringTable& rows, const QString& forWhat)
 {
     if (TaKeAnSer(rows))
         return true;
-    // A paper that is not open has been reported by the read-back; an open one holds no question.
+    const QString name = ActivWordFile_ + FileKzm_;
+    bool open = false;
     if (word::Application* app = GETWord())
         for (word::Document d : app->Documents().all())
-            if (QFileInfo(d.FullName()).fileName() == ActivWordFile_ + FileKzm_)
-                msGBoxXP(QStringLiteral("试卷《") + ActivWordFile_ + FileKzm_ +
-                             QStringLiteral("》中没有找到题目，无法生成") + forWhat + QStringLiteral("。"),
-                         4, false, QString());
+            open = open || QFileInfo(d.FullName()).fileName() == name;
+    msGBoxXP(open ? QStringLiteral("试卷《") + name + QStringLiteral("》中没有找到题目，无法生成") + forWhat +
+                        QStringLiteral("。")
+                  : QStringLiteral("你没有打开——") + name,
+             4, false, QString());
     return false;
 }
 

@@ -61,7 +61,8 @@ void frmMain::mnuTestS_Click(int Index)
     }
     case 8:
         if (!e->TaKuParagraph(ParagraphIndent))
-            e->msGBoxXP(QStringLiteral("你没有打开——") + FTextBox2(0)->Text(), 4, false, QString());
+            e->msGBoxXP(QStringLiteral("你没有打开——") + FTextBox2(0)->Text() + basCON::DocKzm, 4, false,
+                        QString());
         ParagraphIndent = !ParagraphIndent;
         break;
     case 10:

@@ -169,20 +169,41 @@ void frmMain::SaveQuestion()
 void frmMain::CleanPane()
 {
     auto& e = Engine();
-    const int k = ActivePane();
     if (!e)
         return;
-    // Only a pane's document: Word's own selection may be the teacher's paper.
-    if (k == 0 || OLE(k)->OLEType() == word::DocumentPane::OLENone) {
-        setPanel(2, QStringLiteral("请先点击内容或答案窗口，再进行整理！"));
-        e->msGBoxXP(QStringLiteral("请先点击内容或答案窗口，再进行整理！"), 1, false, QString());
-        return;
+    // The active pane's document; with no pane active, the document of the word-processor
+    // window the teacher used last (the import document or the paper).
+    const int k = ActivePane();
+    word::Document doc;
+    if (k != 0) {
+        doc = OLE(k)->object();
+        if (doc.IsNull()) {
+            e->msGBoxXP((k == 1 ? QStringLiteral("内容") : QStringLiteral("答案")) +
+                            QStringLiteral("窗口中没有文档，不能整理！"),
+                        1, false, QString());
+            return;
+        }
+    } else {
+        word::Application* app = e->GETWord();
+        doc = app ? app->RecentDocument() : word::Document();
+        if (doc.IsNull()) {
+            setPanel(2, QStringLiteral("没有可以整理的文档！"));
+            e->msGBoxXP(QStringLiteral("没有打开的WORD文档，不能整理！请先点击内容或答案窗口，"
+                                       "或者导入文档、打开试卷。"),
+                        1, false, QString());
+            return;
+        }
     }
-    word::Document doc = OLE(k)->object();
     doc.Activate();
-    word::Selection sel = word::Application::Instance()->Selection();
+    word::Selection sel = doc.ActiveWindow().Selection();
     e->DFind(&sel, true);
-    OLE(k)->Update();
+    if (k != 0)
+        OLE(k)->Update();
+    setPanel(2, QStringLiteral("已整理《") +
+                    (k == 1   ? QStringLiteral("内容窗口")
+                     : k == 2 ? QStringLiteral("答案窗口")
+                              : doc.Name()) +
+                    QStringLiteral("》。"));
 }
 
 void frmMain::InsertEquation()

@@ -227,9 +227,10 @@ TEST_F(DrawTest, EveryOrderIsDrawnAndACallTakesAtMostThirty)
 TEST_F(PaperTest, PaperReadsBackNumbersScoresAndTypes)
 {
     StringTable table{{"旧"}};
-    forms::script::QueueOk();
+    // A closed paper is the callers' to report, in their own words.
+    forms::script::Reset();
     EXPECT_FALSE(engine->TaKeAnSer(table));
-    EXPECT_TRUE(forms::script::Last().prompt.contains("没有打开"));
+    EXPECT_TRUE(forms::script::History().isEmpty());
 
     engine->WordActiv("");
     engine->WordTest("选择题", "选择题，1小题，每小题2.5分，共计2.5分。", false, 0);

@@ -91,13 +91,14 @@ TEST_F(ButtonMenuTest, EquationFieldsUndoRedoAndScriptsInThePane)
     pick("公式", "下标");
     EXPECT_EQ(s.Font().Subscript(), word::True);
 
-    // With the list focused the fields do nothing and say nothing.
+    // With the list focused the fields say so and ask for nothing.
     w->LVew->setFocus();
     QCoreApplication::processEvents();
     engine->shown.clear();
     engine->inputs = {"2-3"};
     pick("公式", "定义根式");
-    EXPECT_EQ(engine->shown.size(), 1); // the input box only
+    ASSERT_EQ(engine->shown.size(), 1);
+    EXPECT_EQ(lastShown(), "请先点击内容或答案窗口，再使用《定义根式》！");
     EXPECT_EQ(doc().Fields().Count(), fields + 2);
 }
 

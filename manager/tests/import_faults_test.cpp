@@ -29,16 +29,6 @@ namespace {
 class FaultsTest : public mgrtest::ImportTestBase
 {
 protected:
-    QString write(const QString& name, const QString& text)
-    {
-        auto app = word::Application::Instance();
-        word::Document doc = app->Documents().Add({}, false, 0, false);
-        doc.Content().Text(text);
-        const QString path = dataPath() + "/" + name;
-        EXPECT_TRUE(doc.SaveAs(path));
-        doc.Close();
-        return path;
-    }
     // Opens and formats `text` (no composite questions unless asked).
     word::Document imported(const QString& text, bool composite = false)
     {
@@ -324,7 +314,9 @@ TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)
     w->tbToolBar_ButtonClick(w->tbToolBar->Buttons().Item(5));
     EXPECT_EQ(ran, 1);
 
-    // 整理 and 公式 need a pane.
+    // 整理 needs a pane or a document open in Word; 公式 a pane.
+    if (auto app = word::Application::GetObject())
+        app->Documents().Close(word::wdDoNotSaveChanges);
     w->LVew->setFocus();
     w->CleanPane();
     EXPECT_TRUE(lastShown().contains("请先点击内容或答案窗口"));

@@ -155,6 +155,17 @@ QString ImportTestBase::lastShown() const
     return engine->shown.isEmpty() ? QString() : engine->shown.last().text;
 }
 
+QString ImportTestBase::write(const QString& name, const QString& text)
+{
+    auto app = word::Application::Instance();
+    word::Document doc = app->Documents().Add({}, false, 0, false);
+    doc.Content().Text(text);
+    const QString path = dataPath() + "/" + name;
+    EXPECT_TRUE(doc.SaveAs(path));
+    doc.Close();
+    return path;
+}
+
 QString ImportTestBase::paneText(int k) const
 {
     return w->OLE(k)->OLEType() == word::DocumentPane::OLENone ? QString()

@@ -31,6 +31,8 @@ protected:
     QString lastShown() const;
     // The text of pane k's document, "" when it holds none.
     QString paneText(int k) const;
+    // data/<name>, a document of the paragraphs in `text` (separated by "\r").
+    QString write(const QString& name, const QString& text);
     frmMain* w = nullptr;
 
 private:

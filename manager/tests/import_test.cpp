@@ -124,17 +124,7 @@ QByteArray digest(const QString& path)
 class ImportTest : public mgrtest::ImportTestBase
 {
 protected:
-    void click(const QString& caption)
-    {
-        for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
-            forms::Button* b = w->tbToolBar->Buttons().Item(i);
-            if (b->Caption() == caption) {
-                QTest::mouseClick(b->widget(), Qt::LeftButton, {}, QPoint(10, 10));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-    }
+    void click(const QString& caption) { mgrtest::ClickToolbarButton(w, caption); }
     void chooseSection(const QString& chapter, const QString& section)
     {
         forms::Node* c = FindNode(w->tvwC, chapter);

@@ -6,6 +6,7 @@
 #include "manager/frmMain.h"
 #include "manager/frmPPT.h"
 #include "manager/frmReg.h"
+#include "platform/forms/script.h"
 #include "platform/forms/treeview.h"
 #include "platform/win/paths.h"
 #include "platform/word/word.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace mgrtest {
@@ -65,17 +67,47 @@ void ScriptedEngine::ListVObj(forms::ListView* value)
     ForwardingEngine::ListVObj(value);
 }
 
+namespace {
+
+QList<forms::script::Shown> engineBoxes()
+{
+    QList<forms::script::Shown> out;
+    for (const forms::script::Shown& s : forms::script::History())
+        if (s.kind == QStringLiteral("box"))
+            out << s;
+    return out;
+}
+
+} // namespace
+
 QString ScriptedEngine::InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
                                    bool)
 {
-    shown.append({strLabel, strTitle, strText, 0});
+    shown.append({strLabel, strTitle, strText, 0, static_cast<int>(engineBoxes().size())});
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
 bool ScriptedEngine::msGBoxXP(const QString& strM, int16_t msGIcon, bool, const QString& strTitle)
 {
-    shown.append({strM, strTitle, QString(), msGIcon});
+    shown.append({strM, strTitle, QString(), msGIcon, static_cast<int>(engineBoxes().size())});
     return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+QList<ScriptedEngine::Box> ScriptedEngine::everyBox() const
+{
+    const QList<forms::script::Shown> inner = engineBoxes();
+    QList<Box> out;
+    qsizetype next = 0;
+    const auto upTo = [&](qsizetype end) {
+        for (; next < std::min(end, inner.size()); ++next)
+            out.append({inner[next].prompt, inner[next].title, inner[next].text, inner[next].icon, 0});
+    };
+    for (const Box& b : shown) {
+        upTo(b.engineBefore);
+        out << b;
+    }
+    upTo(inner.size());
+    return out;
 }
 
 QString ScriptedEngine::SearchFile(const QString& SQLdb, bool IsNotImage)
@@ -103,6 +135,18 @@ void ScriptedEngine::TreeViewNo(const QString& IsZhang, forms::Node* node)
 {
     ++leafReads;
     ForwardingEngine::TreeViewNo(IsZhang, node);
+}
+
+void ClickToolbarButton(frmMain* w, const QString& caption)
+{
+    for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
+        forms::Button* b = w->tbToolBar->Buttons().Item(i);
+        if (b->Caption() == caption) {
+            QTest::mouseClick(b->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
 void ManagerTest::SetUp()

@@ -28,8 +28,12 @@ public:
     {
         QString text, title, proposed;
         int icon = 0;
+        int engineBefore = 0; // boxes the engine had shown itself by then
     };
     QList<Box> shown;
+    // The window's boxes and those the engine shows itself (which never pass through here), in
+    // the order they came; the engine's since the script record was last reset.
+    QList<Box> everyBox() const;
     QStringList searches;         // statements handed to SearchFile
     QString lastSummary;          // what the last SearchFile answered
     QStringList updates;          // statements handed to TkUpdate
@@ -62,6 +66,8 @@ public:
 forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under = nullptr);
 // The texts of a node's children, in order.
 QStringList ChildTexts(forms::Node* node);
+// A real click on the main window's toolbar button with that caption.
+void ClickToolbarButton(frmMain* w, const QString& caption);
 
 // Runs `during` inside the slide show's loop once `start` has begun it; a show that is still
 // running a while later is ended, so that a failing check cannot hang the run.

@@ -161,7 +161,7 @@ TEST_F(PaperMenuTest, HiddenNumbersIndentsAndPicturesOfThePaper)
     engine->shown.clear();
     const bool flag = w->ParagraphIndent;
     choose(w->mnuTestS, 8);
-    EXPECT_EQ(lastShown(), "你没有打开——期末试卷");
+    EXPECT_EQ(lastShown(), "你没有打开——期末试卷" + basCON::DocKzm);
     EXPECT_EQ(w->ParagraphIndent, !flag);
 }
 

@@ -46,6 +46,21 @@ word::Document Application::ActiveDocument() const
     return d && !d->closed && running_ ? word::Document(d) : word::Document();
 }
 
+word::Document Application::RecentDocument() const
+{
+    if (!running_)
+        return {};
+    std::shared_ptr<DocImpl> best;
+    const auto shown = [](const std::shared_ptr<DocImpl>& d) { return d->window && d->window->isVisible(); };
+    for (const auto& d : docs) {
+        if (d->closed || d->embedded)
+            continue;
+        if (!best || shown(d) > shown(best) || (shown(d) == shown(best) && d->used > best->used))
+            best = d;
+    }
+    return best ? word::Document(best) : word::Document();
+}
+
 word::Selection Application::Selection() const
 {
     auto d = active.lock();
@@ -80,6 +95,12 @@ void Application::WindowState(int v)
 void Application::activate(const std::shared_ptr<DocImpl>& d)
 {
     active = d;
+    used(d);
+}
+
+void Application::used(const std::shared_ptr<DocImpl>& d)
+{
+    d->used = ++useClock_;
 }
 
 void Application::remove(const std::shared_ptr<DocImpl>& d)

@@ -47,6 +47,9 @@ public:
 
     word::Documents Documents();
     word::Document ActiveDocument() const;
+    // The open document whose window was used last (activated by the program or by the user),
+    // one shown on the screen before a hidden one; a pane's document is none. Null when none.
+    word::Document RecentDocument() const;
     word::Selection Selection() const;
     bool Visible() const { return visible_; }
     void Visible(bool v);
@@ -87,6 +90,8 @@ public:
     void setError(const QString& e) { lastError_ = e; }
     int nextUntitled() { return ++untitled_; }
     void activate(const std::shared_ptr<DocImpl>& d);
+    // The user activated the document's window.
+    void used(const std::shared_ptr<DocImpl>& d);
     void remove(const std::shared_ptr<DocImpl>& d);
 
 protected:
@@ -97,6 +102,7 @@ private:
     QMap<QString, bool> bars_;
     int windowState_ = wdWindowStateNormal;
     int untitled_ = 0;
+    quint64 useClock_ = 0;
     QString lastError_;
     word::Options options_;
     std::shared_ptr<FindState> find_;

@@ -53,6 +53,7 @@ public:
     QString untitledName;  // 文档1, ...
     bool embedded = false; // held by a document pane
     bool closed = false;
+    quint64 used = 0; // when it was last activated, by the program or in its window
     QTextCursor selection;
     int seekPage = 1;        // the page the insertion point was on when the view moved into a header
     bool extendMode = false; // the selection's extend mode

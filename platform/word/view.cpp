@@ -650,6 +650,17 @@ QRect WordWindow::screenRectOf(int start, int end, int shapeId)
     return QRect(vp->mapToGlobal(local.topLeft()), local.size());
 }
 
+void WordWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The window the user turns to is the one used last; Word's active document stays the
+    // program's choice.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        if (auto d = d_.lock())
+            if (auto a = d->app.lock())
+                a->used(d);
+}
+
 void WordWindow::closeEvent(QCloseEvent* e)
 {
     // Closing the window hides it; the document stays open, as in Word's automation.
@@ -678,18 +689,29 @@ DocumentPane::DocumentPane(QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setAutoFillBackground(true);
+    // A click makes the pane the active control, with or without a document in it.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 }
 
+bool DocumentPane::hasFocusWithin() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == this || isAncestorOf(f));
+}
+
 DocumentPane::~DocumentPane()
 {
-    detach();
+    detach(false);
 }
 
 void DocumentPane::attach(std::shared_ptr<DocImpl> d)
 {
+    // A new document in a pane that has the focus keeps it there: the pane stays the active
+    // control, as the container does when its object changes.
+    const bool focused = hasFocusWithin();
     detach();
     doc_ = std::move(d);
     doc_->embedded = true;
@@ -707,10 +729,13 @@ void DocumentPane::attach(std::shared_ptr<DocImpl> d)
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->show();
     applyCursor();
+    if (focused)
+        view_->setFocus();
 }
 
-void DocumentPane::detach()
+void DocumentPane::detach(bool keepFocus)
 {
+    const bool focused = keepFocus && hasFocusWithin();
     editing_ = false;
     if (view_) {
         // No events from a view that is being taken down.
@@ -736,6 +761,8 @@ void DocumentPane::detach()
         doc_->closed = true;
         doc_.reset();
     }
+    if (focused)
+        setFocus();
 }
 
 bool DocumentPane::CreateEmbed(const QString& SourceDoc)

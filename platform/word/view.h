@@ -86,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void updateTitle();
@@ -158,7 +159,8 @@ protected:
 
 private:
     void attach(std::shared_ptr<DocImpl> d);
-    void detach();
+    void detach(bool keepFocus = true);
+    bool hasFocusWithin() const;
     void applyCursor();
     std::shared_ptr<DocImpl> doc_;
     DocumentView* view_ = nullptr;

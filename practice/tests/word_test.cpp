@@ -244,7 +244,10 @@ TEST_F(XkPaneToolsTest, NoPaneNoChange)
     xe->inputs = {"1-2"};
     item("公式", "定义分式");
     EXPECT_EQ(doc().Fields().Count(), fields);
-    EXPECT_TRUE(xe->takeShown().size() == 1); // the input box only
+    // Said before anything is asked.
+    EXPECT_EQ(xe->takeShown(), (QStringList{"请先点击内容或答案窗口，再使用《插入编号域》！",
+                                            "请先点击内容或答案窗口，再使用《定义分式》！"}));
+    EXPECT_EQ(xe->inputs, QStringList{"1-2"});
 }
 
 } // namespace
