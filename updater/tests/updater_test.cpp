@@ -176,7 +176,9 @@ TEST_F(UpdaterTest, VersionCheckAndCommandLine)
         {"3.10 after 3.5", Version{3, 10, 0, 1}, "3.5.0.313", "QuilmoTK.EXE", true, kUpToDate},
         {"digit form, newer", Version{3, 5, 0, 313}, "350314", "QuilmoTK.EXE", true, kUpdate},
         {"digit form, same", Version{3, 5, 0, 313}, "350313", "QuilmoTK.EXE", true, kUpToDate},
-        {"digit form read whole", Version{3, 5, 0, 313}, "3503130", "QuilmoTK.EXE", true, kUpdate},
+        // Only the first six characters of the digit form count.
+        {"digit form, seventh digit", Version{3, 5, 0, 313}, "3503139", "QuilmoTK.EXE", true, kUpToDate},
+        {"digit form, sixth digit", Version{3, 5, 0, 313}, "3503149", "QuilmoTK.EXE", true, kUpdate},
         {"part above 32767, dotted", Version{3, 5, 0, 40000}, "3.5.0.40001", "QuilmoTK.EXE", true, kUpdate},
         {"part above 32767, dotted same", Version{3, 5, 0, 40000}, "3.5.0.40000", "QuilmoTK.EXE", true,
          kUpToDate},
