@@ -134,17 +134,24 @@ bool frmQLM::Form_Load(const QString& commandLine)
 }
 
 // A message wider than button 0 takes room from the exit button, which keeps what its own
-// caption needs; the button then draws it a little smaller rather than cutting it.
+// caption needs, and is drawn smaller only when even that room is too narrow.
 void frmQLM::FitCaptions()
 {
     controls::XPButton* message = XPButton1(0);
     controls::XPButton* exit = XPButton1(1);
-    const auto needs = [](controls::XPButton* b) {
-        return QFontMetrics(b->font()).horizontalAdvance(QString(b->Caption()).remove('&')) + 2 * 12;
+    constexpr int kMargin = 12; // each side of a caption
+    const auto advance = [](const QFont& f, const QString& caption) {
+        return QFontMetrics(f).horizontalAdvance(QString(caption).remove('&'));
     };
-    const int total = width(), height = message->height();
-    const int designed = forms::ToPixels(4455);
-    const int wanted = std::clamp(needs(message), designed, std::max(designed, total - needs(exit)));
+    const int total = width(), height = message->height(), designed = forms::ToPixels(4455);
+    const int room = std::max(designed, total - advance(exit->font(), exit->Caption()) - 2 * kMargin);
+    QFont font = message->font();
+    const int text = advance(font, message->Caption());
+    const int wanted = std::clamp(text + 2 * kMargin, designed, room);
+    if (text + 2 * kMargin > wanted) {
+        font.setPointSizeF(font.pointSizeF() * (wanted - 2 * kMargin) / text);
+        message->setFont(font);
+    }
     if (wanted == message->width())
         return;
     message->setGeometry(0, 0, wanted, height);

@@ -70,13 +70,15 @@ struct UrlRequest::State
             long code = 0;
             curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &code);
             s->headersDone = code >= 200;
-            curl_off_t length = -1;
-            curl_easy_getinfo(s->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (s->headersDone && s->options.maxBytes >= 0 && length > s->options.maxBytes) {
+        } else {
+            // A body announced larger than allowed is not waited for.
+            static constexpr char kLength[] = "content-length:";
+            if (s->options.maxBytes >= 0 && line.size() > qsizetype(sizeof kLength) &&
+                line.first(sizeof kLength - 1).toLower() == kLength &&
+                line.mid(sizeof kLength - 1).trimmed().toLongLong() > s->options.maxBytes) {
                 s->setError("the answer is larger than allowed");
                 return 0;
             }
-        } else {
             s->headers += line;
             s->headers += '\0';
         }
