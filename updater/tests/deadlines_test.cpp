@@ -216,21 +216,7 @@ TEST_F(UpdaterTest, SlowStalledOrOversizedAnswersEndInTheirBox)
     }
 }
 
-// A package that comes fast enough never to be given up: only the user ends it.
-class LeaveTest : public UpdaterTest
-{
-protected:
-    void publishSlowPackage()
-    {
-        const QByteArray package = makePackage(512 * 1024);
-        publishList(entry("1.0.0.1", package));
-        Route slow = body(package);
-        slow.bytesPerSecond = 16 * 1024;
-        server->route("/ZeziDO/QuilmoTK.EXE", slow);
-    }
-};
-
-TEST_F(LeaveTest, CancelStopsTheTransferAtOnce)
+TEST_F(UpdaterTest, CancelStopsTheTransferAtOnce)
 {
     const QByteArray before = runOldProgram();
     publishSlowPackage();
@@ -261,7 +247,7 @@ TEST_F(LeaveTest, CancelStopsTheTransferAtOnce)
     expectNothingChanged(before);
 }
 
-TEST_F(LeaveTest, ClosingTheWindowDuringTheTransferAsksThenCancels)
+TEST_F(UpdaterTest, ClosingTheWindowDuringTheTransferAsksThenCancels)
 {
     const QByteArray before = runOldProgram();
     publishSlowPackage();

@@ -121,6 +121,16 @@ protected:
         r.body = win::ToCp936("[升级]\r\nQuilmoXK=9.9.9.9\r\nQuilmoTK=" + value + "\r\n");
         server->route("/ZeziDO/UPQLM.TXT", r);
     }
+    // A package that comes fast enough never to be given up, and slowly enough to be left.
+    void publishSlowPackage()
+    {
+        const QByteArray package = makePackage(512 * 1024);
+        publishList(entry("1.0.0.1", package));
+        qbtest::HttpsServer::Route slow;
+        slow.body = package;
+        slow.bytesPerSecond = 16 * 1024;
+        server->route("/ZeziDO/QuilmoTK.EXE", slow);
+    }
     void publishPackage(const QByteArray& package)
     {
         qbtest::HttpsServer::Route r;
