@@ -132,7 +132,7 @@ struct UrlRequest::State
             end(CURLE_OPERATION_TIMEDOUT, "no answer in time");
         } else if (options.totalMs > 0 && now > options.totalMs) {
             end(CURLE_OPERATION_TIMEDOUT, "the transfer took too long");
-        } else if (headersDone && !paused) {
+        } else if (headersDone) {
             if (windowStart < 0) {
                 windowStart = now;
                 windowBytes = 0;
@@ -144,8 +144,6 @@ struct UrlRequest::State
                     windowBytes = 0;
                 }
             }
-        } else if (paused) {
-            windowStart = -1; // the reader holds the transfer back, not the network
         }
         if (!done && options.waiting && !options.waiting()) {
             cancelled = true;
@@ -161,6 +159,7 @@ struct UrlRequest::State
             return;
         if (paused && buffered() < kMaxBuffered / 2) {
             paused = false;
+            windowStart = -1; // the reader held the transfer back, not the network
             curl_easy_pause(easy, CURLPAUSE_CONT);
         }
         int running = 0;
