@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -383,13 +384,20 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
     qint64 total = 0;
     int shown = -1;
     bool ok = true;
+    // While data comes faster than it is written, the window gets its events every few
+    // milliseconds rather than after each block; a read that waits lets them run itself.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (;;) {
         qint64 read = 0;
         if (!hUrl->ReadFile(buffer.data(), buffer.size(), read)) {
             ok = false;
             break;
         }
-        DoEvents();
+        if (sinceEvents.elapsed() >= net::InternetOptions::kWaitStepMs) {
+            DoEvents();
+            sinceEvents.restart();
+        }
         if (cancelled_) {
             ok = false;
             break;
