@@ -127,9 +127,13 @@ TEST_F(UpdaterTest, OnScreenCancelClickAndWindowManagerClose)
             window = w.isEmpty() ? QString() : w.first();
             return !window.isEmpty() && QFile::exists(dataPath() + "/UPQLM.TXT");
         }));
-        QThread::msleep(300);          // the version message is on the button
-        screen.click(window, 100, 30); // 下载
-        ASSERT_TRUE(waitFor([&] { return !partFiles().isEmpty(); }));
+        // 下载, once the version message is on the button.
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            screen.click(window, 100, 30);
+            started = waitFor([&] { return !partFiles().isEmpty(); }, 2000);
+        }
+        ASSERT_TRUE(started);
         QElapsedTimer sinceLeft;
         sinceLeft.start();
         if (c.byClose) {
