@@ -1,7 +1,8 @@
 #include "updater/clsUPQLM.h"
 
+#include "updater/blockwriter.h"
+
 #include "platform/forms/progressbar.h"
-#include "platform/net/sha256.h"
 #include "platform/net/version.h"
 #include "platform/net/wininet.h"
 #include "platform/win/paths.h"
@@ -379,8 +380,7 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
         CloseHandles();
         return false;
     }
-    net::Sha256 sha;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    BlockWriter writer([&out](const char* data, qint64 size) { return out.write(data, size) == size; });
     qint64 total = 0;
     int shown = -1;
     bool ok = true;
@@ -389,8 +389,9 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     for (;;) {
+        char* block = writer.next(DoEvents);
         qint64 read = 0;
-        if (!hUrl->ReadFile(buffer.data(), buffer.size(), read)) {
+        if (!block || !hUrl->ReadFile(block, BlockWriter::kBlockSize, read)) {
             ok = false;
             break;
         }
@@ -406,16 +407,11 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
             emit DownLoadOver();
             break;
         }
-        if (total + read > length) { // past its size: not a byte more is written
+        if (total + read > length || !mConnected) { // past its size: not a byte more is written
             ok = false;
             break;
         }
-        if (!mConnected || out.write(buffer.constData(), read) != read) {
-            ok = false;
-            break;
-        }
-        if (expect)
-            sha.add(buffer.constData(), read);
+        writer.filled(read);
         total += read;
         if (bar_) {
             const int value = length > 0 ? int(std::min<qint64>(100, total * 100 / length)) : 0;
@@ -423,12 +419,12 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
                 bar_->Value(shown = value);
         }
     }
-    ok = ok && total == length && (!expect || (total == expect->size && sha.hexDigest() == expect->sha256));
+    CloseHandles();
+    ok = writer.finish() && ok && total == length &&
+         (!expect || (total == expect->size && writer.hexDigest() == expect->sha256));
     if (ok && bar_ && shown != 100)
         bar_->Value(100);
-    ok = ok && out.commit();
-    CloseHandles();
-    return ok;
+    return ok && out.commit();
 }
 
 void clsUPQLM::CloseHandles()

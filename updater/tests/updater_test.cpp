@@ -1,3 +1,4 @@
+#include "updater/blockwriter.h"
 #include "updater/clsUPQLM.h"
 #include "updater/frmQLM.h"
 #include "updater/tests/updater_fixture.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -468,5 +470,44 @@ TEST_F(UpdaterTest, EveryMessageFitsItsButton)
         // Both buttons within the window, side by side.
         EXPECT_LE(w.XPButton1(1)->geometry().right(), w.width() - 1);
         EXPECT_LE(w.XPButton1(0)->geometry().right(), w.XPButton1(1)->geometry().left() + 1);
+    }
+}
+
+TEST(BlockWriterTest, WritesAndHashesInOrderAndStopsTheReaderAtAFailure)
+{
+    const struct
+    {
+        const char* name;
+        int failAt; // the write that fails; -1: none
+    } cases[] = {{"all written", -1}, {"first write fails", 0}, {"a later write fails", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray written, handed;
+        int writes = 0;
+        BlockWriter writer([&](const char* data, qint64 size) {
+            if (writes++ == c.failAt)
+                return false;
+            written.append(data, size);
+            QThread::usleep(200); // slower than the reader, so that the ring fills
+            return true;
+        });
+        bool stopped = false;
+        for (int i = 0; i < 40; ++i) {
+            char* block = writer.next({});
+            if (!block) {
+                stopped = true;
+                break;
+            }
+            const qint64 size = 1000 + i * 37; // blocks of different lengths and contents
+            std::memset(block, 'a' + i % 26, size_t(size));
+            handed.append(block, size);
+            writer.filled(size);
+        }
+        EXPECT_EQ(writer.finish(), c.failAt < 0);
+        EXPECT_EQ(stopped, c.failAt >= 0);
+        if (c.failAt < 0) {
+            EXPECT_EQ(written, handed);
+            EXPECT_EQ(writer.hexDigest(), updtest::sha256(handed));
+        }
     }
 }
