@@ -1,6 +1,8 @@
 #pragma once
 // The update check and download: compares the version list on the update server with the
 // version record of a program file, fetches the program's package, checks it and starts it.
+#include "platform/net/wininet.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,10 +15,6 @@
 namespace forms {
 class ProgressBar;
 }
-namespace net {
-class Internet;
-class UrlRequest;
-} // namespace net
 
 // The texts the updater answers with.
 namespace upqlm {
@@ -63,9 +61,9 @@ public:
     // headers, and the least progress in each window of a transfer.
     struct Deadlines
     {
-        int firstByteMs = 15000;
-        qint64 minBytesPerSecond = 4096;
-        int windowMs = 30000;
+        int firstByteMs = net::InternetOptions{}.firstByteMs;
+        qint64 minBytesPerSecond = net::InternetOptions{}.minBytesPerSecond;
+        int windowMs = net::InternetOptions{}.windowMs;
     };
     void setDeadlines(const Deadlines& d) { deadlines_ = d; }
 

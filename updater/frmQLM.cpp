@@ -35,7 +35,7 @@ void MsgBox(QWidget* owner, const QString& prompt, const QString& title)
 }
 
 // Design layout, in twips.
-constexpr double kWidth = 8655, kHeight = 975, kCancelWidth = 2055;
+constexpr double kWidth = 8655, kHeight = 975, kMessageWidth = 4455, kCancelWidth = 2055;
 
 int32_t vbColor(const QColor& c)
 {
@@ -143,7 +143,7 @@ void frmQLM::FitCaptions()
     const auto advance = [](const QFont& f, const QString& caption) {
         return QFontMetrics(f).horizontalAdvance(QString(caption).remove('&'));
     };
-    const int total = width(), height = message->height(), designed = forms::ToPixels(4455);
+    const int total = width(), height = message->height(), designed = forms::ToPixels(kMessageWidth);
     const int room = std::max(designed, total - advance(exit->font(), exit->Caption()) - 2 * kMargin);
     QFont font = message->font();
     const int text = advance(font, message->Caption());
