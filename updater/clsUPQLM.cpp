@@ -1,7 +1,8 @@
 #include "updater/clsUPQLM.h"
 
+#include "updater/blockwriter.h"
+
 #include "platform/forms/progressbar.h"
-#include "platform/net/sha256.h"
 #include "platform/net/version.h"
 #include "platform/net/wininet.h"
 #include "platform/win/paths.h"
@@ -10,11 +11,15 @@
 #include "platform/win/vb.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
+#include <climits>
 #include <cstdio>
 
 namespace upqlm {
@@ -54,11 +59,11 @@ std::optional<bool> IsNewer(const std::array<uint16_t, 4>& local, const QString&
         }
         return v > local;
     }
-    // The system's digit form compares as one number; it orders versions rightly while the
-    // parts keep their digit counts.
+    // The system's digit form compares as one number, of the listed value's first six
+    // characters; it orders versions rightly while the parts keep their digit counts.
     net::FileVersion f;
     f.part = local;
-    return vb::Val(listed) > vb::Val(net::VersionDigits(f));
+    return vb::Val(listed.left(6)) > vb::Val(net::VersionDigits(f));
 }
 
 } // namespace upqlm
@@ -87,10 +92,18 @@ class PartFile
 public:
     explicit PartFile(const QString& target) : target_(target)
     {
-        const QFileInfo info(target);
-        file_.setFileName(
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-            QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
+        file_.setFileName(prefix(target) + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8,
+                                                                    16, QChar('0')));
+    }
+    // What earlier runs that were ended mid-transfer left of this file (one updater runs at a
+    // time, so none of them is still being written).
+    static void RemoveStale(const QString& target)
+    {
+        const QFileInfo info(prefix(target));
+        QDir folder = info.absoluteDir();
+        for (const QString& name :
+             folder.entryList({info.fileName() + '*'}, QDir::Files | QDir::Hidden | QDir::System))
+            folder.remove(name);
     }
     ~PartFile()
     {
@@ -110,10 +123,71 @@ public:
     }
 
 private:
+    static QString prefix(const QString& target)
+    {
+        const QFileInfo info(target);
+        return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-");
+    }
+
     QString target_;
     QFile file_;
     bool committed_ = false;
 };
+
+bool renameFile(const QString& from, const QString& to)
+{
+    // One step on the same file system; never the copy that QFile::rename falls back to.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Where the old program file waits while its package starts.
+QString asideOf(const QString& programFile)
+{
+    const QFileInfo info(programFile);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old");
+}
+
+// A run ended between moving the old program file aside and starting its package leaves the
+// program file aside: it goes back. Beside a program file, it is left over and goes.
+void RestoreAside(const QString& programFile)
+{
+    const QString aside = asideOf(programFile);
+    if (!QFileInfo::exists(aside))
+        return;
+    if (QFileInfo::exists(programFile))
+        QFile::remove(aside);
+    else
+        renameFile(aside, programFile);
+}
+
+// Whether the old program file can be moved aside and a new one put in the folder, tried
+// before the running program is asked to close: a running program's file can be moved, and it
+// is put back at once.
+bool CanReplace(const QString& programFile)
+{
+    const QFileInfo info(programFile);
+    QFile probe(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0')));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.close();
+    if (!probe.remove())
+        return false;
+    if (!info.exists())
+        return true;
+    const QString aside = asideOf(programFile);
+    QFile::remove(aside);
+    if (!renameFile(programFile, aside))
+        return false;
+    return renameFile(aside, programFile);
+}
+
+// Room in the data folder for the package and a little more.
+bool RoomFor(qint64 size)
+{
+    const QStorageInfo disk(win::JoinPath(win::AppPath(), QStringLiteral("data")));
+    return disk.isValid() && disk.bytesAvailable() - (1 << 20) >= size;
+}
 
 } // namespace
 
@@ -144,10 +218,12 @@ QString clsUPQLM::listFile() const
 
 QString clsUPQLM::DisplayVerInfo(const QString& strPathFile)
 {
+    cancelled_ = false;
     QFile::remove(listFile());
     const QString program = ProgramName(strPathFile);
     if (program.isEmpty())
         return kNoVersion;
+    RestoreAside(win::JoinPath(win::AppPath(), program));
     if (!GetFile(QStringLiteral("UPQLM.TXT")))
         return kNoList;
     const Listed listed = ParseListed(
@@ -166,38 +242,49 @@ QString clsUPQLM::DisplayVerInfo(const QString& strPathFile)
 
 QString clsUPQLM::FileDown(const QString& mFilName)
 {
+    cancelled_ = false;
     const QString program = ProgramName(mFilName);
     if (program.isEmpty())
         return kFailed;
     const Listed listed = ParseListed(
         win::GetPrivateProfileString(QStringLiteral("升级"), program, QStringLiteral("0"), listFile()));
-    if (!listed.verifiable() || !GetFile(mFilName, &listed)) {
-        CloseHandles();
+    const QString programFile = win::JoinPath(win::AppPath(), program);
+    RestoreAside(programFile);
+    // What can be known before the transfer is checked first: nothing is fetched for an update
+    // that could not go through.
+    if (!listed.verifiable() || !RoomFor(listed.size) || !CanReplace(programFile))
         return kFailed;
+    if (!GetFile(program + QStringLiteral(".EXE"), &listed)) {
+        CloseHandles();
+        return cancelled_ ? kCancelled : kFailed;
     }
     const QString package = mLocalFile;
+    const auto fail = [&package] {
+        QFile::remove(package);
+        return kFailed;
+    };
     QFile::setPermissions(package, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    // The package is in place and checked: only now is the running program asked to close.
-    const QString programFile = win::JoinPath(win::AppPath(), program);
-    if (!win::CloseProgram(programFile, kCloseGraceMs))
-        return kFailed;
+    // The package is in place and checked, and the old program file can be replaced: only now
+    // is the running program asked to close.
+    if (!CanReplace(programFile) || !win::CloseProgram(programFile, kCloseGraceMs))
+        return fail();
     for (int i = 0; i < 3; ++i)
         DoEvents();
     // The old program file is moved aside rather than deleted, so that it can come back when
     // the package does not start.
-    const QString aside = win::AppPath() + QStringLiteral("/.") + program + QStringLiteral(".old");
+    const QString aside = asideOf(programFile);
     const bool hadProgram = QFileInfo(programFile).isFile();
     if (hadProgram) {
         QFile::remove(aside);
-        if (!QFile::rename(programFile, aside))
-            return kFailed;
+        if (!renameFile(programFile, aside))
+            return fail();
     }
     if (win::Shell(package, {QStringLiteral("/verysilent"), QStringLiteral("sp-")}, false, nullptr,
                    win::AppPath()) <= 0) {
         if (hadProgram)
-            QFile::rename(aside, programFile);
-        return kFailed;
+            renameFile(aside, programFile);
+        return fail();
     }
     QFile::remove(aside);
     return kDone;
@@ -207,13 +294,15 @@ bool clsUPQLM::GetFile(const QString& name, const Listed* expect)
 {
     const QString server = setting(QStringLiteral("服务器"));
     mLocalFile = win::JoinPath(win::AppPath(), QStringLiteral("data/") + name);
+    PartFile::RemoveStale(mLocalFile);
     if (!server.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
         return false;
     QString base = server;
     while (base.endsWith('/'))
         base.chop(1);
     mUrl = base + QStringLiteral("/ZeziDO/") + name;
-    OpenURL();
+    const qint64 cap = expect ? expect->size : kMaxListBytes;
+    OpenURL(cap);
     if (mHeaders.isEmpty() || !mConnected) {
         CloseHandles();
         return false;
@@ -221,20 +310,32 @@ bool clsUPQLM::GetFile(const QString& name, const Listed* expect)
     bool ok = false;
     const QString text = GetHeader(QStringLiteral("Content-Length"));
     const qint64 length = text.toLongLong(&ok);
-    if (!ok || length < 0 || text.startsWith('+') || (expect && length != expect->size)) {
+    if (!ok || length < 0 || length > cap || text.startsWith('+') || (expect && length != expect->size)) {
         CloseHandles();
         return false;
     }
     return SaveToFile(length, expect);
 }
 
-void clsUPQLM::OpenURL()
+void clsUPQLM::OpenURL(qint64 maxBytes)
 {
     mConnected = true;
     net::InternetOptions options;
     const QString ca = setting(QStringLiteral("证书"));
     if (!ca.isEmpty())
         options.caFile = win::FixPath(ca);
+    options.firstByteMs = deadlines_.firstByteMs;
+    options.minBytesPerSecond = deadlines_.minBytesPerSecond;
+    options.windowMs = deadlines_.windowMs;
+    options.maxBytes = maxBytes;
+    // The whole transfer may take as long as it would at the least rate the windows allow.
+    const qint64 total = deadlines_.firstByteMs + 2ll * deadlines_.windowMs +
+                         maxBytes * 1000 / std::max<qint64>(1, deadlines_.minBytesPerSecond);
+    options.totalMs = int(std::min<qint64>(total, INT_MAX));
+    options.waiting = [this] {
+        DoEvents();
+        return !cancelled_;
+    };
     hInternet = std::make_unique<net::Internet>(QStringLiteral("Mervok"), options);
     hUrl = net::UrlRequest::Open(*hInternet, mUrl);
     if (!hUrl) {
@@ -279,28 +380,38 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
         CloseHandles();
         return false;
     }
-    net::Sha256 sha;
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    BlockWriter writer([&out](const char* data, qint64 size) { return out.write(data, size) == size; });
     qint64 total = 0;
     int shown = -1;
     bool ok = true;
+    // While data comes faster than it is written, the window gets its events every few
+    // milliseconds rather than after each block; a read that waits lets them run itself.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (;;) {
+        char* block = writer.next(DoEvents);
         qint64 read = 0;
-        if (!hUrl->ReadFile(buffer.data(), buffer.size(), read)) {
+        if (!block || !hUrl->ReadFile(block, BlockWriter::kBlockSize, read)) {
             ok = false;
             break;
         }
-        DoEvents();
+        if (sinceEvents.elapsed() >= net::InternetOptions::kWaitStepMs) {
+            DoEvents();
+            sinceEvents.restart();
+        }
+        if (cancelled_) {
+            ok = false;
+            break;
+        }
         if (read == 0) {
             emit DownLoadOver();
             break;
         }
-        if (!mConnected || out.write(buffer.constData(), read) != read) {
+        if (total + read > length || !mConnected) { // past its size: not a byte more is written
             ok = false;
             break;
         }
-        if (expect)
-            sha.add(buffer.constData(), read);
+        writer.filled(read);
         total += read;
         if (bar_) {
             const int value = length > 0 ? int(std::min<qint64>(100, total * 100 / length)) : 0;
@@ -308,12 +419,12 @@ bool clsUPQLM::SaveToFile(qint64 length, const Listed* expect)
                 bar_->Value(shown = value);
         }
     }
-    ok = ok && total == length && (!expect || (total == expect->size && sha.hexDigest() == expect->sha256));
+    CloseHandles();
+    ok = writer.finish() && ok && total == length &&
+         (!expect || (total == expect->size && writer.hexDigest() == expect->sha256));
     if (ok && bar_ && shown != 100)
         bar_->Value(100);
-    ok = ok && out.commit();
-    CloseHandles();
-    return ok;
+    return ok && out.commit();
 }
 
 void clsUPQLM::CloseHandles()

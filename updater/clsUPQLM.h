@@ -1,6 +1,8 @@
 #pragma once
 // The update check and download: compares the version list on the update server with the
 // version record of a program file, fetches the program's package, checks it and starts it.
+#include "platform/net/wininet.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,10 +15,6 @@
 namespace forms {
 class ProgressBar;
 }
-namespace net {
-class Internet;
-class UrlRequest;
-} // namespace net
 
 // The texts the updater answers with.
 namespace upqlm {
@@ -28,6 +26,13 @@ inline const QString kDone = QStringLiteral("文件更新成功，请重新启�
 inline const QString kNoVersion = QStringLiteral("找不到题库软件的程序文件或它的版本信息，不能检查更新！");
 inline const QString kTitle = QStringLiteral("Quilmo题库升级");
 inline const QString kBarText = QStringLiteral("Quilmo软件升级");
+inline const QString kChecking = QStringLiteral("正在检查更新，请稍候……");
+inline const QString kCancelled = QStringLiteral("更新已取消，题库软件没有改动！");
+inline const QString kAskCancel = QStringLiteral("正在下载更新，要取消更新吗？");
+inline const QString kCancelCaption = QStringLiteral("取消(&C)");
+
+// A version list is a few lines; a longer answer is refused as no list.
+constexpr qint64 kMaxListBytes = 1 << 20;
 
 // What the version list gives for one program: "<version>,<size>,<sha256>", the version in
 // the digit form (350313) or dotted (3.5.0.313).
@@ -39,9 +44,9 @@ struct Listed
     bool verifiable() const { return size >= 0 && sha256.size() == 64; }
 };
 Listed ParseListed(const QString& value);
-// Whether the listed version is newer than the local one: dotted versions part by part,
-// the digit form as whole numbers of the system's digits. Nothing when the listed version
-// cannot be read.
+// Whether the listed version is newer than the local one: dotted versions part by part; in
+// the digit form the number of the listed value's first six characters against the number of
+// the program's digits. Nothing when the listed version cannot be read.
 std::optional<bool> IsNewer(const std::array<uint16_t, 4>& local, const QString& listed);
 } // namespace upqlm
 
@@ -52,9 +57,23 @@ public:
     explicit clsUPQLM(QObject* parent = nullptr);
     ~clsUPQLM() override;
 
+    // How long the network may keep a request waiting: connecting up to the response's
+    // headers, and the least progress in each window of a transfer.
+    struct Deadlines
+    {
+        int firstByteMs = net::InternetOptions{}.firstByteMs;
+        qint64 minBytesPerSecond = net::InternetOptions{}.minBytesPerSecond;
+        int windowMs = net::InternetOptions{}.windowMs;
+    };
+    void setDeadlines(const Deadlines& d) { deadlines_ = d; }
+
     void upProBar(forms::ProgressBar* bar) { bar_ = bar; }
     QString DisplayVerInfo(const QString& strPathFile);
+    // The package of the program under its own name (QuilmoTK.EXE); kCancelled after Cancel.
     QString FileDown(const QString& mFilName);
+    // Stops the request under way at once (from the window's events while it waits).
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
 
     // The suite's program for a command-line name ("QuilmoTK.EXE", the extension in any
     // case): its own spelling without the extension, or empty for any other name.
@@ -67,7 +86,7 @@ signals:
 
 private:
     bool GetFile(const QString& name, const upqlm::Listed* expect = nullptr);
-    void OpenURL();
+    void OpenURL(qint64 maxBytes);
     bool SaveToFile(qint64 length, const upqlm::Listed* expect);
     QString GetHeader(const QString& name) const;
     void CloseHandles();
@@ -79,4 +98,6 @@ private:
     std::unique_ptr<net::UrlRequest> hUrl;
     QByteArray mHeaders;
     forms::ProgressBar* bar_ = nullptr;
+    Deadlines deadlines_;
+    bool cancelled_ = false;
 };

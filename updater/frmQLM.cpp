@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +21,7 @@ void MsgBox(QWidget* owner, const QString& prompt, const QString& title)
 {
     if (forms::script::Scripted()) {
         forms::script::Shown s;
-        s.kind = QStringLiteral("msgbox");
+        s.kind = QStringLiteral("box");
         s.title = title;
         s.prompt = prompt;
         s.icon = QMessageBox::Question;
@@ -30,6 +33,9 @@ void MsgBox(QWidget* owner, const QString& prompt, const QString& title)
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
+
+// Design layout, in twips.
+constexpr double kWidth = 8655, kHeight = 975, kMessageWidth = 4455, kCancelWidth = 2055;
 
 int32_t vbColor(const QColor& c)
 {
@@ -102,7 +108,24 @@ bool frmQLM::Form_Load(const QString& commandLine)
         Unload();
         return false;
     }
-    XPButton1(0)->Caption(UPQLM().DisplayVerInfo(mCmdFile));
+    if (!quiet) {
+        // The check may wait on a slow network: the window says so meanwhile, and 退出 or a
+        // close ends it at once.
+        busy_ = Busy::Checking;
+        XPButton1(0)->Caption(upqlm::kChecking);
+        XPButton1(0)->Enabled(false);
+        show();
+    }
+    const QString message = UPQLM().DisplayVerInfo(mCmdFile);
+    const bool left = busy_ == Busy::Checking && (UPQLM().Cancelled() || !isVisible());
+    busy_ = Busy::No;
+    XPButton1(0)->Enabled(true);
+    if (left) {
+        Unload();
+        return false;
+    }
+    XPButton1(0)->Caption(message);
+    FitCaptions();
     if (quiet && !XPButton1(0)->Caption().startsWith(QStringLiteral("有"))) {
         Unload();
         return false;
@@ -110,24 +133,64 @@ bool frmQLM::Form_Load(const QString& commandLine)
     return true;
 }
 
+// A message wider than button 0 takes room from the exit button, which keeps what its own
+// caption needs, and is drawn smaller only when even that room is too narrow.
+void frmQLM::FitCaptions()
+{
+    controls::XPButton* message = XPButton1(0);
+    controls::XPButton* exit = XPButton1(1);
+    constexpr int kMargin = 12; // each side of a caption
+    const auto advance = [](const QFont& f, const QString& caption) {
+        return QFontMetrics(f).horizontalAdvance(QString(caption).remove('&'));
+    };
+    const int total = width(), height = message->height(), designed = forms::ToPixels(kMessageWidth);
+    const int room = std::max(designed, total - advance(exit->font(), exit->Caption()) - 2 * kMargin);
+    QFont font = message->font();
+    const int text = advance(font, message->Caption());
+    const int wanted = std::clamp(text + 2 * kMargin, designed, room);
+    if (text + 2 * kMargin > wanted) {
+        font.setPointSizeF(font.pointSizeF() * (wanted - 2 * kMargin) / text);
+        message->setFont(font);
+    }
+    if (wanted == message->width())
+        return;
+    message->setGeometry(0, 0, wanted, height);
+    exit->setGeometry(wanted - 1, 0, total - wanted + 1, height);
+}
+
 void frmQLM::XPButton1_Click(int Index)
 {
-    if (busy_)
+    if (busy_ == Busy::Downloading) {
+        if (Index == 1)
+            UPQLM().Cancel();
         return;
+    }
+    if (busy_ == Busy::Checking) {
+        UPQLM().Cancel();
+        forms::TopMost(this, false);
+        Unload();
+        return;
+    }
     controls::XPButton* b = XPButton1(Index);
     if (b && b->Caption().startsWith(QStringLiteral("有")) && instance_ && instance_->isLocked()) {
-        busy_ = true;
+        busy_ = Busy::Downloading;
         upProBar1->Text(upqlm::kBarText);
         UPQLM().upProBar(upProBar1);
+        // The bar leaves the right end to 取消, which stops the download at once.
+        upProBar1->Move(0, 0, kWidth - kCancelWidth, kHeight);
         upProBar1->Visible(true);
         upProBar1->raise();
         XPButton1(0)->Visible(false);
-        XPButton1(1)->Visible(false);
+        XPButton1(1)->Move(kWidth - kCancelWidth, 0, kCancelWidth, kHeight);
+        XPButton1(1)->Caption(upqlm::kCancelCaption);
+        XPButton1(1)->raise();
         // The class asks the running program to close once the package is in and checked.
         const QString result = UPQLM().FileDown(mCmdFile);
         UPQLM().upProBar(nullptr);
+        delete ask_;
+        XPButton1(1)->Enabled(false);
         MsgBox(this, result, upqlm::kTitle);
-        busy_ = false;
+        busy_ = Busy::No;
     }
     forms::TopMost(this, false);
     const bool shown = isVisible();
@@ -136,11 +199,50 @@ void frmQLM::XPButton1_Click(int Index)
         emit unloaded();
 }
 
+void frmQLM::AskToCancel()
+{
+    if (forms::script::Scripted()) {
+        forms::script::Shown s;
+        s.kind = QStringLiteral("box");
+        s.title = upqlm::kTitle;
+        s.prompt = upqlm::kAskCancel;
+        s.icon = QMessageBox::Question;
+        const auto answer = forms::script::Take(s);
+        if (answer && answer->action == forms::script::Action::Ok)
+            UPQLM().Cancel();
+        return;
+    }
+    if (ask_) {
+        ask_->raise();
+        return;
+    }
+    // Not modal to the program: the download goes on while the question is open.
+    ask_ = new QMessageBox(QMessageBox::Question, upqlm::kTitle, upqlm::kAskCancel,
+                           QMessageBox::Yes | QMessageBox::No, this);
+    ask_->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    ask_->button(QMessageBox::No)->setText(QStringLiteral("否"));
+    ask_->setAttribute(Qt::WA_DeleteOnClose);
+    ask_->setWindowFlag(Qt::WindowStaysOnTopHint);
+    connect(ask_, &QMessageBox::finished, this, [this](int r) {
+        if (r == QMessageBox::Yes && busy_ == Busy::Downloading)
+            UPQLM().Cancel();
+    });
+    ask_->open();
+}
+
 void frmQLM::closeEvent(QCloseEvent* e)
 {
-    // Not while a download runs: the window closes when it has ended.
-    if (busy_)
-        e->ignore();
-    else
+    switch (busy_) {
+    case Busy::Checking: // nothing is lost: the check ends with the window
+        UPQLM().Cancel();
         forms::Form::closeEvent(e);
+        break;
+    case Busy::Downloading: // the window closes once the download has ended
+        e->ignore();
+        AskToCancel();
+        break;
+    case Busy::No:
+        forms::Form::closeEvent(e);
+        break;
+    }
 }

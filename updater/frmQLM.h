@@ -7,8 +7,10 @@
 #include "platform/forms/form.h"
 
 #include <QLockFile>
+#include <QPointer>
 #include <memory>
 
+class QMessageBox;
 class clsUPQLM;
 
 class frmQLM : public forms::Form
@@ -22,6 +24,7 @@ public:
     // program ends without showing anything).
     bool Form_Load(const QString& commandLine);
     void XPButton1_Click(int Index);
+    clsUPQLM& UPQLM();
 
     forms::ControlArray<controls::XPButton> XPButton1;
     controls::upProBar* upProBar1 = nullptr;
@@ -31,8 +34,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    clsUPQLM& UPQLM();
+    void FitCaptions();
+    void AskToCancel();
+
     std::unique_ptr<clsUPQLM> upqlm_;
     std::unique_ptr<QLockFile> instance_;
-    bool busy_ = false;
+    // While the list is fetched and checked, and while the package is: the window answers,
+    // and leaving it cancels the request (after asking, during the package).
+    enum class Busy { No, Checking, Downloading } busy_ = Busy::No;
+    QPointer<QMessageBox> ask_;
 };

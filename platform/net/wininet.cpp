@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -23,8 +26,10 @@ void globalInit()
 
 struct UrlRequest::State
 {
+    InternetOptions options;
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
+    bool attached = false;
     QByteArray headers; // raw headers of the final response, zero-separated
     bool headersDone = false;
     QByteArray data;
@@ -33,10 +38,15 @@ struct UrlRequest::State
     bool done = false;
     CURLcode result = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool cancelled = false;
+    qint64 received = 0;     // body bytes so far
+    QElapsedTimer clock;     // since the request was made
+    qint64 windowStart = -1; // clock time the current progress window began
+    qint64 windowBytes = 0;  // body bytes in it
 
     ~State()
     {
-        if (multi && easy)
+        if (attached)
             curl_multi_remove_handle(multi, easy);
         if (easy)
             curl_easy_cleanup(easy);
@@ -61,16 +71,29 @@ struct UrlRequest::State
             curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &code);
             s->headersDone = code >= 200;
         } else {
+            // A body announced larger than allowed is not waited for.
+            static constexpr char kLength[] = "content-length:";
+            if (s->options.maxBytes >= 0 && line.size() > qsizetype(sizeof kLength) &&
+                line.first(sizeof kLength - 1).toLower() == kLength &&
+                line.mid(sizeof kLength - 1).trimmed().toLongLong() > s->options.maxBytes) {
+                s->setError("the answer is larger than allowed");
+                return 0;
+            }
             s->headers += line;
             s->headers += '\0';
         }
         return size * n;
     }
 
-    static size_t onData(char* p, size_t size, size_t n, void* self)
+    static size_t onData(char* p, size_t size, size_t count, void* self)
     {
         auto* s = static_cast<State*>(self);
         s->headersDone = true;
+        const qint64 n = qint64(size * count);
+        if (s->options.maxBytes >= 0 && s->received + n > s->options.maxBytes) {
+            s->setError("the answer is larger than allowed");
+            return 0;
+        }
         if (s->buffered() >= kMaxBuffered) {
             s->paused = true;
             return CURL_WRITEFUNC_PAUSE;
@@ -79,8 +102,54 @@ struct UrlRequest::State
             s->data.remove(0, s->pos);
             s->pos = 0;
         }
-        s->data.append(p, qsizetype(size * n));
-        return size * n;
+        s->data.append(p, qsizetype(n));
+        s->received += n;
+        s->windowBytes += n;
+        return size_t(n);
+    }
+
+    void setError(const char* what) { std::snprintf(errorBuffer, sizeof errorBuffer, "%s", what); }
+
+    // Ends the request here and now: the connection is dropped.
+    void end(CURLcode code, const char* what)
+    {
+        if (done)
+            return;
+        setError(what);
+        done = true;
+        result = code;
+        if (attached) {
+            curl_multi_remove_handle(multi, easy);
+            attached = false;
+        }
+    }
+
+    // The deadlines and the caller's hook; false once the request has ended.
+    bool keepWaiting()
+    {
+        const qint64 now = clock.elapsed();
+        if (!headersDone && now > options.firstByteMs) {
+            end(CURLE_OPERATION_TIMEDOUT, "no answer in time");
+        } else if (options.totalMs > 0 && now > options.totalMs) {
+            end(CURLE_OPERATION_TIMEDOUT, "the transfer took too long");
+        } else if (headersDone) {
+            if (windowStart < 0) {
+                windowStart = now;
+                windowBytes = 0;
+            } else if (now - windowStart >= options.windowMs) {
+                if (windowBytes * 1000 < options.minBytesPerSecond * (now - windowStart)) {
+                    end(CURLE_OPERATION_TIMEDOUT, "the transfer is too slow");
+                } else {
+                    windowStart = now;
+                    windowBytes = 0;
+                }
+            }
+        }
+        if (!done && options.waiting && !options.waiting()) {
+            cancelled = true;
+            end(CURLE_ABORTED_BY_CALLBACK, "cancelled");
+        }
+        return !done;
     }
 
     // Lets the transfer run a step, waiting at most `waitMs` for the network.
@@ -90,6 +159,7 @@ struct UrlRequest::State
             return;
         if (paused && buffered() < kMaxBuffered / 2) {
             paused = false;
+            windowStart = -1; // the reader held the transfer back, not the network
             curl_easy_pause(easy, CURLPAUSE_CONT);
         }
         int running = 0;
@@ -119,6 +189,8 @@ std::unique_ptr<UrlRequest> UrlRequest::Open(const Internet& session, const QStr
 {
     globalInit();
     auto s = std::make_unique<State>();
+    s->options = session.options();
+    s->clock.start();
     s->easy = curl_easy_init();
     s->multi = curl_multi_init();
     if (!s->easy || !s->multi) {
@@ -139,9 +211,7 @@ std::unique_ptr<UrlRequest> UrlRequest::Open(const Internet& session, const QStr
         curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(session.options().connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(std::max(1, session.options().receiveTimeoutMs / 1000)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, s->options.firstByteMs)));
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::onHeader);
@@ -151,9 +221,12 @@ std::unique_ptr<UrlRequest> UrlRequest::Open(const Internet& session, const QStr
     // INTERNET_FLAG_RELOAD: never an answer from a cache on the way.
     curl_slist* extra = curl_slist_append(nullptr, "Cache-Control: no-cache");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, extra);
-    curl_multi_add_handle(s->multi, e);
-    while (!s->headersDone && !s->done)
-        s->step(100);
+    s->attached = curl_multi_add_handle(s->multi, e) == CURLM_OK;
+    while (!s->headersDone && !s->done) {
+        s->step(InternetOptions::kWaitStepMs);
+        if (!s->headersDone)
+            s->keepWaiting();
+    }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(extra);
     if (!s->headersDone) {
@@ -179,8 +252,11 @@ QByteArray UrlRequest::RawHeaders() const
 bool UrlRequest::ReadFile(char* buffer, qint64 size, qint64& read)
 {
     read = 0;
-    while (s_->buffered() == 0 && !s_->done)
-        s_->step(100);
+    while (s_->buffered() == 0 && !s_->done) {
+        s_->step(InternetOptions::kWaitStepMs);
+        if (s_->buffered() == 0)
+            s_->keepWaiting();
+    }
     if (s_->buffered() > 0) {
         read = std::min<qint64>(size, s_->buffered());
         std::memcpy(buffer, s_->data.constData() + s_->pos, size_t(read));
@@ -192,6 +268,11 @@ bool UrlRequest::ReadFile(char* buffer, qint64 size, qint64& read)
         return true;
     }
     return s_->result == CURLE_OK;
+}
+
+bool UrlRequest::Cancelled() const
+{
+    return s_->cancelled;
 }
 
 QString UrlRequest::Error() const

@@ -1,19 +1,32 @@
 #pragma once
 // The WinINet calls the updater makes (InternetOpen, InternetOpenUrl, HttpQueryInfo,
 // InternetReadFile, InternetCloseHandle), over libcurl. Only HTTPS is spoken, the peer's
-// certificate is always checked and redirects are never followed.
+// certificate is always checked and redirects are never followed. A request never waits
+// without a deadline, and the caller's `waiting` hook runs while it waits, so that a window
+// keeps answering and can cancel it.
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace net {
 
 struct InternetOptions
 {
-    QString caFile;               // trusted certificates (PEM); empty: the system's store
-    int connectTimeoutMs = 60000; // as WinINet's connect and receive time-outs
-    int receiveTimeoutMs = 60000; // a transfer that stalls this long fails
+    QString caFile; // trusted certificates (PEM); empty: the system's store
+    // Connecting, the TLS handshake and the response's headers together.
+    int firstByteMs = 15000;
+    // A body that brings fewer than minBytesPerSecond × windowMs in any window of windowMs
+    // fails: a stall or a trickle that no real network is as slow as.
+    qint64 minBytesPerSecond = 4096;
+    int windowMs = 30000;
+    int totalMs = 0;      // the whole request; 0: no limit but the two above
+    qint64 maxBytes = -1; // a longer body fails as soon as it passes this; -1: any length
+    // Runs at least every kWaitStepMs while the request waits for the network; returning
+    // false cancels the request at once.
+    std::function<bool()> waiting;
+    static constexpr int kWaitStepMs = 20;
 };
 
 // InternetOpen: the agent and the settings every request of the session shares.
@@ -49,6 +62,8 @@ public:
     // the transfer reports it (a short read is not the end); false on a failure (Error()).
     bool ReadFile(char* buffer, qint64 size, qint64& read);
     QString Error() const;
+    // The request ended because `waiting` returned false.
+    bool Cancelled() const;
 
     struct State;
 

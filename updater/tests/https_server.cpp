@@ -146,6 +146,13 @@ QList<QByteArray> HttpsServer::requests() const
     return requests_;
 }
 
+bool HttpsServer::stopping(int waitMs) const
+{
+    // serve() leaves the wake-up byte in the pipe, so that every hold sees it.
+    pollfd fd{wake_[0], POLLIN, 0};
+    return ::poll(&fd, 1, waitMs) > 0;
+}
+
 void HttpsServer::serve()
 {
     for (;;) {
@@ -196,18 +203,30 @@ void HttpsServer::answer(int fd)
                              : r.status == 302 ? "Found"
                                                : "Error";
         QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " " + reason + "\r\n";
-        head += "Content-Length: " + QByteArray::number(r.length >= 0 ? r.length : size) + "\r\n";
+        if (!r.noLength)
+            head += "Content-Length: " + QByteArray::number(r.length >= 0 ? r.length : size) + "\r\n";
         if (!r.location.isEmpty())
             head += "Location: " + r.location + "\r\n";
         head += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-        if (sendAll(ssl, head.constData(), head.size())) {
+        if (r.headerDelayMs > 0 && stopping(r.headerDelayMs))
+            head.clear();
+        if (!head.isEmpty() && sendAll(ssl, head.constData(), head.size())) {
             const qint64 limit = r.cutAt >= 0 ? std::min(r.cutAt, size) : size;
+            // A trickle goes out in pieces of a tenth of a second's worth.
+            const qint64 piece = r.bytesPerSecond > 0 ? std::max(1, r.bytesPerSecond / 10) : (1 << 18);
             qint64 sent = 0;
             QByteArray block(1 << 18, Qt::Uninitialized);
             while (sent < limit) {
-                const qint64 n = r.file.isEmpty()
-                                     ? std::min<qint64>(limit - sent, block.size())
-                                     : file.read(block.data(), std::min<qint64>(limit - sent, block.size()));
+                if (sent == r.stallAt) {
+                    stopping(60000);
+                    break;
+                }
+                qint64 want = std::min<qint64>(limit - sent, piece);
+                if (r.stallAt > sent)
+                    want = std::min(want, r.stallAt - sent);
+                if (r.bytesPerSecond > 0 && sent > 0 && stopping(100))
+                    break;
+                const qint64 n = r.file.isEmpty() ? want : file.read(block.data(), want);
                 if (n <= 0)
                     break;
                 const char* p = r.file.isEmpty() ? r.body.constData() + sent : block.constData();

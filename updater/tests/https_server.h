@@ -25,6 +25,13 @@ public:
         qint64 length = -1;    // Content-Length sent when not the body's own length
         qint64 cutAt = -1;     // the connection is closed cleanly after this many body bytes
         bool abortCut = false; // ... or dropped without a TLS close (a server that stops)
+        bool noLength = false; // no Content-Length: the body ends with the connection
+        // A server that is slow or stalls: nothing is sent until this long after the request,
+        // the body comes at this rate, and after this many body bytes nothing more comes.
+        // Each hold ends when the server stops.
+        int headerDelayMs = 0;
+        int bytesPerSecond = 0;
+        qint64 stallAt = -1;
     };
 
     // The certificate is written to <folder>/ca.pem.
@@ -44,6 +51,7 @@ public:
 private:
     void serve();
     void answer(int fd);
+    bool stopping(int waitMs) const; // waits up to waitMs for stop()
 
     QString folder_, caFile_;
     int port_ = 0, listen_ = -1, wake_[2] = {-1, -1};

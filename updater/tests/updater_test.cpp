@@ -1,35 +1,22 @@
+#include "updater/blockwriter.h"
 #include "updater/clsUPQLM.h"
 #include "updater/frmQLM.h"
-#include "updater/tests/https_server.h"
+#include "updater/tests/updater_fixture.h"
 
-#include "platform/forms/progressbar.h"
-#include "platform/forms/script.h"
-#include "platform/net/version.h"
-#include "platform/win/cp936.h"
-#include "platform/win/process.h"
-#include "platform/win/profile.h"
-#include "tests/harness/harness.h"
-
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
+
+#include <QImage>
 
 #include <csignal>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 using namespace upqlm;
-using Version = std::array<uint16_t, 4>;
 
 namespace {
-
-QByteArray sha256(const QByteArray& data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-}
 
 // Peak memory of this process so far, in bytes.
 qint64 peakMemory()
@@ -40,117 +27,7 @@ qint64 peakMemory()
     return -1;
 }
 
-struct RecordingBar : forms::ProgressBar
-{
-    int32_t max = 100, value = 0;
-    bool visible = false;
-    QList<int32_t> values;
-    int32_t Max() const override { return max; }
-    void Max(int32_t v) override { max = v; }
-    int32_t Value() const override { return value; }
-    void Value(int32_t v) override { values << (value = v); }
-    bool Visible() const override { return visible; }
-    void Visible(bool v) override { visible = v; }
-};
-
 } // namespace
-
-class UpdaterTest : public qbtest::ProgramFolderTest
-{
-protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        forms::script::Reset();
-        server = std::make_unique<qbtest::HttpsServer>(rootPath());
-        ASSERT_TRUE(server->start());
-        ini = dataPath() + "/sysFile.ini";
-        record = appPath() + "/package-args.txt";
-        setServer(server->baseUrl(), server->caFile());
-    }
-    void TearDown() override
-    {
-        if (running > 0)
-            win::TerminateProcess(running);
-        server.reset();
-        ProgramFolderTest::TearDown();
-    }
-
-    void setServer(const QString& address, const QString& ca)
-    {
-        win::WritePrivateProfileString("升级", "服务器", address, ini);
-        win::WritePrivateProfileString("升级", "证书", ca, ini);
-    }
-
-    QString programFile() const { return appPath() + "/QuilmoTK"; }
-
-    // The teacher's program file with this version record.
-    void installProgram(const Version& v)
-    {
-        QByteArray program = qbtest::FileBytes(QB_FAKE_PROGRAM);
-        const auto at = net::GetFileVersionInfo(QB_FAKE_PROGRAM);
-        ASSERT_TRUE(at);
-        program.replace(int(at->offset), 8, QByteArray(reinterpret_cast<const char*>(v.data()), 8));
-        QFile::remove(programFile());
-        ASSERT_TRUE(qbtest::WriteBytes(programFile(), program));
-        QFile::setPermissions(programFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // Starts the installed program, as the teacher would have it open.
-    void startProgram()
-    {
-        running = win::Shell(programFile(), {});
-        ASSERT_GT(running, 0);
-        QDeadlineTimer t(5000);
-        while (QFile::symLinkTarget(QString("/proc/%1/exe").arg(running)) != programFile() && !t.hasExpired())
-            QThread::msleep(10);
-    }
-    bool programRuns() const
-    {
-        const QByteArray stat = qbtest::FileBytes(QString("/proc/%1/stat").arg(running));
-        const qsizetype close = stat.lastIndexOf(')');
-        return running > 0 && close > 0 && close + 2 < stat.size() && stat[close + 2] != 'Z';
-    }
-
-    // A package that records its arguments, padded to `size` bytes.
-    QByteArray makePackage(qint64 size = 0) const
-    {
-        QByteArray p = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\nexit 0\n";
-        if (size > p.size())
-            p += QByteArray(size - p.size(), '#');
-        return p;
-    }
-    static QString entry(const QString& version, const QByteArray& package)
-    {
-        return version + "," + QString::number(package.size()) + "," + QString::fromLatin1(sha256(package));
-    }
-    void publishList(const QString& value)
-    {
-        qbtest::HttpsServer::Route r;
-        r.body = win::ToCp936("[升级]\r\nQuilmoXK=9.9.9.9\r\nQuilmoTK=" + value + "\r\n");
-        server->route("/ZeziDO/UPQLM.TXT", r);
-    }
-    void publishPackage(const QByteArray& package)
-    {
-        qbtest::HttpsServer::Route r;
-        r.body = package;
-        server->route("/ZeziDO/QuilmoTK.EXE", r);
-    }
-    QString waitForText(const QString& path, int ms = 5000)
-    {
-        QDeadlineTimer t(ms);
-        while (!t.hasExpired()) {
-            const QByteArray b = qbtest::FileBytes(path);
-            if (b.endsWith('\n'))
-                return QString::fromUtf8(b);
-            QThread::msleep(20);
-        }
-        return {};
-    }
-
-    std::unique_ptr<qbtest::HttpsServer> server;
-    QString ini, record;
-    qint64 running = -1;
-};
 
 TEST_F(UpdaterTest, VersionCheckAndCommandLine)
 {
@@ -176,7 +53,9 @@ TEST_F(UpdaterTest, VersionCheckAndCommandLine)
         {"3.10 after 3.5", Version{3, 10, 0, 1}, "3.5.0.313", "QuilmoTK.EXE", true, kUpToDate},
         {"digit form, newer", Version{3, 5, 0, 313}, "350314", "QuilmoTK.EXE", true, kUpdate},
         {"digit form, same", Version{3, 5, 0, 313}, "350313", "QuilmoTK.EXE", true, kUpToDate},
-        {"digit form read whole", Version{3, 5, 0, 313}, "3503130", "QuilmoTK.EXE", true, kUpdate},
+        // Only the first six characters of the digit form count.
+        {"digit form, seventh digit", Version{3, 5, 0, 313}, "3503139", "QuilmoTK.EXE", true, kUpToDate},
+        {"digit form, sixth digit", Version{3, 5, 0, 313}, "3503149", "QuilmoTK.EXE", true, kUpdate},
         {"part above 32767, dotted", Version{3, 5, 0, 40000}, "3.5.0.40001", "QuilmoTK.EXE", true, kUpdate},
         {"part above 32767, dotted same", Version{3, 5, 0, 40000}, "3.5.0.40000", "QuilmoTK.EXE", true,
          kUpToDate},
@@ -278,8 +157,11 @@ TEST_F(UpdaterTest, InstallThroughTheWindow)
         QByteArray listed; // what the list says the package is
         Route route;       // what the server sends for it
         bool installed;
+        const char* commandLine = "QuilmoTK.EXE";
     } cases[] = {
         {"installed", package, answer(200, package), true},
+        // Fetched and stored under the program's own name, whatever the case it was asked in.
+        {"lower-case name", package, answer(200, package), true, "quilmotk.exe"},
         {"a 2,048-byte multiple", exact, answer(200, exact), true},
         {"404", package, answer(404, "Not Found"), false},
         {"500", package, answer(500, package), false},
@@ -303,7 +185,7 @@ TEST_F(UpdaterTest, InstallThroughTheWindow)
         server->route("/ZeziDO/QuilmoTK.EXE", c.route);
 
         frmQLM w;
-        ASSERT_TRUE(w.Form_Load("QuilmoTK.EXE"));
+        ASSERT_TRUE(w.Form_Load(c.commandLine));
         w.show();
         ASSERT_EQ(w.XPButton1(0)->Caption(), kUpdate);
         forms::script::QueueOk();
@@ -312,6 +194,10 @@ TEST_F(UpdaterTest, InstallThroughTheWindow)
         ASSERT_EQ(forms::script::History().size(), 1);
         EXPECT_EQ(forms::script::Last().title, kTitle);
         EXPECT_FALSE(w.isVisible());
+        const QList<QByteArray> asked = server->requests();
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                                [](const QByteArray& p) { return p.toLower() == "/zezido/quilmotk.exe"; }),
+                  1);
         EXPECT_TRUE(server->requests().contains("/ZeziDO/QuilmoTK.EXE"));
         if (c.installed) {
             EXPECT_EQ(forms::script::Last().prompt, kDone);
@@ -430,4 +316,198 @@ TEST_F(UpdaterTest, QuietStartOfTheProgramEndsWhenUpToDate)
         EXPECT_EQ(p.exitCode(), 0);
     }
     EXPECT_EQ(server->requests().count("/ZeziDO/UPQLM.TXT"), 1);
+}
+
+namespace {
+
+// Makes a folder or file unchangeable while it lives: immutable for root, whom modes do not
+// stop, read-only by its mode for anyone else. False when it could not.
+class Unchangeable
+{
+public:
+    explicit Unchangeable(const QString& path) : path_(path)
+    {
+        if (::geteuid() == 0) {
+            ok_ = QProcess::execute("chattr", {"+i", path}) == 0;
+        } else if (QFileInfo(path).isDir()) {
+            mode_ = QFile::permissions(path);
+            ok_ = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        }
+    }
+    ~Unchangeable()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", path_});
+        else if (ok_)
+            QFile::setPermissions(path_, mode_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    QFile::Permissions mode_;
+    bool ok_ = false;
+};
+
+// The columns of a button's picture that carry text (dark ink), or nothing when none do.
+std::optional<std::pair<int, int>> inkColumns(const QImage& picture)
+{
+    std::optional<std::pair<int, int>> span;
+    for (int y = 8; y < picture.height() - 8; ++y)
+        for (int x = 3; x < picture.width() - 3; ++x)
+            if (qGray(picture.pixel(x, y)) < 110) {
+                span =
+                    span ? std::pair{std::min(span->first, x), std::max(span->second, x)} : std::pair{x, x};
+            }
+    return span;
+}
+
+} // namespace
+
+TEST_F(UpdaterTest, RunningProgramIsNotEndedForAnUpdateThatCannotGoThrough)
+{
+    const QByteArray package = makePackage();
+    const struct
+    {
+        const char* name;
+        bool folder; // the program folder, else the program file
+    } cases[] = {{"program folder read-only", true}, {"program file cannot be moved", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = runOldProgram();
+        publishList(entry("1.0.0.1", package));
+        publishPackage(package);
+        frmQLM w;
+        ASSERT_TRUE(w.Form_Load("QuilmoTK.EXE"));
+        ASSERT_EQ(w.XPButton1(0)->Caption(), kUpdate);
+        {
+            const Unchangeable locked(c.folder ? appPath() : programFile());
+            if (!locked.ok()) {
+                ADD_FAILURE() << "cannot make it unchangeable here";
+                continue;
+            }
+            forms::script::QueueOk();
+            QTest::mouseClick(w.XPButton1(0), Qt::LeftButton);
+        }
+        ASSERT_EQ(forms::script::History().size(), 1);
+        EXPECT_EQ(forms::script::Last().prompt, kFailed);
+        // Known before anything is fetched or ended.
+        EXPECT_FALSE(server->requests().contains("/ZeziDO/QuilmoTK.EXE"));
+        expectNothingChanged(before);
+        EXPECT_EQ(QDir(appPath()).entryList({".QuilmoTK*"}, QDir::Files | QDir::Hidden), QStringList());
+        endProgram();
+    }
+}
+
+TEST_F(UpdaterTest, WhatAnEndedRunLeftIsClearedAtTheStart)
+{
+    installProgram({1, 0, 0, 0});
+    const QByteArray package = makePackage();
+    publishList(entry("1.0.0.1", package));
+    publishPackage(package);
+    const QStringList stale = {".UPQLM.TXT.part-deadbeef", ".QuilmoTK.EXE.part-0a1b2c3d",
+                               ".quilmotk.exe.part-12345678"};
+    for (const QString& name : stale)
+        ASSERT_TRUE(qbtest::WriteBytes(dataPath() + "/" + name, "half a transfer"));
+    const QString otherProgram = dataPath() + "/.QuilmoXK.EXE.part-00000000";
+    ASSERT_TRUE(qbtest::WriteBytes(otherProgram, "another program's"));
+    // Ended after moving the program file aside, before its package started.
+    ASSERT_TRUE(QFile::rename(programFile(), appPath() + "/.QuilmoTK.old"));
+
+    frmQLM w;
+    ASSERT_TRUE(w.Form_Load("QuilmoTK.EXE"));
+    EXPECT_EQ(w.XPButton1(0)->Caption(), kUpdate); // the program file is back, and its version
+    EXPECT_TRUE(QFile::exists(programFile()));
+    EXPECT_FALSE(QFile::exists(appPath() + "/.QuilmoTK.old"));
+    EXPECT_FALSE(QFile::exists(dataPath() + "/" + stale[0]));
+    forms::script::QueueOk();
+    QTest::mouseClick(w.XPButton1(0), Qt::LeftButton);
+    ASSERT_EQ(forms::script::History().size(), 1);
+    EXPECT_EQ(forms::script::Last().prompt, kDone);
+    EXPECT_EQ(waitForText(record), "/verysilent\nsp-\n");
+    EXPECT_EQ(partFiles(), QStringList{QFileInfo(otherProgram).fileName()});
+}
+
+TEST_F(UpdaterTest, EveryMessageFitsItsButton)
+{
+    const QByteArray package = makePackage();
+    const struct
+    {
+        const char* name;
+        bool program;
+        const char* listed; // nullptr: no list
+        QString caption;
+    } cases[] = {
+        {"no program file", false, "1.0.0.1", kNoVersion},
+        {"no list", true, nullptr, kNoList},
+        {"up to date", true, "1.0.0.0", kUpToDate},
+        {"update", true, "1.0.0.1", kUpdate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clear();
+        QFile::remove(programFile());
+        if (c.program) {
+            installProgram({1, 0, 0, 0});
+        }
+        if (c.listed) {
+            publishList(entry(c.listed, package));
+        }
+        frmQLM w;
+        ASSERT_TRUE(w.Form_Load("QuilmoTK.EXE"));
+        ASSERT_EQ(w.XPButton1(0)->Caption(), c.caption);
+        QCoreApplication::processEvents();
+        for (int i : {0, 1}) {
+            SCOPED_TRACE(i);
+            const QImage picture = w.XPButton1(i)->grab().toImage();
+            const auto ink = inkColumns(picture);
+            ASSERT_TRUE(ink);
+            // Text cut by the button reaches its edges; text that fits keeps clear of them.
+            EXPECT_GE(ink->first, 8);
+            EXPECT_LE(ink->second, picture.width() - 9);
+            EXPECT_GT(ink->second - ink->first, 20);
+        }
+        // Both buttons within the window, side by side.
+        EXPECT_LE(w.XPButton1(1)->geometry().right(), w.width() - 1);
+        EXPECT_LE(w.XPButton1(0)->geometry().right(), w.XPButton1(1)->geometry().left() + 1);
+    }
+}
+
+TEST(BlockWriterTest, WritesAndHashesInOrderAndStopsTheReaderAtAFailure)
+{
+    const struct
+    {
+        const char* name;
+        int failAt; // the write that fails; -1: none
+    } cases[] = {{"all written", -1}, {"first write fails", 0}, {"a later write fails", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray written, handed;
+        int writes = 0;
+        BlockWriter writer([&](const char* data, qint64 size) {
+            if (writes++ == c.failAt)
+                return false;
+            written.append(data, size);
+            QThread::usleep(200); // slower than the reader, so that the ring fills
+            return true;
+        });
+        bool stopped = false;
+        for (int i = 0; i < 40; ++i) {
+            char* block = writer.next({});
+            if (!block) {
+                stopped = true;
+                break;
+            }
+            const qint64 size = 1000 + i * 37; // blocks of different lengths and contents
+            std::memset(block, 'a' + i % 26, size_t(size));
+            handed.append(block, size);
+            writer.filled(size);
+        }
+        EXPECT_EQ(writer.finish(), c.failAt < 0);
+        EXPECT_EQ(stopped, c.failAt >= 0);
+        if (c.failAt < 0) {
+            EXPECT_EQ(written, handed);
+            EXPECT_EQ(writer.hexDigest(), updtest::sha256(handed));
+        }
+    }
 }
