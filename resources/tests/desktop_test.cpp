@@ -2,8 +2,8 @@
 // splitter and list, its SWF documents and its 打开, the drawing board's working document, and
 // (under a window manager) which window stands in front.
 #include "engine/Engine.h"
-#include "platform/present/present.h"
 #include "platform/present/frame.h"
+#include "platform/present/present.h"
 #include "platform/present/window.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -30,7 +30,8 @@ QByteArray docxBytes(const QString& text)
     auto app = word::Application::Instance();
     word::Document d = app->Documents().Add({}, false, 0, false);
     d.Content().Text(text);
-    const QString path = QDir::temp().filePath(QString("qbzy-desk-%1.docx").arg(QCoreApplication::applicationPid()));
+    const QString path =
+        QDir::temp().filePath(QString("qbzy-desk-%1.docx").arg(QCoreApplication::applicationPid()));
     d.SaveAs(path);
     d.Close();
     const QByteArray bytes = qbtest::FileBytes(path);
@@ -193,7 +194,8 @@ TEST_F(DesktopTest, AnUnfilteredFillFitsTheColumnsAndAFilteredOneKeepsThem)
     int total = 0;
     for (int c = 0; c < 5; ++c) {
         const int width = w->ListView1->columnWidth(c);
-        EXPECT_GE(width, h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()))
+        EXPECT_GE(width,
+                  h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()))
             << c;
         for (int i = 1; i <= 2; ++i) {
             forms::ListItem* item = w->ListView1->ListItems().Item(i);
@@ -289,7 +291,8 @@ TEST_F(DesktopTest, AWorkingDocumentThatCannotBeSavedIsReportedAndLeavesNothingB
     const int documents = app->Documents().Count();
     EXPECT_FALSE(openManager("测试", true));
     EXPECT_FALSE(frmPicHB::loaded());
-    EXPECT_TRUE(engine->lastText().startsWith("理科画板的工作文档《Quilmo题库.docx》不能保存：临时文件夹里有一个同名的文件夹。"))
+    EXPECT_TRUE(engine->lastText().startsWith(
+        "理科画板的工作文档《Quilmo题库.docx》不能保存：临时文件夹里有一个同名的文件夹。"))
         << engine->lastText().toStdString();
     EXPECT_TRUE(engine->lastText().contains(tempDir())) << engine->lastText().toStdString();
     // No blank document is left open in the word processor.
