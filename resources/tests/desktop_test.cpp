@@ -64,6 +64,7 @@ protected:
         if (w) {
             w->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            qbtest::SettleWindow(w);
         }
         return w;
     }
@@ -141,16 +142,17 @@ TEST_F(DesktopTest, TheBarDraggedWithTheMouseLaysTheWindowOutAgainWithinItsLimit
     frmWgs* w = shownManager();
     ASSERT_TRUE(w);
     ExpectLaidOutAround(w);
-    const int client = w->OLE1->parentWidget()->width(), barW = w->HSplitterBar1->width();
     // The limits come from the window's width at load (1100 pixels): 15 % of it from the left
-    // edge, 20 % from the right one.
+    // edge, 20 % from the right one (0 below stands for the right limit, taken from the window's
+    // width then, which a window manager may have changed).
     const struct
     {
         int dx, expected;
-    } drags[] = {{150, 192 + 150}, {-60, 192 + 90}, {-2000, 165}, {3000, client - 220 - barW}};
+    } drags[] = {{150, 192 + 150}, {-60, 192 + 90}, {-2000, 165}, {3000, 0}};
     for (const auto& d : drags) {
         dragBar(w, d.dx);
-        EXPECT_EQ(w->HSplitterBar1->x(), d.expected) << d.dx;
+        const int right = w->OLE1->parentWidget()->width() - 220 - w->HSplitterBar1->width();
+        EXPECT_EQ(w->HSplitterBar1->x(), d.expected ? d.expected : right) << d.dx;
         ExpectLaidOutAround(w);
     }
 }

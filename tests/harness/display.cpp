@@ -211,4 +211,17 @@ bool WaitForWindows(const std::function<bool()>& done, int ms)
     return QTest::qWaitFor(done, ms);
 }
 
+void SettleWindow(QWidget* w)
+{
+    if (!w || !UnderWindowManager())
+        return;
+    WaitForWindows([w] { return w->frameGeometry() != w->geometry(); });
+    QRect last = w->frameGeometry();
+    for (int quiet = 0, i = 0; quiet < 3 && i < 30; ++i) {
+        QTest::qWait(100);
+        quiet = w->frameGeometry() == last ? quiet + 1 : 0;
+        last = w->frameGeometry();
+    }
+}
+
 } // namespace qbtest

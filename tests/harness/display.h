@@ -35,5 +35,8 @@ bool StandsAbove(const QWidget* upper, const QWidget* lower);
 WId ActiveWindow();
 // Waits up to `ms` for the window manager to have done what `done` asks, letting events run.
 bool WaitForWindows(const std::function<bool()>& done, int ms = 3000);
+// Waits until a window manager has framed the shown window and no longer moves or sizes it
+// (at once when there is none).
+void SettleWindow(QWidget* w);
 
 } // namespace qbtest
