@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -343,6 +344,13 @@ bool frmPPT::StartShow(const QStringList& items, int first)
     w->FCombo1_Click(0);
     if (frmMain* m = frmMain::loaded())
         m->hide();
+    // A window manager puts the full-screen show above every topmost window but its own
+    // transients: the strip belongs to the show's window.
+    if (QWidget* show = w->document().document().ActiveWindow().widget()) {
+        w->winId();
+        show->winId();
+        w->windowHandle()->setTransientParent(show->windowHandle());
+    }
     w->show();
     w->keepOnTop();
     basPen::RunOverlay();
@@ -512,6 +520,12 @@ void frmPPT::EndShow()
     if (theStrip() == this)
         theStrip() = nullptr;
     hide();
+    // The teacher comes back to the main window, in front of the papers and taking the keys, once
+    // the show's windows have gone (the window manager hands the focus on as each one goes).
+    if (frmMain* m = frmMain::loaded()) {
+        m->raise();
+        m->activateWindow();
+    }
     deleteLater();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/forms/listheader.h"
 #include "platform/forms/listview.h"
+#include "platform/forms/twips.h"
 #include "platform/win/vb.h"
 
 #include <QHeaderView>
@@ -31,8 +32,10 @@ void AutoSizeColumns(forms::ListView* list)
         total = std::round(total + list->ColumnHeaders().Item(i)->Width());
     }
     list->Visible(true);
-    if (list->Width() >= total)
-        list->Width(total);
+    // The columns need their total inside the list's frame and beside a vertical scroll bar.
+    const double chrome = forms::ToTwips(list->width() - list->viewport()->width());
+    if (list->Width() >= total + chrome)
+        list->Width(total + chrome);
 }
 
 QString InvNumber(const QString& text)

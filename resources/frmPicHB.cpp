@@ -255,8 +255,8 @@ void frmPicHB::dock()
 {
     QScreen* s = QGuiApplication::primaryScreen();
     const QRect g = s ? s->geometry() : QRect(0, 0, 1280, 800);
-    const int frameW = frameGeometry().width() > width() ? frameGeometry().width() - width() : 0;
-    const int frameH = frameGeometry().height() > height() ? frameGeometry().height() - height() : 0;
+    dockedFrame_ = frameExtra();
+    const int frameW = dockedFrame_.width(), frameH = dockedFrame_.height();
     const int outerW = width() + frameW;
     const int outerH = int(std::lround(g.height() * 0.9));
     resize(width(), std::max(100, outerH - frameH));
@@ -315,6 +315,20 @@ void frmPicHB::showEvent(QShowEvent* e)
     forms::Form::showEvent(e);
     // The frame is known once the window is on the screen.
     dock();
+}
+
+QSize frmPicHB::frameExtra() const
+{
+    return QSize(std::max(0, frameGeometry().width() - width()),
+                 std::max(0, frameGeometry().height() - height()));
+}
+
+void frmPicHB::moveEvent(QMoveEvent* e)
+{
+    forms::Form::moveEvent(e);
+    // A window manager frames the panel only after it is shown: dock it again with its frame.
+    if (isVisible() && frameExtra() != dockedFrame_)
+        dock();
 }
 
 void frmPicHB::resizeEvent(QResizeEvent* e)

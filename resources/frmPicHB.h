@@ -146,6 +146,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -155,6 +156,8 @@ private:
     void buildMenus();
     bool buildElementMenus(QString* error);
     void dock();
+    QSize frameExtra() const;
+    QSize dockedFrame_; // the frame's share of the outer size when the panel was docked
     void layoutControls();
     int cols_ = 2;
     void clearThumbs();

@@ -11,6 +11,7 @@
 #include "resources/frmWgs.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -138,7 +139,7 @@ void frmRegHB::StrEMDB_Click(int Index)
         if (count > 0) {
             QString why;
             if (!OpenWorkDoc(&why)) {
-                e->msGBoxXP(QStringLiteral("理科画板的工作文档不能建立：") + why, 5, false, QString());
+                e->msGBoxXP(QStringLiteral("理科画板的工作文档") + why, 5, false, QString());
                 e->CloseMdbConn();
                 DropEngine();
                 return;
@@ -175,7 +176,7 @@ bool frmRegHB::OpenWorkDoc(QString* error)
     basCONHB::WordObj = e ? e->GETWord() : nullptr;
     word::Application* app = basCONHB::WordObj;
     if (!app) {
-        *error = QStringLiteral("文字处理程序不能启动");
+        *error = QStringLiteral("不能建立：文字处理程序不能启动！");
         return false;
     }
     // The add-in template of the .doc Word versions has no counterpart here: documents are .docx.
@@ -184,7 +185,14 @@ bool frmRegHB::OpenWorkDoc(QString* error)
     if (doc.IsNull() || !doc.Activate()) {
         doc = app->Documents().Add();
         if (doc.IsNull() || !doc.SaveAs(path)) {
-            *error = path;
+            // The blank document that was to become it is not left behind in the word processor.
+            if (!doc.IsNull())
+                doc.Close(word::wdDoNotSaveChanges);
+            const QFileInfo at(path);
+            *error = QStringLiteral("《") + at.fileName() + QStringLiteral("》不能保存：") +
+                     (at.isDir() ? QStringLiteral("临时文件夹里有一个同名的文件夹。")
+                                 : QStringLiteral("临时文件夹不能写入。")) +
+                     QStringLiteral("\n") + basCONHB::TempDir;
             return false;
         }
     }

@@ -149,9 +149,12 @@ void frmWgs::showPreview(const QString& path, const QString& type)
 bool frmWgs::startPlayer(const QString& path)
 {
     auto& e = Engine();
-    const QString player =
+    QString player =
         e ? e->ReadIni(QStringLiteral("播放器"), QStringLiteral("SWF"), basCONHB::IniPath).trimmed()
           : QString();
+    // The settings file answers "0" for a player it does not name: the desktop's program plays it then.
+    if (player == QStringLiteral("0"))
+        player.clear();
     const bool started =
         player.isEmpty() ? win::ShellExecuteOpen(path) : win::Shell(win::FixPath(player), {path}) > 0;
     if (!started)
@@ -193,9 +196,11 @@ void frmWgs::ListView1_ItemClick(forms::ListItem* Item)
         report(QStringLiteral("《") + Item->Text() + QStringLiteral("》不能取出：") + why);
         return;
     }
-    if (Item->SubItems(1).toUpper() == QStringLiteral("SWF"))
+    if (Item->SubItems(1).toUpper() == QStringLiteral("SWF")) {
+        // The player shows it; the preview must not go on showing the document clicked before.
+        clearPreview();
         startPlayer(CurDocPath);
-    else
+    } else
         showPreview(CurDocPath, Item->SubItems(1));
 }
 

@@ -44,6 +44,7 @@ void SplitterTracker::BeginDrag(QWidget* window, double x, double y)
         return;
     window_ = window;
     dragging_ = true;
+    tracked_ = false;
     startPos_ = orientation_ == Horizontal ? bar_->y() : bar_->x();
     grab_ = orientation_ == Horizontal ? ToPixels(y) : ToPixels(x);
 }
@@ -52,6 +53,7 @@ void SplitterTracker::TrackDrag(double x, double y)
 {
     if (!dragging_ || !bar_)
         return;
+    tracked_ = true;
     if (orientation_ == Horizontal)
         bar_->move(bar_->x(), clampTo(ToPixels(y) - grab_));
     else
@@ -65,7 +67,9 @@ void SplitterTracker::EndDrag(double x, double y, bool& moved)
         dragging_ = false;
         return;
     }
-    TrackDrag(x, y);
+    // A drag the window never tracked (another button than the left one) leaves the bar where it was.
+    if (tracked_)
+        TrackDrag(x, y);
     dragging_ = false;
     moved = (orientation_ == Horizontal ? bar_->y() : bar_->x()) != startPos_;
 }

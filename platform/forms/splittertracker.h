@@ -37,7 +37,7 @@ private:
     QPointer<QWidget> bar_, window_;
     int orientation_ = Horizontal;
     int limits_[5] = {0, 0, 0, 0, 0};
-    bool dragging_ = false;
+    bool dragging_ = false, tracked_ = false;
     int startPos_ = 0, grab_ = 0;
 };
 

@@ -44,6 +44,12 @@ bool Window::Activate()
     return true;
 }
 
+QWidget* Window::widget() const
+{
+    auto d = Live(d_);
+    return d ? d->window.data() : nullptr;
+}
+
 View Window::View() const
 {
     return word::View(d_);

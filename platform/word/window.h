@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace word {
 
 enum WdPageFit { wdPageFitNone = 0, wdPageFitFullPage = 1, wdPageFitBestFit = 2, wdPageFitTextFit = 3 };
@@ -78,6 +80,8 @@ public:
     bool Visible() const;
     void Visible(bool v);
     QString Caption() const;
+    // The window on the screen; null until the document has been shown.
+    QWidget* widget() const;
     bool Activate();
     word::View View() const;
     // The selection of the window's document.
