@@ -161,4 +161,20 @@ QString ImportTestBase::paneText(int k) const
                                                                : w->OLE(k)->object().Content().Text();
 }
 
+void ImportTestBase::click(const QString& caption)
+{
+    ClickToolbar(w, caption);
+}
+
+void ImportTestBase::chooseSection(const QString& chapter, const QString& section)
+{
+    forms::Node* c = FindNode(w->tvwC, chapter);
+    ASSERT_TRUE(c);
+    c->Expanded(true);
+    forms::Node* leaf = FindNode(w->tvwC, section, c);
+    ASSERT_TRUE(leaf);
+    leaf->Selected(true);
+    w->tvwC_NodeClick(leaf);
+}
+
 } // namespace mgrtest

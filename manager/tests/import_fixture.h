@@ -31,6 +31,10 @@ protected:
     QString lastShown() const;
     // The text of pane k's document, "" when it holds none.
     QString paneText(int k) const;
+    // A click on the toolbar button of that caption, where the teacher clicks.
+    void click(const QString& caption);
+    // Selects a section of a chapter in the tree, as a click on it does.
+    void chooseSection(const QString& chapter, const QString& section);
     frmMain* w = nullptr;
 
 private:

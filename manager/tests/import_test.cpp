@@ -123,28 +123,6 @@ QByteArray digest(const QString& path)
 
 class ImportTest : public mgrtest::ImportTestBase
 {
-protected:
-    void click(const QString& caption)
-    {
-        for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
-            forms::Button* b = w->tbToolBar->Buttons().Item(i);
-            if (b->Caption() == caption) {
-                QTest::mouseClick(b->widget(), Qt::LeftButton, {}, QPoint(10, 10));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << caption.toStdString();
-    }
-    void chooseSection(const QString& chapter, const QString& section)
-    {
-        forms::Node* c = FindNode(w->tvwC, chapter);
-        ASSERT_TRUE(c);
-        c->Expanded(true);
-        forms::Node* leaf = FindNode(w->tvwC, section, c);
-        ASSERT_TRUE(leaf);
-        leaf->Selected(true);
-        w->tvwC_NodeClick(leaf);
-    }
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace mgrtest {
@@ -245,6 +246,18 @@ forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* u
             return n;
     }
     return nullptr;
+}
+
+void ClickToolbar(frmMain* w, const QString& caption)
+{
+    for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
+        forms::Button* b = w->tbToolBar->Buttons().Item(i);
+        if (b->Caption() == caption) {
+            QTest::mouseClick(b->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
 QStringList ChildTexts(forms::Node* node)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class frmMain;
 namespace forms {
@@ -56,12 +57,23 @@ public:
         return archiverRuns.isEmpty() ? false : archiverRuns.takeFirst();
     }
     void CloSeWord(bool value) override;
+    // Runs once inside the next text clean-up, as something the teacher does while a document
+    // is still being opened.
+    std::function<void()> duringCleanUp;
+    bool DFind(word::Selection* SeleObj, bool bloFind) override
+    {
+        if (auto f = std::exchange(duringCleanUp, nullptr))
+            f();
+        return ForwardingEngine::DFind(SeleObj, bloFind);
+    }
 };
 
 // The first node of the tree with that text, under `under` when one is given.
 forms::Node* FindNode(forms::TreeView* tree, const QString& text, forms::Node* under = nullptr);
 // The texts of a node's children, in order.
 QStringList ChildTexts(forms::Node* node);
+// A real click on the main window's toolbar button with that caption.
+void ClickToolbar(frmMain* w, const QString& caption);
 
 // Runs `during` inside the slide show's loop once `start` has begun it; a show that is still
 // running a while later is ended, so that a failing check cannot hang the run.

@@ -50,14 +50,7 @@ void PaperCommandTest::TearDown()
 
 void PaperCommandTest::clickButton(const QString& caption)
 {
-    for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i) {
-        forms::Button* b = w->tbToolBar->Buttons().Item(i);
-        if (b->Caption() == caption) {
-            QTest::mouseClick(b->widget(), Qt::LeftButton, {}, QPoint(10, 10));
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << caption.toStdString();
+    ClickToolbar(w, caption);
 }
 
 void PaperCommandTest::choose(forms::MenuArray* menu, int index)
