@@ -18,6 +18,8 @@ namespace mgrtest {
 // saves it once through LibreOffice so that it is not only our own writer's output. Gives
 // whether LibreOffice wrote it.
 bool WriteImportPaper(const QString& path, bool throughLibreOffice = true);
+// What LibreOffice prints of a document, as text; empty with a failure when it cannot.
+QString PrintedText(const QString& docx);
 // The paragraphs' texts without their paragraph and end-of-cell marks.
 QStringList Paragraphs(const word::Document& d);
 

@@ -8,11 +8,15 @@
 
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/docx.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -219,6 +223,22 @@ TEST_F(LayoutsTest, OptionsOnOneLineAndEnglishKeepTheirSpaces)
     click("保存");
     EXPECT_TRUE(lastShown().startsWith("分解文档结束啦！")) << lastShown().toStdString();
     EXPECT_EQ(rows("select 题型||':'||答案2 from 文件表 where 编号>30 order by 编号"), "选择题:A|选择题:A");
+
+    // Stored so: another word processor prints the options apart and the English words apart.
+    if (word::FindSoffice().isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    QString printed;
+    for (const QString& id : rows("select 编号 from 文件表 where 编号>30 order by 编号").split('|')) {
+        const QString stored = QFileInfo(bank).dir().filePath("temp1.doc");
+        QFile::remove(stored);
+        Engine()->ReadToFile(id.toInt(), w->AnswerBoxes, nullptr); // true only with an answer document
+        const QString copy = dataPath() + "/试题" + id + ".docx";
+        ASSERT_TRUE(QFile::copy(stored, copy));
+        printed += mgrtest::PrintedText(copy).simplified() + "\n";
+    }
+    EXPECT_TRUE(printed.contains("A. 顾恺之 B. 吴道子 C. 阎立本 D. 张择端")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Which word means 苹果 in English?")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("A. apple B. banana C. orange D. pear")) << printed.toStdString();
 }
 
 TEST_F(LayoutsTest, AMissingTypeStopsTheSplitUntilTheTeacherChoosesOne)
