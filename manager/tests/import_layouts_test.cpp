@@ -264,6 +264,29 @@ TEST_F(LayoutsTest, AMissingTypeStopsTheSplitUntilTheTeacherChoosesOne)
     EXPECT_EQ(one("select count(*) from 题型表"), "2");
 }
 
+TEST_F(LayoutsTest, ANumberWithoutTextIsPassedOverAndAnAnswerStopsAtAHeadingLeftInTheAnswers)
+{
+    // The second heading names its type late: the format leaves it among the answers.
+    import(write("填空.docx", {"一、填空题", "1．", "2．物体做自由落体运动，第1s内下落______m。",
+                               "三、现代文阅读理解题", "3．阅读短文，说说作者的观点。", "参考答案", "1．略",
+                               "2．5", "三、现代文阅读理解题", "3．作者认为要多读书。"}));
+    engine->answers = {false};
+    click("格式");
+    chooseSection(kChapter, kSection);
+    click("分解");
+    EXPECT_TRUE(paneText(1).startsWith("物体做自由落体运动")) << paneText(1).toStdString();
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "第1题没有内容，没有分解。");
+    EXPECT_EQ(paneText(2).trimmed(), "5") << "the answer ends before the heading";
+    engine->answers = {false}; // 理解题 is no type of the bank: its question stays 填空题
+    click("保存");
+    EXPECT_TRUE(paneText(1).startsWith("阅读短文")) << paneText(1).toStdString();
+    EXPECT_EQ(paneText(2).trimmed(), "作者认为要多读书。");
+    click("保存");
+    EXPECT_TRUE(lastShown().startsWith("分解文档结束啦！还有1条答案没有对应的试题"))
+        << lastShown().toStdString();
+    EXPECT_EQ(imported(), 2);
+}
+
 TEST_F(LayoutsTest, AnEmptyPaneIsRefusedBeforeTheBankIsAsked)
 {
     chooseSection(kChapter, kSection);
