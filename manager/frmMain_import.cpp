@@ -68,23 +68,31 @@ bool containsAny(const QString& s, std::initializer_list<const char16_t*> words)
 }
 
 // The first paragraph that opens an answer below a question, when answer marks stand between
-// questions ("参考答案：B" under each one); "" when the answers stand together.
+// questions ("参考答案：B" under each one); "" when the answers stand together. A second answer
+// part, such as "参考答案（第Ⅱ卷）" after the answers of the first, holds no answer of its own.
 QString AnswerUnderQuestion(const word::Document& doc, const QString& marks,
                             const std::function<bool(const QString&)>& numbered)
 {
+    // 0: no mark; 1: a mark alone, as a heading has it; 2: a mark with the answer after it.
     auto opensAnswer = [&marks](QString s) {
         while (!s.isEmpty() && QStringLiteral("【[（(").contains(s[0]))
             s.remove(0, 1);
-        for (int k = 0; k + 4 <= marks.size(); k += 4)
-            if (s.startsWith(marks.mid(k, 4)))
-                return true;
-        return false;
+        for (int k = 0; k + 4 <= marks.size(); k += 4) {
+            if (!s.startsWith(marks.mid(k, 4)))
+                continue;
+            QString rest = s.mid(4);
+            while (!rest.isEmpty() && QStringLiteral("：:，,。 　】]）)").contains(rest[0]))
+                rest.remove(0, 1);
+            return rest.isEmpty() || QStringLiteral("（([【").contains(rest[0]) ? 1 : 2;
+        }
+        return 0;
     };
     bool marked = false, questionSince = false;
+    int between = 0; // marks met after questions that followed a mark
     for (const word::Paragraph& p : doc.Paragraphs().all()) {
         const QString s = vb::Trim(ParagraphText(p));
-        if (opensAnswer(s)) {
-            if (marked && questionSince)
+        if (const int mark = opensAnswer(s)) {
+            if (marked && questionSince && (mark == 2 || ++between >= 2))
                 return s.left(20);
             marked = true;
             questionSince = false;

@@ -168,6 +168,13 @@ TEST_F(LayoutsTest, AnswersUnderEachQuestionAreRefusedAndNothingChanges)
     engine->answers = {false};
     click("格式");
     EXPECT_TRUE(lastShown().contains("找到试题2道，答案2条")) << lastShown().toStdString();
+
+    // Two answer parts after all the questions are answers standing together.
+    import(write("两卷.docx", {"1．下列属于矢量的是（　　）", "A．路程　B．位移", "2．说明位移和路程的区别。",
+                               "参考答案", "1．B", "参考答案（第Ⅱ卷）", "2．位移有方向，路程没有方向。"}));
+    engine->answers = {false};
+    click("格式");
+    EXPECT_TRUE(lastShown().contains("找到试题2道，答案2条")) << lastShown().toStdString();
 }
 
 TEST_F(LayoutsTest, QuestionsInTextBoxesAreNamedAsSuch)
