@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -188,23 +189,36 @@ TEST_F(LayoutsTest, QuestionsInTextBoxesAreNamedAsSuch)
     word::Shape right = doc.Shapes().AddTextbox(1, 300, 80, 240, 400, doc.Paragraphs().Item(1).Range());
     right.TextFrame().TextRange().Text(
         "2．声音在哪里传播得最快（　　）\rA．空气　B．钢铁\r参考答案\r1．A\r2．B");
-    const QString path = dataPath() + "/文本框试卷.docx";
-    ASSERT_TRUE(doc.SaveAs(path));
+    const QString ours = dataPath() + "/文本框试卷.docx";
+    ASSERT_TRUE(doc.SaveAs(ours));
     doc.Close();
+    QStringList papers{ours};
+    // As another word processor writes text boxes, too.
+    QTemporaryDir out;
+    QString theirs, error;
+    if (!word::FindSoffice().isEmpty()) {
+        ASSERT_TRUE(
+            word::ConvertWithSoffice(ours, out.path(), "docx:MS Word 2007 XML", &theirs, &error, 60000))
+            << error.toStdString();
+        papers << theirs;
+    }
 
-    import(path);
-    engine->answers = {false};
-    click("格式");
-    EXPECT_EQ(engine->shown.last().title, "没有找到试题");
-    EXPECT_TRUE(lastShown().contains("文档的试题写在2个文本框中")) << lastShown().toStdString();
-    EXPECT_TRUE(lastShown().contains("移到正文中"));
-    EXPECT_FALSE(lastShown().contains("试题应以“1．”这样的编号开头")) << "the questions are numbered";
-    EXPECT_FALSE(lastShown().contains("答案")) << "no answers counted without a question";
-    EXPECT_TRUE(basCON::ImportDocName.isEmpty());
     chooseSection(kChapter, kSection);
-    click("分解");
-    EXPECT_EQ(lastShown(), "没有打开导入的WORD文档,不能进行格式！");
-    EXPECT_EQ(imported(), 0);
+    for (const QString& path : papers) {
+        SCOPED_TRACE(path.toStdString());
+        import(path);
+        engine->answers = {false};
+        click("格式");
+        EXPECT_EQ(engine->shown.last().title, "没有找到试题");
+        EXPECT_TRUE(lastShown().contains("文档的试题写在2个文本框中")) << lastShown().toStdString();
+        EXPECT_TRUE(lastShown().contains("移到正文中"));
+        EXPECT_FALSE(lastShown().contains("试题应以“1．”这样的编号开头")) << "the questions are numbered";
+        EXPECT_FALSE(lastShown().contains("答案")) << "no answers counted without a question";
+        EXPECT_TRUE(basCON::ImportDocName.isEmpty());
+        click("分解");
+        EXPECT_EQ(lastShown(), "没有打开导入的WORD文档,不能进行格式！");
+        EXPECT_EQ(imported(), 0);
+    }
 }
 
 TEST_F(LayoutsTest, OptionsOnOneLineAndEnglishKeepTheirSpaces)
