@@ -23,6 +23,20 @@ bool isCjk(QChar c)
            (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF) || c.isSurrogate();
 }
 
+// Latin letters and digits, full width too: words and numbers that a space keeps apart.
+bool isLatinOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x80 && c.isLetterOrNumber()) || (u >= 0xFF10 && u <= 0xFF19) ||
+           (u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A);
+}
+
+// Chinese text: what is written without spaces between its characters.
+bool isChinese(QChar c)
+{
+    return isCjk(c) && !isLatinOrDigit(c);
+}
+
 // The blank of an answer bracket, （    ）, is where the student writes.
 bool isAnswerBlank(QChar left, QChar right)
 {
@@ -94,7 +108,12 @@ void whiteSpaceEdits(std::vector<Edit>& edits, const std::vector<Char>& chars)
             --a;
         const bool atEnd = a == 0 || b == chars.size();
         const QChar left = atEnd ? QChar() : chars[a - 1].c, right = atEnd ? QChar() : chars[b].c;
-        if (atEnd || (!isAnswerBlank(left, right) && (isCjk(left) || isCjk(right)))) {
+        // An option label ("B." "B．" "B、") keeps its text at a distance as a letter does.
+        const bool label = !atEnd && QStringLiteral(".．、").contains(left) && a >= 2 &&
+                           isLatinOrDigit(chars[a - 2].c) && !chars[a - 2].c.isDigit() &&
+                           (a == 2 || !isLatinOrDigit(chars[a - 3].c));
+        const bool apart = isLatinOrDigit(left) || isLatinOrDigit(right) || label;
+        if (atEnd || (!isAnswerBlank(left, right) && !apart && (isChinese(left) || isChinese(right)))) {
             deleteChars(edits, chars, a, b);
         } else if (!isAnswerBlank(left, right) && (b - a > 1 || chars[a].c == u'\t')) {
             deleteChars(edits, chars, a + 1, b);
@@ -104,8 +123,9 @@ void whiteSpaceEdits(std::vector<Edit>& edits, const std::vector<Char>& chars)
     }
 }
 
-// White space goes where it only spaces out Chinese text or ends a paragraph; between Latin
-// letters, digits and signs, as in English words and formulas, one space stays.
+// White space goes where it only spaces out Chinese text or ends a paragraph; where a Latin
+// letter, a digit or an option label meets other text, as in English words, formulas and
+// options written on one line, one space stays.
 void tidyWhiteSpace(const word::Document& doc, int start, int end)
 {
     if (end <= start)

@@ -22,6 +22,8 @@ word::DocumentPane* documentPane(QObject* o)
 
 constexpr int kListNum = 90; // wdFieldListNum
 const QString kRefused = QStringLiteral(",因此不能保存！");
+// The shortest piece of a search key that tells one question from others.
+constexpr int kShortestPiece = 5;
 
 int listNumFields(const word::Document& doc)
 {
@@ -108,8 +110,14 @@ QString clsRegEx::SaveToMdb(TestAnArray& m_TestAObj, QObject* OLE1, QObject* OLE
         // Keys stored before dropped the first two characters: a piece from the third character
         // on is inside those and inside keys stored now.
         const QString part = vb::Mid(key, 3, key.size() / 2);
-        const QString criterion = "检录 Like " + sql::containing(part);
-        if (ListVObj_) {
+        // A short piece stands inside nearly every question: a short text is compared whole,
+        // an empty one with nothing.
+        const QString tail = vb::Mid(key, 3);
+        const QString criterion = part.size() >= kShortestPiece ? "检录 Like " + sql::containing(part)
+                                  : tail.isEmpty()
+                                      ? "检录=" + sql::text(key)
+                                      : "检录 in (" + sql::text(key) + "," + sql::text(tail) + ")";
+        if (ListVObj_ && !key.isEmpty()) {
             forms::ListViewItems& items = ListVObj_->ListItems();
             items.Clear();
             ado::Recordset similar;

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "platform/word/tables.h"
 
+#include <algorithm>
+
 namespace basWGeShi {
 
 namespace {
@@ -65,6 +67,24 @@ QString rewritten(const QString& u)
 bool IsDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+}
+
+bool IsTypeHeading(const QString& s, const QString& seps)
+{
+    return s.size() > 2 && QStringLiteral("一二三四五六七八九十").contains(s[0]) && seps.contains(s[1]) &&
+           s.indexOf(u'题', 2) > 0;
+}
+
+bool IsBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c == QChar(7); });
+}
+
+QString HeadingType(const QString& s)
+{
+    const int ti = static_cast<int>(s.indexOf(u'题'));
+    const int from = std::max(0, ti - 2);
+    return ti < 0 ? QString() : s.mid(from, ti - from + 1);
 }
 
 int DigitRun(const QString& s, int from)

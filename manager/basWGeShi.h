@@ -17,6 +17,13 @@ QString NumberText(const QString& digits);
 QChar ChoiceLetter(QChar c);
 // The text of a paragraph without its paragraph and end-of-cell marks.
 QString ParagraphText(const word::Paragraph& p);
+// A type heading: "一" to "十", a separator of `seps`, and 题 somewhere ("二、判断题",
+// "一、选择题（每小题3分）"), with or without points.
+bool IsTypeHeading(const QString& s, const QString& seps);
+// The type a heading names: the three characters that end with its first 题 ("判断题").
+QString HeadingType(const QString& s);
+// Text with nothing to read: blanks, paragraph and cell marks only (an object is something).
+bool IsBlank(const QString& text);
 // The 1-based index of the paragraph that holds position `pos`; 0 when none does.
 int ParagraphIndexAt(const word::Document& doc, int pos);
 

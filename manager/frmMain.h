@@ -112,16 +112,25 @@ public:
     // The toolbar's commands by button caption and the button menus' by entry text; later
     // commands add themselves here.
     QHash<QString, std::function<void()>> ToolbarCommands, ButtonMenuCommands;
+    // The import step that runs now ("" when none) and the steps clicked meanwhile, in order.
+    QString ImportStepRunning;
+    QStringList ImportStepsWaiting;
 
     // Document commands: the import (open, format, split), the question commands, the pane menu.
     void ImportDocument();
     void FormatDocument();
-    void SplitDocument(bool guards = true);
+    // `skipped`: empty questions passed over before this one.
+    void SplitDocument(bool guards = true, int skipped = 0);
     void SwitchWizard();
     void DeleteQuestions();
     void SaveQuestion();
     void CleanPane();
     void InsertEquation();
+    // A type heading of the import sets the type and ability; a type the list lacks is chosen
+    // or added by the teacher. False when the teacher stops the split.
+    bool HeadingSetsType(const QString& heading);
+    // Adds the type of an entry "判断题-识记" (type, default ability) to the list, saying why not.
+    bool AddType(const QString& entry, const QString& title);
     // Closes the import's work copy without saving and removes it; the chosen file stays.
     void CloseImport();
     // The work copy as Word holds it; null when none is open.

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+
 using basWGeShi::DigitRun;
 using basWGeShi::IsDigit;
 using basWGeShi::NumberText;
@@ -62,6 +65,42 @@ bool containsAny(const QString& s, std::initializer_list<const char16_t*> words)
         if (s.contains(QString::fromUtf16(w)))
             return true;
     return false;
+}
+
+// The first paragraph that opens an answer below a question, when answer marks stand between
+// questions ("参考答案：B" under each one); "" when the answers stand together. A second answer
+// part, such as "参考答案（第Ⅱ卷）" after the answers of the first, holds no answer of its own.
+QString AnswerUnderQuestion(const word::Document& doc, const QString& marks,
+                            const std::function<bool(const QString&)>& numbered)
+{
+    // 0: no mark; 1: a mark alone, as a heading has it; 2: a mark with the answer after it.
+    auto opensAnswer = [&marks](QString s) {
+        while (!s.isEmpty() && QStringLiteral("【[（(").contains(s[0]))
+            s.remove(0, 1);
+        for (int k = 0; k + 4 <= marks.size(); k += 4) {
+            if (!s.startsWith(marks.mid(k, 4)))
+                continue;
+            QString rest = s.mid(4);
+            while (!rest.isEmpty() && QStringLiteral("：:，,。 　】]）)").contains(rest[0]))
+                rest.remove(0, 1);
+            return rest.isEmpty() || QStringLiteral("（([【").contains(rest[0]) ? 1 : 2;
+        }
+        return 0;
+    };
+    bool marked = false, questionSince = false;
+    int between = 0; // marks met after questions that followed a mark
+    for (const word::Paragraph& p : doc.Paragraphs().all()) {
+        const QString s = vb::Trim(ParagraphText(p));
+        if (const int mark = opensAnswer(s)) {
+            if (marked && questionSince && (mark == 2 || ++between >= 2))
+                return s.left(20);
+            marked = true;
+            questionSince = false;
+        } else if (marked && numbered(s)) {
+            questionSince = true;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -164,7 +203,28 @@ void frmMain::FormatDocument()
     const QString seps =
         e->ReadIni(QStringLiteral("自动拖放"), QStringLiteral("文档分离符"), basCON::IniPath);
     auto isSep = [&seps](QChar c) { return !c.isNull() && seps.contains(c); };
+    auto numberedText = [&isSep](const QString& s) {
+        const int d = DigitRun(s);
+        return d >= 1 && isSep(at(s, d));
+    };
+    const int pieces = static_cast<int>(vb::CInt(marks.size() / 4.0));
     word::Selection sel = basCON::WordApp->Selection();
+
+    // Answers written under each question ("参考答案：B" after each one) cannot be paired with
+    // their questions: nothing is changed, and the teacher is told how the answers must stand.
+    if (const QString under = AnswerUnderQuestion(doc, marks.left(pieces * 4), numberedText);
+        !under.isEmpty()) {
+        munTestIn->Item(0)->Checked(false);
+        e->msGBoxXP(
+            QStringLiteral("文档中的答案写在各题的下面（如“") + under +
+                QStringLiteral("”），这样不能分解：全部答案要集中放在全部试题的后面，"
+                               "以一个答案标志（如“") +
+                marks.left(4) +
+                QStringLiteral("”）开头，每条答案以题号开头（如“1．B”）。\n请在WORD中把答案移到试题的后面，"
+                               "再点击格式。文档没有改动，没有导入任何试题。"),
+            1, false, QStringLiteral("答案没有集中在试题后面"));
+        return;
+    }
 
     if (munTestIn->Item(8)->Checked())
         e->picShape(&doc, true);
@@ -247,7 +307,6 @@ void frmMain::FormatDocument()
     }
 
     // The paragraph pass.
-    const int pieces = static_cast<int>(vb::CInt(marks.size() / 4.0));
     bool answerPart = false, questionSeen = false;
     int body = 0;
     QStringList deleted;
@@ -326,7 +385,7 @@ void frmMain::FormatDocument()
         }
 
         const int d = DigitRun(s);
-        const bool numbered = !inTable && !empty && d >= 1 && isSep(at(s, d));
+        const bool numbered = !inTable && !empty && numberedText(s);
         if (numbered || s.startsWith(QStringLiteral("#&")))
             questionSeen = true;
         // Header lines of the paper: only before the first question.
@@ -348,13 +407,11 @@ void frmMain::FormatDocument()
             remove(QString());
             continue;
         }
-        // Headings of the answer part (those of the question part set the type when splitting).
+        // Headings of the answer part, with or without points (those of the question part set
+        // the type when splitting): an answer never ends with the next part's heading.
         if (answerPart) {
             const int ti = s.indexOf(u'题') + 1;
-            if (ti >= 3 && ti <= 7 && QStringLiteral("一二三四五六七八九").contains(at(s, 0)) &&
-                isSep(at(s, 1)) &&
-                ((s.contains('(') && s.contains(')')) || (s.contains(u'（') && s.contains(u'）'))) &&
-                s.contains(u'分')) {
+            if (ti >= 3 && ti <= 7 && basWGeShi::IsTypeHeading(s, seps)) {
                 remove(s);
                 continue;
             }
@@ -400,13 +457,31 @@ void frmMain::FormatDocument()
         if (markerNumber(s, nullptr, &composite) && !composite)
             ++(boundary ? answers : questions);
     }
-    // The box is small: counts there, the deleted lines in the status bar and its tip.
+    // Numbered text in text boxes is outside the body, where nothing is split.
+    int boxes = 0;
+    for (const word::Shape& shape : doc.Shapes().all()) {
+        if (shape.Type() != word::msoTextBox)
+            continue;
+        const QStringList lines = shape.TextFrame().TextRange().Text().split('\r');
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&numberedText](const QString& l) { return numberedText(vb::Trim(l)); }))
+            ++boxes;
+    }
+    // The box is small: counts there, the deleted lines in the status bar and its tip. Without
+    // a question there is nothing to answer: answers are not counted then.
     QString report = QStringLiteral("格式结束：找到试题") + QString::number(questions) + QStringLiteral("道");
     if (composites > 0)
         report += QStringLiteral("（组合试题") + QString::number(composites) + QStringLiteral("组）");
-    report += QStringLiteral("，答案") + QString::number(answers) + QStringLiteral("条。");
-    if (!answerPart)
-        report += QStringLiteral("没有找到答案标志，试题将没有答案。");
+    if (questions > 0) {
+        report += QStringLiteral("，答案") + QString::number(answers) + QStringLiteral("条。");
+        if (!answerPart)
+            report += QStringLiteral("没有找到答案标志，试题将没有答案。");
+    } else {
+        report += QStringLiteral("。");
+    }
+    if (boxes > 0 && questions > 0)
+        report += QStringLiteral("另有") + QString::number(boxes) +
+                  QStringLiteral("个文本框中的试题不在正文中，没有分解。");
     if (!deleted.isEmpty()) {
         report +=
             QStringLiteral("删除标题行") + QString::number(deleted.size()) + QStringLiteral("行，见状态栏。");
@@ -415,10 +490,15 @@ void frmMain::FormatDocument()
             p->ToolTipText(QStringLiteral("删除的标题行：\n") + deleted.join('\n'));
     }
     if (questions == 0) {
-        e->msGBoxXP(report +
-                        QStringLiteral(
-                            "\n文档中没有可以分解的试题（试题应以“1．”这样的编号开头），没有导入任何试题。"),
-                    1, false, QStringLiteral("没有找到试题"));
+        e->msGBoxXP(
+            report + (boxes > 0 ? QStringLiteral("\n文档的试题写在") + QString::number(boxes) +
+                                      QStringLiteral(
+                                          "个文本框中，导入只分解文档正文中的文字。请在WORD中把文本框中的"
+                                          "文字移到正文中（剪切文本框的文字，粘贴到正文，再删除文本框），"
+                                          "再导入。没有导入任何试题。")
+                                : QStringLiteral("\n文档中没有可以分解的试题（试题应以“1．”这样的编号开头），"
+                                                 "没有导入任何试题。")),
+            1, false, QStringLiteral("没有找到试题"));
         CloseImport();
         return;
     }

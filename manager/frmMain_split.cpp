@@ -32,6 +32,18 @@ int findMarker(const QString& body, const QString& text, int from)
     return text.isEmpty() ? -1 : static_cast<int>(body.indexOf(text, from));
 }
 
+// Where the first paragraph of [from, to) that is a type heading begins; `to` when none is.
+int headingIn(const QString& body, int from, int to, const QString& seps)
+{
+    for (int p = body.indexOf('\r', from); p >= 0 && p + 1 < to; p = body.indexOf('\r', p + 1)) {
+        const int end = body.indexOf('\r', p + 1);
+        if (basWGeShi::IsTypeHeading(
+                vb::Trim(body.mid(p + 1, (end < 0 ? to : std::min<int>(end, to)) - p - 1)), seps))
+            return p + 1;
+    }
+    return to;
+}
+
 // The Word document a pane shows after it was given a fresh blank page.
 word::Document freshPane(word::DocumentPane* pane)
 {
@@ -70,7 +82,52 @@ void numberSubQuestions(word::Document doc, int first, int last)
 
 } // namespace
 
-void frmMain::SplitDocument(bool guards)
+bool frmMain::HeadingSetsType(const QString& heading)
+{
+    auto& e = Engine();
+    const QString T = basWGeShi::HeadingType(heading);
+    forms::ListItem* item = TxList->FindItem(T, forms::lvwText, 1, forms::lvwPartial);
+    if (!item) {
+        const QString now = ComboAdd(0)->Text();
+        const QString keep = now.isEmpty()
+                                 ? QStringLiteral("它下面的试题将没有题型")
+                                 : QStringLiteral("它下面的试题仍作为《") + now + QStringLiteral("》");
+        if (!e->msGBoxXP(
+                QStringLiteral("题库的题型中没有标题“") + heading + QStringLiteral("”的题型《") + T +
+                    QStringLiteral(
+                        "》。\n若要更改题型请选择《确定》，选择或添加题型；不更改请选择《退出》继续，") +
+                    keep + QStringLiteral("分解！"),
+                2, true, QStringLiteral("根据分析,题型需要更改吗？"))) {
+            setPanel(
+                2, QStringLiteral("标题“") + heading + QStringLiteral("”下的试题") +
+                       (now.isEmpty() ? QStringLiteral("没有题型") : QStringLiteral("作为《") + now + "》"));
+            return true;
+        }
+        QString ability = ComboAdd(1)->Text();
+        if (ability.isEmpty() && ztList->ListItems().Count() > 0)
+            ability = ztList->ListItems().Item(1)->Text();
+        const QString title = QStringLiteral("选择或添加题型");
+        const QString entry =
+            vb::Trim(e->InputBoxXP(QStringLiteral("请输入这一部分试题的题型和能力默认值（如“") + T + "-" +
+                                       ability + QStringLiteral("”）；题型列表中没有的题型将被添加！"),
+                                   title, T + "-" + ability, true));
+        item = entry.size() >= 3 ? TxList->FindItem(entry.left(3), forms::lvwText, 1, forms::lvwPartial)
+                                 : nullptr;
+        if (!item && !entry.isEmpty() && AddType(entry, title))
+            item = TxList->FindItem(entry.left(3), forms::lvwText, 1, forms::lvwPartial);
+        if (!item) {
+            setPanel(2, QStringLiteral("没有分解：标题“") + heading +
+                            QStringLiteral("”的题型还没有选择，请再点击分解！"));
+            return false;
+        }
+    }
+    ComboAdd(0)->Text(item->Text());
+    ComboAdd(1)->Text(item->SubItems(4));
+    setPanel(3, ComboAdd(0)->Text() + "@" + ComboAdd(1)->Text());
+    return true;
+}
+
+void frmMain::SplitDocument(bool guards, int skipped)
 {
     auto& e = Engine();
     if (!e)
@@ -136,23 +193,13 @@ void frmMain::SplitDocument(bool guards)
             dash = s.startsWith(QStringLiteral("#&"))
                        ? vb::InStr(s.left(s.indexOf('@') + 1), QStringLiteral("-"))
                        : 0;
-        // Type headings.
-        if (QStringLiteral("一二三四五六七八九十").contains(s.left(1)) && s.size() > 1 &&
-            seps.contains(s[1]) && s.contains(u'题')) {
-            const int ti = s.indexOf(u'题');
-            const QString T = s.mid(std::max(0, ti - 2), ti - std::max(0, ti - 2) + 1);
-            if (n == 0 && (e->FindFirstTx(T) || s.indexOf(u'分', 1) > 0)) {
-                forms::ListItem* item = TxList->FindItem(T, forms::lvwText, 1, forms::lvwPartial);
-                if (!item) {
-                    if (e->msGBoxXP(QStringLiteral("若要更改题型请选择《确定》，不更改请选择《退出》继续！"),
-                                    2, true, QStringLiteral("根据分析,题型需要更改吗？"))) {
-                        stop = true;
-                        break;
-                    }
-                } else {
-                    ComboAdd(0)->Text(item->Text());
-                    ComboAdd(1)->Text(item->SubItems(4));
-                    setPanel(3, ComboAdd(0)->Text() + "@" + ComboAdd(1)->Text());
+        // Type headings, with or without points: a heading is never a question. One met after
+        // the question's start ends the question.
+        if (basWGeShi::IsTypeHeading(s, seps)) {
+            if (n == 0) {
+                if (!HeadingSetsType(s)) {
+                    stop = true;
+                    break;
                 }
                 p.Range().Delete();
                 if (const int now = doc.Paragraphs().Count(); now >= count)
@@ -198,6 +245,14 @@ void frmMain::SplitDocument(bool guards)
             int q1 = entry.size() > 1 && !entry[1].isEmpty() ? findMarker(body, entry[1], q0) : -1;
             if (q1 < 0)
                 q1 = doc.Content().End() - 1;
+            // A number with nothing after it is no question: it goes, and the next one is taken.
+            if (basWGeShi::IsBlank(body.mid(q0, q1 - q0)) && skipped < 100) {
+                doc.Range(q0, q1).Delete();
+                setPanel(2, QStringLiteral("第") + entry[0].mid(2, entry[0].size() - 3) +
+                                QStringLiteral("题没有内容，没有分解。"));
+                SplitDocument(false, skipped + 1);
+                return;
+            }
             moveIntoPane(doc, q0, q1, OLE(1));
             body.remove(q0, q1 - q0);
         }
@@ -214,6 +269,8 @@ void frmMain::SplitDocument(bool guards)
                 int a1 = body.indexOf(QStringLiteral("#&"), a0);
                 if (a1 < 0)
                     a1 = doc.Content().End() - 1;
+                // An answer ends before a heading that follows it.
+                a1 = headingIn(body, a0, a1, seps);
                 const QString answer = vb::Trim(doc.Range(a0, a1).Text().remove('\r'));
                 if (firstVolume) {
                     QString t = answer;

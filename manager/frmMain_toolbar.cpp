@@ -1,6 +1,7 @@
 // The main toolbar: commands chosen by the clicked button's caption, the button menus by their
 // entries' texts, and the question commands 导出, 删除, 保存, 整理 and 公式.
 #include "manager/basCON.h"
+#include "manager/basWGeShi.h"
 #include "manager/frmMain.h"
 
 #include "engine/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/word/view.h"
 
 #include <QApplication>
+#include <QTimer>
 
 void frmMain::tbToolBar_ButtonClick(forms::Button* button)
 {
@@ -30,9 +32,38 @@ void frmMain::tbToolBar_ButtonClick(forms::Button* button)
             {QStringLiteral("退出"), [this] { mnuFile_Click(15); }},
         };
     }
-    const auto command = ToolbarCommands.constFind(button->Caption());
-    if (command != ToolbarCommands.constEnd() && *command)
+    const QString caption = button->Caption();
+    const auto command = ToolbarCommands.constFind(caption);
+    if (command == ToolbarCommands.constEnd() || !*command)
+        return;
+    // The import's steps follow one another: a click on one of them that arrives while another
+    // still runs (Word's window may take it while the document opens) waits for it and then runs.
+    static const QStringList steps{QStringLiteral("导入"), QStringLiteral("格式"), QStringLiteral("分解"),
+                                   QStringLiteral("保存")};
+    if (!steps.contains(caption)) {
         (*command)();
+        return;
+    }
+    if (!ImportStepRunning.isEmpty()) {
+        if (!ImportStepsWaiting.contains(caption))
+            ImportStepsWaiting << caption;
+        setPanel(2, QStringLiteral("请稍等，《") + ImportStepRunning + QStringLiteral("》还没有结束，《") +
+                        caption + QStringLiteral("》随后进行！"));
+        return;
+    }
+    ImportStepRunning = caption;
+    (*command)();
+    ImportStepRunning.clear();
+    if (!ImportStepsWaiting.isEmpty()) {
+        const QString next = ImportStepsWaiting.takeFirst();
+        QTimer::singleShot(0, this, [this, next] {
+            for (int i = 1; i <= tbToolBar->Buttons().Count(); ++i)
+                if (forms::Button* b = tbToolBar->Buttons().Item(i); b && b->Caption() == next) {
+                    tbToolBar_ButtonClick(b);
+                    return;
+                }
+        });
+    }
 }
 
 void frmMain::tbToolBar_ButtonMenuClick(forms::ButtonMenu* menu)
@@ -140,6 +171,11 @@ void frmMain::SaveQuestion()
     }
     if (const int k = ActivePane())
         OLE(k)->Close();
+    // A pane that holds an empty document is as empty as one that holds none.
+    if (basWGeShi::IsBlank(OLE(1)->object().Content().Text())) {
+        e->msGBoxXP(QStringLiteral("试题内容为空,不能保存！"), 1, false, QString());
+        return;
+    }
     if (tvwC->Checkboxes() && CurrentQuestionNo != 0) {
         e->msGBoxXP(QStringLiteral("情况不明,不能保存！！"), 1, false, QString());
         return;

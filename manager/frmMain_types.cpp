@@ -41,6 +41,33 @@ QString partOne(const QString& shown)
 
 } // namespace
 
+bool frmMain::AddType(const QString& entry, const QString& title)
+{
+    auto& e = Engine();
+    if (!e)
+        return false;
+    if (entry.size() != 6 || entry.indexOf('-') != 3 || entry[2] != QChar(u'题')) {
+        e->msGBoxXP(QStringLiteral("不能添加此次输入的题型，请重新输入！"), 1, false, title);
+        return false;
+    }
+    const QString T = entry.left(3), A = entry.right(2);
+    if (listHas(TxList, T)) {
+        e->msGBoxXP(QStringLiteral("题库中存在题型为：《") + T + QStringLiteral("》请重新输入！"), 1, false,
+                    QString());
+        return false;
+    }
+    if (!listHas(ztList, A)) {
+        e->msGBoxXP(QStringLiteral("题库中没有对应的能力：") + A + QStringLiteral("请重新输入！"), 1, false,
+                    QString());
+        return false;
+    }
+    if (!RunInTransaction({QStringLiteral("Insert into 题型表(题型,第一卷,默认) Values(") + sql::text(T) +
+                           ",'0'," + sql::text(A) + ")"}))
+        return false;
+    RefillTypes();
+    return true;
+}
+
 void frmMain::RefillTypes()
 {
     if (auto& e = Engine())
@@ -81,26 +108,8 @@ void frmMain::mnuTools_Click(int Index)
     if (caption == QStringLiteral("新建题型")) {
         const QString E = S ? S->Text() + "-" + S->SubItems(4) : QString("-");
         const QString title = QStringLiteral("添加题型和能力默认值输入方法是：") + E;
-        const QString answer =
-            e->InputBoxXP(QStringLiteral("请输入三个字的题型和对应的能力默认值！"), title, E, true);
-        if (answer.size() != 6 || answer.indexOf('-') != 3 || answer[2] != QChar(u'题')) {
-            e->msGBoxXP(QStringLiteral("不能添加此次输入的题型，请重新输入！"), 1, false, title);
-            return;
-        }
-        const QString T = answer.left(3), A = answer.right(2);
-        if (listHas(TxList, T)) {
-            e->msGBoxXP(QStringLiteral("题库中存在题型为：《") + T + QStringLiteral("》请重新输入！"), 1,
-                        false, QString());
-            return;
-        }
-        if (!listHas(ztList, A)) {
-            e->msGBoxXP(QStringLiteral("题库中没有对应的能力：") + A + QStringLiteral("请重新输入！"), 1,
-                        false, QString());
-            return;
-        }
-        if (RunInTransaction({QStringLiteral("Insert into 题型表(题型,第一卷,默认) Values(") + sql::text(T) +
-                              ",'0'," + sql::text(A) + ")"}))
-            RefillTypes();
+        AddType(e->InputBoxXP(QStringLiteral("请输入三个字的题型和对应的能力默认值！"), title, E, true),
+                title);
         return;
     }
     if (caption == QStringLiteral("编辑题型")) {

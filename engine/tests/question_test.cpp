@@ -298,6 +298,38 @@ TEST_F(QuestionTest, SimilarQuestionsAreListedAndTheUserDecides)
     EXPECT_EQ(rows("select count(*) from 文件表"), QStringList{"2"});
 }
 
+TEST_F(QuestionTest, AShortTextIsComparedWholeAndIsSimilarToNothingElse)
+{
+    // A bank of questions whose keys hold every short piece of the texts below.
+    for (int i = 1; i <= 6; ++i)
+        exec(QString("Insert into 文件表(章节,题型,能力,检录) "
+                     "Values('长度','填空题','理解','第%1题综合探究题和判断题')")
+                 .arg(i));
+    panels("长度", "填空题@理解");
+    auto a = pane({"答案：略去的解答过程较长"});
+    setBoxes({""});
+    const struct
+    {
+        const char* what;
+        QStringList text;
+    } cases[] = {{"a cut heading", {"究题"}}, {"one word", {"判断题"}}, {"only blanks", {"  "}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto q = pane(c.text);
+        forms::script::Reset();
+        EXPECT_EQ(engine->SaveToMdb(boxes, q.get(), a.get(), &bar, false, 0), "");
+        EXPECT_TRUE(forms::script::History().isEmpty()) << forms::script::Last().title.toStdString();
+        EXPECT_EQ(list.ListItems().Count(), 1) << "only the saved question is listed";
+    }
+    // The same short text again is still caught as a copy.
+    auto again = pane({"究题"});
+    forms::script::Reset();
+    forms::script::QueueExit();
+    EXPECT_EQ(engine->SaveToMdb(boxes, again.get(), a.get(), &bar, false, 0), "QBD");
+    EXPECT_EQ(forms::script::Last().title, "查询到相似或相同试题在列表框当中！");
+    EXPECT_EQ(list.ListItems().Count(), 1);
+}
+
 TEST_F(QuestionTest, DecisionTableSetsAnswersOrRefuses)
 {
     struct Case

@@ -81,7 +81,11 @@ TEST_F(WordToolsTest, WhiteSpaceGoesFromChineseTextAndParagraphEndsAndStaysOnceB
         {"  两端的空白  ", "两端的空白"},
         {"The  sum of\t3 and 4 is 7.", "The sum of 3 and 4 is 7."},
         {"Tom is a boy. He likes football.", "Tom is a boy. He likes football."},
-        {"F = m a，其中 m 是质量", "F = m a，其中m是质量"},
+        {"F = m a，其中 m 是质量", "F = m a，其中 m 是质量"},
+        {"A. 顾恺之       B. 吴道子", "A. 顾恺之 B. 吴道子"}, // options on one line
+        {"A． 顾恺之\tB、 吴道子　C．阎立本", "A． 顾恺之 B、 吴道子　C．阎立本"},
+        {"apple  苹果 banana 香蕉", "apple 苹果 banana 香蕉"},
+        {"1． 下列 说法，正确 的是", "1．下列说法，正确的是"},
         {"v  =  3   m/s。", "v = 3 m/s。"},
         {"x\u00A0+\u00A0y", "x\u00A0+\u00A0y"},
         {"下列说法正确的是（    ）", "下列说法正确的是（    ）"},
@@ -437,7 +441,7 @@ TEST_F(WordToolsTest, ComposedPaperReadsRightInAnotherWordProcessor)
     // What our own view shows: the numerals, the numbers, no markers.
     paper.ActiveWindow().View().ShowHiddenText(false);
     const QStringList ours = texts(paper).filter(QRegularExpression("."));
-    const QRegularExpression item(QStringLiteral("^(\\d)\\.物体受到[34] N的力（    ）$"));
+    const QRegularExpression item(QStringLiteral("^(\\d)\\.物体受到 [34] N 的力（    ）$"));
     ASSERT_EQ(ours.size(), 9) << ours.join('\n').toStdString();
     EXPECT_EQ(ours.mid(0, 3),
               (QStringList{"单元测验", "班级    姓名", "一、选择题，2小题，每小题3分，共计6分。"}));

@@ -173,7 +173,9 @@ TEST_F(FaultsTest, DocumentsWithoutQuestionsEndWithAMessageAndNoWorkCopy)
         const char* says;
     } cases[] = {
         {"no questions", "物理学习心得\r要多做实验", "找到试题0道"},
-        {"only answers", "参考答案\r1．A\r2．B", "答案2条"},
+        {"only answers", "参考答案\r1．A\r2．B", "找到试题0道。"},
+        {"numbered explanations", "【题目】下列说法正确的是\r参考答案：B\r【解析】\r1．甲错误\r2．乙正确",
+         "找到试题0道。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +183,7 @@ TEST_F(FaultsTest, DocumentsWithoutQuestionsEndWithAMessageAndNoWorkCopy)
         imported(QString::fromUtf8(c.text));
         EXPECT_TRUE(lastShown().contains(QString::fromUtf8(c.says))) << lastShown().toStdString();
         EXPECT_TRUE(lastShown().contains("没有导入任何试题"));
+        EXPECT_FALSE(lastShown().contains("答案")) << "no answers counted without a question";
         EXPECT_TRUE(basCON::ImportDocName.isEmpty());
         EXPECT_FALSE(w->munTestIn->Item(0)->Checked()) << "a format that found nothing is not done";
         EXPECT_EQ(workFolders(), before);

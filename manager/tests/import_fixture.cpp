@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace mgrtest {
@@ -55,6 +57,25 @@ QStringList Paragraphs(const word::Document& d)
         out << t;
     }
     return out;
+}
+
+// What LibreOffice prints of a document, as text; empty with a failure when it cannot.
+QString PrintedText(const QString& docx)
+{
+    QTemporaryDir out;
+    QString pdf, error;
+    if (!word::ConvertWithSoffice(docx, out.path(), "pdf", &pdf, &error, 120000)) {
+        ADD_FAILURE() << error.toStdString();
+        return {};
+    }
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "pdftotext did not finish";
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool WriteImportPaper(const QString& path, bool throughLibreOffice)
@@ -170,6 +191,22 @@ QString ImportTestBase::paneText(int k) const
 {
     return w->OLE(k)->OLEType() == word::DocumentPane::OLENone ? QString()
                                                                : w->OLE(k)->object().Content().Text();
+}
+
+void ImportTestBase::click(const QString& caption)
+{
+    ClickToolbarButton(w, caption);
+}
+
+void ImportTestBase::chooseSection(const QString& chapter, const QString& section)
+{
+    forms::Node* c = FindNode(w->tvwC, chapter);
+    ASSERT_TRUE(c);
+    c->Expanded(true);
+    forms::Node* leaf = FindNode(w->tvwC, section, c);
+    ASSERT_TRUE(leaf);
+    leaf->Selected(true);
+    w->tvwC_NodeClick(leaf);
 }
 
 } // namespace mgrtest

@@ -18,6 +18,8 @@ namespace mgrtest {
 // saves it once through LibreOffice so that it is not only our own writer's output. Gives
 // whether LibreOffice wrote it.
 bool WriteImportPaper(const QString& path, bool throughLibreOffice = true);
+// What LibreOffice prints of a document, as text; empty with a failure when it cannot.
+QString PrintedText(const QString& docx);
 // The paragraphs' texts without their paragraph and end-of-cell marks.
 QStringList Paragraphs(const word::Document& d);
 
@@ -33,6 +35,10 @@ protected:
     QString paneText(int k) const;
     // data/<name>, a document of the paragraphs in `text` (separated by "\r").
     QString write(const QString& name, const QString& text);
+    // A click on the toolbar button of that caption, where the teacher clicks.
+    void click(const QString& caption);
+    // Selects a section of a chapter in the tree, as a click on it does.
+    void chooseSection(const QString& chapter, const QString& section);
     frmMain* w = nullptr;
 
 private:

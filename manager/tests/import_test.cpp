@@ -95,25 +95,6 @@ QByteArray StyledPaper()
     return out;
 }
 
-// What LibreOffice prints of a document, as text; empty with a failure when it cannot.
-QString PrintedText(const QString& docx)
-{
-    QTemporaryDir out;
-    QString pdf, error;
-    if (!word::ConvertWithSoffice(docx, out.path(), "pdf", &pdf, &error, 120000)) {
-        ADD_FAILURE() << error.toStdString();
-        return {};
-    }
-    QProcess p;
-    p.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "pdftotext did not finish";
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QByteArray digest(const QString& path)
 {
     QFile f(path);
@@ -123,18 +104,6 @@ QByteArray digest(const QString& path)
 
 class ImportTest : public mgrtest::ImportTestBase
 {
-protected:
-    void click(const QString& caption) { mgrtest::ClickToolbarButton(w, caption); }
-    void chooseSection(const QString& chapter, const QString& section)
-    {
-        forms::Node* c = FindNode(w->tvwC, chapter);
-        ASSERT_TRUE(c);
-        c->Expanded(true);
-        forms::Node* leaf = FindNode(w->tvwC, section, c);
-        ASSERT_TRUE(leaf);
-        leaf->Selected(true);
-        w->tvwC_NodeClick(leaf);
-    }
 };
 
 } // namespace
@@ -247,7 +216,7 @@ TEST_F(ImportTest, QuestionsOfAStyledPaperPrintInLibreOfficeAsTheyWereWritten)
         wordtest::ExpectSelfContainedFile(stored);
         const QString copy = dataPath() + "/试题" + id + ".docx";
         ASSERT_TRUE(QFile::copy(stored, copy));
-        const QString printed = PrintedText(copy);
+        const QString printed = mgrtest::PrintedText(copy);
         EXPECT_TRUE(printed.contains("（")) << printed.toStdString();
         EXPECT_FALSE(printed.contains('X')) << printed.toStdString();
         e->WordTest("选择题", "选择题", false, id.toInt());
@@ -256,7 +225,7 @@ TEST_F(ImportTest, QuestionsOfAStyledPaperPrintInLibreOfficeAsTheyWereWritten)
     const QString file = dataPath() + "/组卷.docx";
     ASSERT_TRUE(composed.SaveAs(file));
     wordtest::ExpectSelfContainedFile(file);
-    const QString printed = PrintedText(file);
+    const QString printed = mgrtest::PrintedText(file);
     EXPECT_TRUE(printed.contains("下列物理量中属于矢量的是")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("关于加速度，下列说法正确的是")) << printed.toStdString();
     EXPECT_FALSE(printed.contains('X')) << "nothing after the paragraphs\n" << printed.toStdString();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class frmMain;
 namespace forms {
@@ -60,6 +61,15 @@ public:
         return archiverRuns.isEmpty() ? false : archiverRuns.takeFirst();
     }
     void CloSeWord(bool value) override;
+    // Runs once inside the next text clean-up, as something the teacher does while a document
+    // is still being opened.
+    std::function<void()> duringCleanUp;
+    bool DFind(word::Selection* SeleObj, bool bloFind) override
+    {
+        if (auto f = std::exchange(duringCleanUp, nullptr))
+            f();
+        return ForwardingEngine::DFind(SeleObj, bloFind);
+    }
 };
 
 // The first node of the tree with that text, under `under` when one is given.
