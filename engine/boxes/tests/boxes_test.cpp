@@ -262,6 +262,8 @@ TEST_F(Dialogs, GetDBNameFiltersAndStartFolders)
         {"qbd", "Me File(*.qbd)|*.qbd", true, "qbd"},
         {"DOCDOCX", "*.DOC;*.DOCX|*.DOC;*.DOCX", false, "DOC"},
         {"TXT", "Me File(*.TXT)|*.TXT", false, "TXT"},
+        // Any file, README and Makefile too: no suffix is added to a typed name.
+        {"*", "All File(*)|*", false, ""},
     };
     for (const Case& c : cases) {
         sc::Reset();
