@@ -1,10 +1,12 @@
-# qb_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# qb_add_test(<name> SOURCES <files...> LIBS <targets...> [WINDOW_TESTS <gtest filter>])
 # A GoogleTest program run by CTest; the shared main sets up the offscreen Qt application.
+# The tests WINDOW_TESTS names (those with several top-level windows) run a second time, as
+# "openbox.<test>", on an X server of their own under the openbox window manager.
 function(qb_add_test name)
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;WINDOW_TESTS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qb_testmain ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -14,6 +16,13 @@ function(qb_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(T_WINDOW_TESTS)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "openbox."
+      TEST_FILTER "${T_WINDOW_TESTS}"
+      PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QB_TEST_DISPLAY=openbox")
+  endif()
   add_dependencies(${name} qb_dist_data)
 endfunction()
 

@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libcurl4-openssl-dev libpulse-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libxcb1-dev
   libdeflate-dev libspng-dev libstb-dev
-  fonts-noto-cjk xvfb xauth xdotool poppler-utils
+  fonts-noto-cjk xvfb xauth xdotool openbox poppler-utils
   libreoffice-writer-nogui
   libreoffice-math-nogui
   libreoffice-impress-nogui
