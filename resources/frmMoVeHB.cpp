@@ -52,16 +52,9 @@ QSet<int> inlineIds(const word::Document& doc)
     return ids;
 }
 
-bool isFolderPicture(frmPicHB* panel)
-{
-    ThumbButton* b = panel->optThumb(picboard::ThumbIndex);
-    return b && !b->dropTarget && b->item.kind == basPICHB::ItemKind::None && !b->Caption().isEmpty();
-}
-
 // An item lands where it is dropped, whatever its source holds: the pictures the insertion put
-// in the text become floating shapes, which the placement then moves. A folder picture is
-// wrapped square, the text flowing round it.
-bool floatNewPictures(const QSet<int>& before, bool square, QString* error)
+// in the text become floating shapes in front of the text, which the placement then moves.
+bool floatNewPictures(const QSet<int>& before, QString* error)
 {
     word::Document doc = workingDocument();
     if (doc.IsNull())
@@ -76,8 +69,6 @@ bool floatNewPictures(const QSet<int>& before, bool square, QString* error)
                      (basCONHB::WordObj ? basCONHB::WordObj->LastError() : QString());
             return false;
         }
-        if (square)
-            f.WrapFormat().Type(word::wdWrapSquare);
         --i; // the collection has one picture less
     }
     return true;
@@ -316,8 +307,7 @@ void frmMoVeHB::Drop(QPoint screen)
         const present::Slide slide = toWord ? present::Slide() : currentSlide();
         const int slideBefore = slide.IsNull() ? 0 : slide.Shapes().Count();
         ok = panel->InsertItem(picboard::ThumbIndex, &why) &&
-             (!toWord || floatNewPictures(inlineBefore, isFolderPicture(panel), &why)) &&
-             placeAt(screen, before, slideBefore);
+             (!toWord || floatNewPictures(inlineBefore, &why)) && placeAt(screen, before, slideBefore);
     } else if (picboard::CaptureState == 2) {
         picboard::CaptureState = 0;
         const QRect r = band().intersected(QRect(QPoint(0, 0), still_.size()));

@@ -772,12 +772,11 @@ TEST_F(BoardTest, FolderPicturesAreShownAndCannotBeDeleted)
     EXPECT_EQ(p->Caption(), caption);
     EXPECT_EQ(buttons(p)[1]->pos(), QPoint(p->ThumbAreaWidth / 2, 0));
     EXPECT_FALSE(p->frmEDit->Item(10)->Enabled());
-    // A press and a release put the picture where the overlay hung, the text round it.
+    // A press and a release put the picture where the overlay hung.
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
     dropOverlay();
     EXPECT_EQ(workDoc().InlineShapes().Count(), 0);
     ASSERT_EQ(workDoc().Shapes().Count(), 1) << p->lastMessage.toStdString();
-    EXPECT_EQ(workDoc().Shapes().Item(1).WrapFormat().Type(), word::wdWrapSquare);
     // Choosing a category again brings the command back.
     chooseCategory(p, 0, "力学图形");
     EXPECT_TRUE(p->frmEDit->Item(10)->Enabled());
