@@ -323,3 +323,45 @@ TEST_F(RealInputTest, BothGesturesPutEachItemWhereTheButtonIsLetGo)
                                         std::abs(w.box.left() - 60) < 20 && std::abs(w.box.top() - 60) < 30);
     EXPECT_TRUE(formulaThere) << "the formula stands where it was let go";
 }
+
+TEST_F(RealInputTest, AShapeDraggedFromTheWordProcessorOntoTheDropButtonIsStored)
+{
+    word::Document doc = workDoc();
+    ASSERT_FALSE(doc.IsNull());
+    doc.ActiveWindow().Visible(true);
+    auto* win = qobject_cast<word::WordWindow*>(doc.impl()->window.data());
+    ASSERT_TRUE(win);
+    win->window()->setGeometry(10, 30, 900, 700);
+    win->window()->raise();
+    doc.Content().Text(QStringLiteral("拖出的图形在这段文字上"));
+    word::Shape shape = doc.Shapes().AddShape(1, 100, 60, 120, 80);
+    ASSERT_FALSE(shape.IsNull());
+    QTest::qWait(300);
+    ASSERT_TRUE(shape.Select());
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, shape));
+    const QPoint from(l + w / 2, t + h / 2);
+    const int count = board->optThumb.Count();
+    const QPoint drop = thumb(count - 1);
+    ASSERT_EQ(board->optThumb(board->optThumb.UBound())->Caption(), QStringLiteral("拖放添加"));
+    // Back in the text, then pressed on the shape and carried to the screen's right edge, where
+    // the panel comes out, and on to its drop button.
+    mouse(moveTo(from) << "sleep"
+                       << "0.7");
+    const QPoint edge(1275, drop.y());
+    engine->answers = {true};
+    mouse(moveTo(from) << "sleep"
+                       << "0.2"
+                       << "mousedown"
+                       << "1" << path(from, edge) << "sleep"
+                       << "0.8" << path(edge, drop) << "sleep"
+                       << "0.4"
+                       << "mouseup"
+                       << "1");
+    QTest::qWait(300);
+    EXPECT_EQ(engine->lastText(), QStringLiteral("确实要将拖放的图形保存到图形库当中吗？"));
+    EXPECT_EQ(board->optThumb.Count(), count + 1) << board->lastMessage.toStdString();
+    ASSERT_FALSE(picboard::PicDocObj.IsNull());
+    EXPECT_GE(picboard::PicDocObj.Shapes().Count(), 1);
+    EXPECT_EQ(doc.Shapes().Count(), 1) << "the shape stays in the document it was dragged from";
+}
