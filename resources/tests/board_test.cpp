@@ -10,6 +10,7 @@
 #include "platform/word/eqeditor.h"
 #include "platform/word/fields.h"
 #include "platform/word/pageview.h"
+#include "platform/word/picture.h"
 #include "platform/word/view.h"
 #include "platform/word/window.h"
 #include "platform/word/word.h"
@@ -428,6 +429,27 @@ TEST_F(BoardTest, FormulasStandOnePerWideButtonAndGoIntoTheWorkingDocument)
         paragraphs << b[i]->item.number;
     }
     EXPECT_EQ(paragraphs, QList<int>({1, 3, 4, 5}));
+    // A formula's line fills its wide button one way, its proportions kept.
+    {
+        const auto inkOf = [](const QImage& pic) {
+            QRect r;
+            for (int y = 0; y < pic.height(); ++y)
+                for (int x = 0; x < pic.width(); ++x)
+                    if (qGray(pic.pixel(x, y)) < 200)
+                        r |= QRect(x, y, 1, 1);
+            return r.size();
+        };
+        const QImage pic = b[0]->Picture();
+        const QSize ink = inkOf(pic);
+        const QSize natural = inkOf(word::PictureOf(picboard::PicDocObj.Paragraphs().Item(1).Range()));
+        ASSERT_FALSE(ink.isEmpty());
+        ASSERT_FALSE(natural.isEmpty());
+        EXPECT_TRUE(ink.width() >= pic.width() - 8 || ink.height() >= pic.height() - 8)
+            << ink.width() << "x" << ink.height() << " in " << pic.width() << "x" << pic.height();
+        EXPECT_GT(ink.width(), natural.width() * 1.5) << "drawn larger than its natural size";
+        EXPECT_NEAR(ink.width() * 1.0 / ink.height(), natural.width() * 1.0 / natural.height(), 0.6)
+            << "its proportions kept";
+    }
     // The tooltip counts the items, not the drop button.
     auto hover = [](QWidget* w) {
         QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
