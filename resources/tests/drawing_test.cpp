@@ -446,6 +446,42 @@ TEST_F(DrawingTest, ShippedSettingsNameTheWebMarksThatAreRemoved)
     EXPECT_TRUE(text.contains("example.com"));
 }
 
+// The palette on the settings as shipped: a tab for every key of symbols, each of its buttons
+// one symbol, none blank, and the science tools' phrases still read from the same section.
+TEST_F(DrawingTest, ShippedSymbolsStandOneAButtonWithATabPerKey)
+{
+    QStringList keys{QString()};
+    const int n = Engine()->GetSection("常用符号", keys, basCONHB::IniPath);
+    ASSERT_GE(n, 3);
+    ASSERT_EQ(keys.size(), n + 1) << "every key of the section is read, the last one too";
+    frmFuHaoHB* p = frmFuHaoHB::Load();
+    QTabBar* tabs = p->TabStrip1;
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->tabText(i);
+    for (const QString& key : {QStringLiteral("单位"), QStringLiteral("希腊字母"), QStringLiteral("数学")})
+        EXPECT_TRUE(shown.contains(key)) << key.toStdString() << ": " << shown.join(' ').toStdString();
+    EXPECT_EQ(shown.last(), "退出");
+    for (int t = 0; t + 1 < tabs->count(); ++t) {
+        SCOPED_TRACE(shown[t].toStdString());
+        tabClick(tabs, t);
+        const QString value = Engine()->ReadIni("常用符号", shown[t], basCONHB::IniPath);
+        ASSERT_EQ(p->coMfh.size(), value.size());
+        for (QPushButton* b : p->coMfh) {
+            EXPECT_EQ(b->text().size(), 1);
+            EXPECT_FALSE(b->text().trimmed().isEmpty()) << "no blank button";
+        }
+    }
+    // The unit signs that are letters elsewhere stand whole: kilogram and square metre.
+    tabClick(tabs, int(shown.indexOf("单位")));
+    QStringList units;
+    for (QPushButton* b : p->coMfh)
+        units << b->text();
+    EXPECT_TRUE(units.contains("㎏"));
+    EXPECT_TRUE(units.contains("㎡"));
+    EXPECT_TRUE(units.contains("℃"));
+}
+
 TEST_F(DrawingTest, SymbolPaletteTabsButtonsAndInsertion)
 {
     writeIni("常用符号",
