@@ -15,6 +15,7 @@
 #include "platform/word/format.h"
 #include "platform/word/hyperlinks.h"
 #include "platform/word/pagesetup.h"
+#include "platform/word/pageview.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
 #include "platform/word/shapes.h"
@@ -238,6 +239,43 @@ TEST_F(DrawingTest, ScienceToolsDrawTheGridFromTheWindowIntoTheSavedDocument)
     EXPECT_EQ(texts, 11);
     EXPECT_TRUE(app->ScreenUpdating());
     EXPECT_EQ(work.ActiveWindow().View().Type(), word::wdPrintView);
+}
+
+// The three figures, placed on the page and wrapped, stand in the window where the file puts
+// them on the page, each at its own place, not down at the paragraph they hang on.
+TEST_F(DrawingTest, ScienceFiguresStandInTheWindowWhereTheFileHasThem)
+{
+    work.Content().Text(QString("图形：") + QString(20, QChar('\r')));
+    showLarge();
+    frmTextHB* f = frmTextHB::Load();
+    auto* win = qobject_cast<word::WordWindow*>(work.impl()->window.data());
+    ASSERT_TRUE(win);
+    auto* pages = win->findChild<word::PageView*>();
+    ASSERT_TRUE(pages && pages->isVisible());
+    const QPoint text = overText();
+    const struct
+    {
+        int tab;
+        QPoint at;
+    } figures[] = {{0, text + QPoint(-100, -100)}, {1, text + QPoint(250, -100)}, {2, text + QPoint(0, 200)}};
+    for (const auto& fig : figures) {
+        QCursor::setPos(fig.at);
+        tabClick(f->TabStrip1, fig.tab);
+        QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+    }
+    ASSERT_EQ(work.Shapes().Count(), 3) << engine->lastText().toStdString();
+    QCoreApplication::processEvents();
+    const QPoint page = pages->viewport()->mapToGlobal(pages->pageRect(0).topLeft());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        word::Shape s = work.Shapes().Item(i);
+        ASSERT_EQ(s.RelativeVerticalPosition(), word::wdRelativeVerticalPositionPage);
+        ASSERT_EQ(s.RelativeHorizontalPosition(), word::wdRelativeHorizontalPositionPage);
+        int l = 0, t = 0, w = 0, h = 0;
+        ASSERT_TRUE(work.ActiveWindow().GetPoint(l, t, w, h, s));
+        EXPECT_NEAR(l - page.x(), s.Left() * 96 / 72, 2);
+        EXPECT_NEAR(t - page.y(), s.Top() * 96 / 72, 2) << "as high on the page as in the file";
+    }
 }
 
 TEST_F(DrawingTest, ScienceToolsSineCurveStartsOnTheYAxisAndIsDashedWhenTicked)

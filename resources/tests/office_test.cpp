@@ -163,9 +163,10 @@ TEST_F(BoardOfficeTest, WorkingDocumentWithEveryKindOfItem)
     QTest::keyClicks(keys, "typed");
     ASSERT_TRUE(doc.Content().Text().contains("ABC")) << doc.Content().Text().toStdString();
 
-    // The graphic and the screenshot, once each; the figure is drawn as shapes.
+    // The graphic, floating where it was dropped, and the screenshot in the text, once each;
+    // the figure is drawn as shapes.
     EXPECT_EQ(qbtest::Pictures(doc), inlines + 1);
-    EXPECT_EQ(qbtest::ExpectReadsAlike(doc, QStringLiteral("作图文档")), qbtest::Pictures(doc))
+    EXPECT_EQ(qbtest::ExpectReadsAlike(doc, QStringLiteral("作图文档")), qbtest::Pictures(doc) + 1)
         << "no picture more than was inserted";
     const qbtest::OfficePdf pdf(doc.FullName());
     const QString shown = qbtest::NoSpaces(pdf.text());
