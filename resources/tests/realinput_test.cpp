@@ -193,7 +193,7 @@ TEST_F(RealInputTest, BothGesturesPutEachItemWhereTheButtonIsLetGo)
         QPoint at;
     };
     const Drop drops[] = {
-        {"graphic, pressed and carried", false, true, {l0 + 40, t0 + 30}},
+        {"graphic, pressed and carried", false, true, {l0 + 40, t0 + 60}},
         {"graphic, clicked and clicked", false, false, {l0 + 330, t0 + 200}},
         {"folder picture, pressed and carried", true, true, {l0 + 60, t0 + 380}},
         {"folder picture, clicked and clicked", true, false, {l0 + 360, t0 + 470}},
