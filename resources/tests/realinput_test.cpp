@@ -226,6 +226,9 @@ TEST_F(RealInputTest, BothGesturesPutEachItemWhereTheButtonIsLetGo)
     pressDragRelease(0, {l0 + 200, t0 + 300});
     EXPECT_EQ(doc.Fields().Count(), fields + 1) << board->lastMessage.toStdString();
     EXPECT_EQ(doc.Content().Text().count(QStringLiteral("密度")), 1);
+    clickMoveClick(0, {l0 + 200, t0 + 300});
+    EXPECT_EQ(doc.Fields().Count(), fields + 2) << board->lastMessage.toStdString();
+    EXPECT_EQ(doc.Content().Text().count(QStringLiteral("密度")), 2);
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
 
     // The page's corner on the screen, to find the items on the PDF's page.
@@ -258,10 +261,12 @@ TEST_F(RealInputTest, BothGesturesPutEachItemWhereTheButtonIsLetGo)
         QPointF points;
     };
     const SlideDrop slideDrops[] = {
-        {"formula, pressed and carried", 0, true, {60, 60}},
-        {"graphic, clicked and clicked", 1, false, {420, 80}},
-        {"graphic, pressed and carried", 1, true, {60, 300}},
-        {"folder picture, clicked and clicked", 2, false, {420, 330}},
+        {"formula, pressed and carried", 0, true, {40, 40}},
+        {"formula, clicked and clicked", 0, false, {40, 470}},
+        {"graphic, clicked and clicked", 1, false, {400, 30}},
+        {"graphic, pressed and carried", 1, true, {40, 220}},
+        {"folder picture, clicked and clicked", 2, false, {430, 300}},
+        {"folder picture, pressed and carried", 2, true, {300, 420}},
     };
     for (const SlideDrop& d : slideDrops) {
         SCOPED_TRACE(d.what);
@@ -273,6 +278,7 @@ TEST_F(RealInputTest, BothGesturesPutEachItemWhereTheButtonIsLetGo)
             showFolderPictures(folder);
         const int before = slide.Shapes().Count();
         const QPoint to = at(d.points.x(), d.points.y());
+        ASSERT_TRUE(pwin.widget()->window()->frameGeometry().contains(to)) << to.x() << "," << to.y();
         if (d.drag)
             pressDragRelease(0, to);
         else
