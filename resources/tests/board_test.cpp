@@ -274,6 +274,45 @@ TEST_F(BoardTest, DraggedItemFollowsTheCursorAndGoesInWhereReleasedClipboardKept
     EXPECT_EQ(doc.Shapes().Count(), before + 1);
 }
 
+// The button that took the press gets the release: let go over the text, the item goes in there;
+// let go back over the panel, nothing does.
+TEST_F(BoardTest, APressCarriedOffItsButtonGoesInWhereLetGoAndOverThePanelIsCancelled)
+{
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    word::Document doc = workDoc();
+    doc.ActiveWindow().Visible(true);
+    if (QWidget* w = doc.impl()->window.data())
+        w->window()->setGeometry(0, 0, 900, 700);
+    QCoreApplication::processEvents();
+    int l0 = 0, t0 = 0, w0 = 0, h0 = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l0, t0, w0, h0, doc.Range(0, 1)));
+    ThumbButton* b = p->optThumb(1);
+    ASSERT_TRUE(b);
+    auto releaseAt = [&](QPoint screen) {
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(b->mapFromGlobal(screen)), QPointF(screen),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &up);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const int before = doc.Shapes().Count();
+    QTest::mousePress(b, Qt::LeftButton);
+    ASSERT_TRUE(frmMoVeHB::IsLoaded());
+    releaseAt(p->frameGeometry().center());
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_EQ(doc.Shapes().Count(), before) << "let go over the panel: nothing goes in";
+    const QPoint at(l0 + 150, t0 + 120);
+    QTest::mousePress(b, Qt::LeftButton);
+    ASSERT_TRUE(frmMoVeHB::IsLoaded());
+    releaseAt(at);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    ASSERT_EQ(doc.Shapes().Count(), before + 1) << p->lastMessage.toStdString();
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, doc.Shapes().Item(doc.Shapes().Count())));
+    EXPECT_NEAR(l, at.x(), 2);
+    EXPECT_NEAR(t, at.y(), 2);
+}
+
 TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
 {
     EXPECT_EQ(frmMoVeHB::Band({50, 40}, {10, 90}), QRect(10, 40, 40, 50));
