@@ -4,6 +4,7 @@
 #include "engine/Startup.h"
 #include "platform/ado/sql.h"
 #include "platform/forms/treeview.h"
+#include "platform/present/present.h"
 #include "platform/win/paths.h"
 #include "resources/frmPicHB.h"
 #include "resources/frmRegHB.h"
@@ -144,6 +145,43 @@ void QuitWhenNoWindow()
                 return;
         QCoreApplication::quit();
     });
+}
+
+QString PresentationPath()
+{
+    return TempDir + WorkDocName + QStringLiteral(".pptx");
+}
+
+bool StartPowerPoint(QString* error)
+{
+    picboard::PptObj = present::GetObject(QStringLiteral("PowerPoint.Application"));
+    if (!picboard::PptObj)
+        picboard::PptObj = present::CreateObject(QStringLiteral("PowerPoint.Application"));
+    if (!picboard::PptObj) {
+        if (error)
+            *error = QStringLiteral("演示程序不能启动");
+        return false;
+    }
+    picboard::PptObj->Activate();
+    picboard::PptObj->Visible(true);
+    // One presentation of the board's at a time: a later switch goes back to it.
+    present::Presentation pres = picboard::PptObj->Presentations().Item(PresentationPath());
+    if (pres.IsNull()) {
+        pres = picboard::PptObj->Presentations().Add(true);
+        if (pres.IsNull() || !pres.SaveAs(TempDir + WorkDocName, 1, -2)) {
+            if (error)
+                *error = picboard::PptObj->LastError();
+            return false;
+        }
+        const present::Slide slide = pres.Slides().Add(1, 1);
+        if (present::DocumentWindow w = pres.Window(); !w.IsNull()) {
+            w.View().GotoSlide(slide.SlideIndex());
+            w.View().GotoSlide(1);
+        }
+    }
+    if (present::DocumentWindow w = pres.Window(); !w.IsNull())
+        w.Activate();
+    return true;
 }
 
 } // namespace basCONHB

@@ -39,6 +39,13 @@ void ReleaseXpMenu(com::Ptr<_MenuIconSkin> value);
 // False when the directory cannot be read; the reason is in `error` then.
 bool LoadDocumentChapters(forms::TreeView* tree, QString* error = nullptr);
 
+// The presentation program as the drawing board's target: the running one or a new one, with
+// the board's presentation of one slide (saved under the working document's name) in front.
+// False, with the reason, when it cannot be started or the presentation not saved.
+bool StartPowerPoint(QString* error = nullptr);
+// Where the board's presentation is saved.
+QString PresentationPath();
+
 // Ends the program when none of its windows is left on the screen.
 void QuitWhenNoWindow();
 // From now on the program ends once its last window (the word processor's included) goes.

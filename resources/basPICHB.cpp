@@ -35,6 +35,42 @@ QImage DrawThumbnail(const QImage& src, QSize dst, int frames, int srcW, int src
     return out;
 }
 
+QImage FitThumbnail(const QImage& src, QSize dst)
+{
+    if (dst.isEmpty())
+        return {};
+    QImage out(dst, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    if (src.isNull())
+        return out;
+    // What is not white (nor transparent) is the picture.
+    const QImage s = src.convertToFormat(QImage::Format_ARGB32);
+    int left = s.width(), right = -1, top = s.height(), bottom = -1;
+    for (int y = 0; y < s.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(s.constScanLine(y));
+        for (int x = 0; x < s.width(); ++x)
+            if (qAlpha(line[x]) > 16 && qGray(line[x]) < 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return out;
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    const double scale =
+        std::min(double(dst.width() - 2) / ink.width(), double(dst.height() - 2) / ink.height());
+    const QSize size(std::max(1, int(std::lround(ink.width() * scale))),
+                     std::max(1, int(std::lround(ink.height() * scale))));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint((dst.width() - size.width()) / 2, (dst.height() - size.height()) / 2), size), s,
+                ink);
+    p.end();
+    return out;
+}
+
 StripLayout ArrangeLayout(int count, int cols, int w, int h, int frameHeight)
 {
     StripLayout l;

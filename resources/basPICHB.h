@@ -16,6 +16,9 @@ QRect ThumbRect(QSize dst, int srcW, int srcH);
 // Clears `dst` (white) and paints the rectangle (0, 0, frames × srcW, srcH) of `src` smoothly
 // scaled into ThumbRect.
 QImage DrawThumbnail(const QImage& src, QSize dst, int frames, int srcW, int srcH);
+// Paints what `src` shows, the white round it left out, as large as `dst` holds it with its
+// proportions kept, centred on white: a formula's line fills its wide button.
+QImage FitThumbnail(const QImage& src, QSize dst);
 
 // The strip of `count` buttons of w × h in `cols` columns, beside a window of frameHeight.
 struct StripLayout

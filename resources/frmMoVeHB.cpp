@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 
 namespace {
 QPointer<frmMoVeHB> g_overlay;
@@ -31,6 +32,46 @@ word::Document workingDocument()
 {
     word::Application* app = basCONHB::WordObj;
     return app ? app->Documents().Item(basCONHB::WorkDocName + basCONHB::DocKzm) : word::Document();
+}
+
+QSet<int> shapeIds(const word::Document& doc)
+{
+    QSet<int> ids;
+    if (!doc.IsNull())
+        for (int i = 1; i <= doc.Shapes().Count(); ++i)
+            ids.insert(doc.Shapes().Item(i).Id());
+    return ids;
+}
+
+QSet<int> inlineIds(const word::Document& doc)
+{
+    QSet<int> ids;
+    if (!doc.IsNull())
+        for (int i = 1; i <= doc.InlineShapes().Count(); ++i)
+            ids.insert(doc.InlineShapes().Item(i).Id());
+    return ids;
+}
+
+// An item lands where it is dropped, whatever its source holds: the pictures the insertion put
+// in the text become floating shapes in front of the text, which the placement then moves.
+bool floatNewPictures(const QSet<int>& before, QString* error)
+{
+    word::Document doc = workingDocument();
+    if (doc.IsNull())
+        return true;
+    for (int i = 1; i <= doc.InlineShapes().Count(); ++i) {
+        word::InlineShape s = doc.InlineShapes().Item(i);
+        if (before.contains(s.Id()))
+            continue;
+        word::Shape f = s.ConvertToShape();
+        if (f.IsNull()) {
+            *error = QStringLiteral("插入的图形不能放到松开鼠标的位置，它留在插入点。") +
+                     (basCONHB::WordObj ? basCONHB::WordObj->LastError() : QString());
+            return false;
+        }
+        --i; // the collection has one picture less
+    }
+    return true;
 }
 
 present::Slide currentSlide()
@@ -261,10 +302,12 @@ void frmMoVeHB::Drop(QPoint screen)
     if (picboard::DragFlag == -1) {
         // What the target held before, so that only the item's own shape is moved.
         const bool toWord = panel->targetIsWord();
-        const int before = toWord ? (workingDocument().IsNull() ? 0 : workingDocument().Shapes().Count()) : 0;
+        const word::Document doc = toWord ? workingDocument() : word::Document();
+        const QSet<int> before = shapeIds(doc), inlineBefore = inlineIds(doc);
         const present::Slide slide = toWord ? present::Slide() : currentSlide();
         const int slideBefore = slide.IsNull() ? 0 : slide.Shapes().Count();
-        ok = panel->InsertItem(picboard::ThumbIndex, &why) && placeAt(screen, before, slideBefore);
+        ok = panel->InsertItem(picboard::ThumbIndex, &why) &&
+             (!toWord || floatNewPictures(inlineBefore, &why)) && placeAt(screen, before, slideBefore);
     } else if (picboard::CaptureState == 2) {
         picboard::CaptureState = 0;
         const QRect r = band().intersected(QRect(QPoint(0, 0), still_.size()));
@@ -278,24 +321,34 @@ void frmMoVeHB::Drop(QPoint screen)
         panel->reportFailure(why);
 }
 
-bool frmMoVeHB::placeAt(QPoint screen, int shapesBefore, int slideShapesBefore)
+bool frmMoVeHB::placeAt(QPoint screen, const QSet<int>& shapesBefore, int slideShapesBefore)
 {
     if (panel_ && panel_->targetIsWord()) {
         word::Document doc = workingDocument();
-        // An inline item stands at the insertion point; only a new floating shape moves.
-        if (doc.IsNull() || doc.Shapes().Count() <= shapesBefore)
+        if (doc.IsNull())
             return true;
-        word::Shape s = doc.Shapes().Item(doc.Shapes().Count());
+        // The item's new floating shapes (the collection keeps the text's order, so the new
+        // ones need not be last), moved together so that the first one's corner lies there.
+        QList<word::Shape> added;
+        for (int i = 1; i <= doc.Shapes().Count(); ++i)
+            if (!shapesBefore.contains(doc.Shapes().Item(i).Id()))
+                added << doc.Shapes().Item(i);
+        if (added.isEmpty())
+            return true;
         // Points and pixels agree only at 100 % in the page layout.
         word::View v = doc.ActiveWindow().View();
         v.Zoom(100);
         v.Type(word::wdPrintView);
         v.DisplayPageBoundaries(true);
         int l = 0, t = 0, w = 0, h = 0;
-        if (!doc.ActiveWindow().GetPoint(l, t, w, h, s))
+        if (!doc.ActiveWindow().GetPoint(l, t, w, h, added.first()))
             return true; // the window is not on the screen: the item stays at the insertion point
-        s.IncrementLeft(word::Application::PixelsToPoints(screen.x() - l));
-        s.IncrementTop(word::Application::PixelsToPoints(screen.y() - t));
+        const double dx = word::Application::PixelsToPoints(screen.x() - l),
+                     dy = word::Application::PixelsToPoints(screen.y() - t);
+        for (word::Shape& s : added) {
+            s.IncrementLeft(dx);
+            s.IncrementTop(dy);
+        }
         return true;
     }
     present::Slide slide = currentSlide();

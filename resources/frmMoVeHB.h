@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 class frmPicHB;
@@ -51,7 +52,7 @@ private:
     bool loadDrag(QString* error);
     void loadScreenshot();
     // Moves the item's new floating shape so that its corner lies at the screen point.
-    bool placeAt(QPoint screen, int shapesBefore, int slideShapesBefore);
+    bool placeAt(QPoint screen, const QSet<int>& shapesBefore, int slideShapesBefore);
     QPointer<frmPicHB> panel_;
     QImage picture_, still_;
     QPoint bandStart_, bandNow_;

@@ -56,6 +56,16 @@ void ThumbButton::mousePressEvent(QMouseEvent* e)
     emit MouseDown();
 }
 
+void ThumbButton::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool outside = !rect().contains(e->position().toPoint());
+    QToolButton::mouseReleaseEvent(e);
+    if (outside && e->button() == Qt::LeftButton) {
+        e->accept();
+        emit ReleasedOutside(e->globalPosition().toPoint());
+    }
+}
+
 void ThumbButton::mouseMoveEvent(QMouseEvent* e)
 {
     QToolButton::mouseMoveEvent(e);
@@ -185,6 +195,7 @@ void frmPicHB::buildControls()
         connect(b, &ThumbButton::GotFocus, this, [this, i] { optThumb_GotFocus(i); });
         connect(b, &ThumbButton::LostFocus, this, [this, i] { optThumb_LostFocus(i); });
         connect(b, &ThumbButton::OLEDragDrop, this, [this, i] { optThumb_OLEDragDrop(i); });
+        connect(b, &ThumbButton::ReleasedOutside, this, [this](QPoint at) { optThumb_ReleasedOutside(at); });
         b->installEventFilter(this);
     });
     upProBar1 = new controls::upProBar(this);

@@ -45,9 +45,13 @@ signals:
     void GotFocus();
     void LostFocus();
     void OLEDragDrop();
+    // The button that took the press gets its release wherever it happens: one outside it
+    // ends a press, drag and release.
+    void ReleasedOutside(QPoint screen);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -114,6 +118,9 @@ public:
     void optThumb_GotFocus(int Index);
     void optThumb_LostFocus(int Index);
     void optThumb_OLEDragDrop(int Index);
+    // A thumbnail pressed, carried with the button held and let go at `screen`: over the
+    // panel the overlay goes, anywhere else the item goes in there.
+    void optThumb_ReleasedOutside(QPoint screen);
     // Stores PicDocObj into the row PicSql picks (a new row when empty) and shows the category
     // again; false, with nothing stored and the reason told, at the first failing step.
     bool SaveLibraryDocument(const QString& PicSql, const QString& strLB);
@@ -173,6 +180,5 @@ private:
     void deleteItem();
     void exitBoard();
     void insertEquation();
-    bool startPowerPoint(QString* error);
     bool unloaded_ = false;
 };

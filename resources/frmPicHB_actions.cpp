@@ -281,6 +281,19 @@ void frmPicHB::optThumb_MouseDown(int Index)
     frmMoVeHB::Show(this);
 }
 
+void frmPicHB::optThumb_ReleasedOutside(QPoint screen)
+{
+    frmMoVeHB* o = frmMoVeHB::loaded();
+    if (!o || DragFlag != -1)
+        return;
+    if (frameGeometry().contains(screen)) {
+        setCursor(Qt::ArrowCursor);
+        frmMoVeHB::UnloadOverlay();
+        return;
+    }
+    o->Drop(screen);
+}
+
 void frmPicHB::optThumb_MouseMove(int Index)
 {
     const int n = optThumb.Count();

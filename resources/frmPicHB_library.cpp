@@ -266,7 +266,6 @@ void frmPicHB::SelPic(const QString& PicStr)
                 ++k;
             }
         } else {
-            const int srcH = int(std::nearbyint(W * 0.25 - 4));
             for (int j = 1; j <= paragraphs; ++j) {
                 const word::Range r = PicDocObj.Paragraphs().Item(j).Range();
                 if (SpacesTrimmed(r.Text()).size() <= 3)
@@ -275,7 +274,7 @@ void frmPicHB::SelPic(const QString& PicStr)
                 if (!b)
                     break;
                 const QImage pic = word::PictureOf(r);
-                b->Picture(basPICHB::DrawThumbnail(pic, thumb, 1, W - 4, srcH));
+                b->Picture(basPICHB::FitThumbnail(pic, thumb));
                 b->Tag(QStringLiteral("D"));
                 b->item = {basPICHB::ItemKind::Paragraph, j};
                 ++k;

@@ -32,11 +32,6 @@ int32_t handleOf(QWidget* w)
     return static_cast<int32_t>(w->winId());
 }
 
-QString presentationPath()
-{
-    return basCONHB::TempDir + basCONHB::WorkDocName + QStringLiteral(".pptx");
-}
-
 } // namespace
 
 void frmPicHB::frmEDit_Click(int Index)
@@ -70,7 +65,7 @@ void frmPicHB::frmEDit_Click(int Index)
                 basCONHB::WordObj = e->GETWord();
         } else {
             QString why;
-            if (!startPowerPoint(&why)) {
+            if (!basCONHB::StartPowerPoint(&why)) {
                 item->Checked(true);
                 report(QStringLiteral("演示程序不能启动，仍然插入到WORD：") + why);
             }
@@ -350,7 +345,7 @@ void frmPicHB::exitBoard()
             present::Presentations list = PptObj->Presentations();
             for (int i = list.Count(); i >= 1; --i) {
                 present::Presentation p = list.Item(i);
-                if (p.FullName() == presentationPath())
+                if (p.FullName() == basCONHB::PresentationPath())
                     p.Close();
             }
             if (PptObj->Presentations().Count() == 0 ||
@@ -363,36 +358,6 @@ void frmPicHB::exitBoard()
         basCONHB::WordObj = app;
     }
     Form_Unload();
-}
-
-bool frmPicHB::startPowerPoint(QString* error)
-{
-    PptObj = present::GetObject(QStringLiteral("PowerPoint.Application"));
-    if (!PptObj)
-        PptObj = present::CreateObject(QStringLiteral("PowerPoint.Application"));
-    if (!PptObj) {
-        *error = QStringLiteral("演示程序不能启动");
-        return false;
-    }
-    PptObj->Activate();
-    PptObj->Visible(true);
-    // One presentation of the board's at a time: a later switch goes back to it.
-    present::Presentation pres = PptObj->Presentations().Item(presentationPath());
-    if (pres.IsNull()) {
-        pres = PptObj->Presentations().Add(true);
-        if (pres.IsNull() || !pres.SaveAs(basCONHB::TempDir + basCONHB::WorkDocName, 1, -2)) {
-            *error = PptObj->LastError();
-            return false;
-        }
-        const present::Slide slide = pres.Slides().Add(1, 1);
-        if (present::DocumentWindow w = pres.Window(); !w.IsNull()) {
-            w.View().GotoSlide(slide.SlideIndex());
-            w.View().GotoSlide(1);
-        }
-    }
-    if (present::DocumentWindow w = pres.Window(); !w.IsNull())
-        w.Activate();
-    return true;
 }
 
 void frmPicHB::insertEquation()

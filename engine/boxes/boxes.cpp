@@ -161,7 +161,11 @@ bool GetDBName(const QString& strKZM, QString& FiStr, const QString& strTitle, i
     forms::dialogs::FileRequest r;
     r.owner = forms::WindowFromHandle(mhWnd);
     r.title = strTitle;
-    if (strKZM.size() == 3)
+    // "*" offers every file, those without an extension (README, Makefile) included.
+    const bool anyFile = strKZM == QLatin1String("*");
+    if (anyFile)
+        r.filters << forms::dialogs::FileFilter{"All File(*)", "*"};
+    else if (strKZM.size() == 3)
         r.filters << forms::dialogs::FileFilter{"Me File(*." + strKZM + ")", "*." + strKZM};
     else {
         const QString p = "*." + strKZM.left(3) + ";*." + strKZM.mid(3);
@@ -169,7 +173,8 @@ bool GetDBName(const QString& strKZM, QString& FiStr, const QString& strTitle, i
     }
     if (strKZM.compare("QBD", Qt::CaseInsensitive) == 0 && !bankFolder.isEmpty())
         r.folder = win::FixPath(bankFolder);
-    r.defaultSuffix = strKZM.left(3);
+    if (!anyFile)
+        r.defaultSuffix = strKZM.left(3);
     r.save = !BloValue;
     r.mustExist = BloValue; // a file to save need not exist yet; only its folder must
     const auto chosen = forms::dialogs::File(r);

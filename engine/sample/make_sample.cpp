@@ -209,9 +209,12 @@ void writeSettings(const QString& ini)
         {"试卷", "答案标志", "参考答案【答案】"},
         {"自动拖放", "文档分离符", "．.、"},
         {"初中物理幻灯", "选择题:1", ""},
+        // One character a button; the section's last key gets no tab, so a closing key ends it.
         {"常用符号", "标注", "①②③④⑤⑥⑦⑧⑨⑩"},
-        {"常用符号", "单位", "m kg s N Pa J W Ω ℃"},
-        {"常用符号", "希腊字母", "αβγδεηθλμπρσφω"},
+        {"常用符号", "单位", "㎏㎎㎞㎝㎜㎡㏄℃Ω°′″‰"},
+        {"常用符号", "希腊字母", "αβγδεζηθλμνξπρστφχψωΔΣΦΩ"},
+        {"常用符号", "数学", "±×÷≈≠≤≥∞√∠⊥∥△∽≌∴∵"},
+        {"常用符号", "结束", "1"},
         // Each key is a text the clean-up removes; the section's last key is not used.
         {"网站标志", "http://", "1"},
         {"网站标志", "https://", "1"},

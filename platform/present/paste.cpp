@@ -137,6 +137,7 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
     }
     std::vector<TextParagraph> text;
     int eqField = 0; // the EQ field whose fragments are being passed
+    int lost = 0;    // pieces that cannot become a shape
     const auto flush = [&] {
         // The paragraph marks round an object belong to no piece.
         while (!text.empty() && text.back().runs.empty())
@@ -145,6 +146,8 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
             text.erase(text.begin());
         if (HasText(text) && int(out.size()) < kMaxPieces)
             out.push_back(TextBox(std::move(text), m));
+        else if (HasText(text))
+            ++lost;
         text.clear();
     };
     for (QTextBlock b = src.body()->begin(); b.isValid(); b = b.next()) {
@@ -186,8 +189,10 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
                     text.back().runs.push_back({t, FormatOf(f)});
                 continue;
             }
-            if (int(out.size()) >= kMaxPieces)
-                break;
+            if (int(out.size()) >= kMaxPieces) {
+                ++lost;
+                continue;
+            }
             // An object ends the text before it, which becomes a text box of its own.
             flush();
             text.push_back({});
@@ -215,9 +220,17 @@ bool FromFragment(const QByteArray& docx, const PresModel& m, std::vector<ShapeI
             }
             if (ok)
                 out.push_back(std::move(piece));
+            else
+                ++lost;
         }
     }
     flush();
+    // Half a formula is a wrong formula: nothing goes on the slide rather than part of it.
+    if (lost > 0) {
+        out.clear();
+        *error = QStringLiteral("剪贴板上有%1个部分（图形或对象）不能放到幻灯片上，没有粘贴。").arg(lost);
+        return false;
+    }
     if (out.empty()) {
         *error = QStringLiteral("剪贴板上没有可以粘贴的内容");
         return false;

@@ -118,7 +118,10 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
     std::vector<AnchorAt> anchors = Anchors(copy.get());
     for (auto it = anchors.rbegin(); it != anchors.rend(); ++it) {
         const ShapeData& s = it->shape;
-        if (!Wraps(s))
+        // Qt floats stand in their paragraph: a shape placed on the page or its margin is drawn
+        // where it stands instead, the text not wrapping round it.
+        if (!Wraps(s) || s.relV == wdRelativeVerticalPositionPage ||
+            s.relV == wdRelativeVerticalPositionMargin)
             continue;
         const int at = copy->findBlock(it->pos).position();
         const int before = copy->characterCount();
@@ -207,6 +210,7 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         // A float stands where Qt put it.
         for (const auto& [id, frame] : floats_)
             if (id == a.id) {
+                p.floated = true;
                 // Where the frame's content, the shape, was laid out.
                 const QRectF inner = layout->blockBoundingRect(frame->firstCursorPosition().block());
                 p.page = std::max(0, int(inner.top() / pagePx_.height()));
@@ -451,7 +455,7 @@ void PageView::paintEvent(QPaintEvent*)
             // Qt lays out the shapes the text wraps round and shows their pictures; drawn
             // ones are painted here in front of the text.
             const bool drawn = !s.shape.geometry.isEmpty();
-            if ((isOverlay ? isBehind == behind : drawn && !behind) &&
+            if ((isOverlay ? isBehind == behind : (drawn || !s.floated) && !behind) &&
                 !PaintDrawnShape(pp, s.shape, s.rect, kPx))
                 pp.drawImage(s.rect, copy_->doc()
                                          ->resource(QTextDocument::ImageResource,

@@ -37,6 +37,7 @@ struct PlacedShape
     QRectF rect;
     bool visible = true;
     int wrapType = 0;
+    bool floated = false; // laid out by Qt as a float the text wraps round, its picture shown there
     ShapeData shape;
 };
 

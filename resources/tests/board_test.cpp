@@ -10,6 +10,7 @@
 #include "platform/word/eqeditor.h"
 #include "platform/word/fields.h"
 #include "platform/word/pageview.h"
+#include "platform/word/picture.h"
 #include "platform/word/view.h"
 #include "platform/word/window.h"
 #include "platform/word/word.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -272,6 +274,45 @@ TEST_F(BoardTest, DraggedItemFollowsTheCursorAndGoesInWhereReleasedClipboardKept
     EXPECT_EQ(doc.Shapes().Count(), before + 1);
 }
 
+// The button that took the press gets the release: let go over the text, the item goes in there;
+// let go back over the panel, nothing does.
+TEST_F(BoardTest, APressCarriedOffItsButtonGoesInWhereLetGoAndOverThePanelIsCancelled)
+{
+    frmPicHB* p = chemistryBoard();
+    ASSERT_TRUE(p);
+    word::Document doc = workDoc();
+    doc.ActiveWindow().Visible(true);
+    if (QWidget* w = doc.impl()->window.data())
+        w->window()->setGeometry(0, 0, 900, 700);
+    QCoreApplication::processEvents();
+    int l0 = 0, t0 = 0, w0 = 0, h0 = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l0, t0, w0, h0, doc.Range(0, 1)));
+    ThumbButton* b = p->optThumb(1);
+    ASSERT_TRUE(b);
+    auto releaseAt = [&](QPoint screen) {
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(b->mapFromGlobal(screen)), QPointF(screen),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &up);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const int before = doc.Shapes().Count();
+    QTest::mousePress(b, Qt::LeftButton);
+    ASSERT_TRUE(frmMoVeHB::IsLoaded());
+    releaseAt(p->frameGeometry().center());
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    EXPECT_EQ(doc.Shapes().Count(), before) << "let go over the panel: nothing goes in";
+    const QPoint at(l0 + 150, t0 + 120);
+    QTest::mousePress(b, Qt::LeftButton);
+    ASSERT_TRUE(frmMoVeHB::IsLoaded());
+    releaseAt(at);
+    EXPECT_FALSE(frmMoVeHB::IsLoaded());
+    ASSERT_EQ(doc.Shapes().Count(), before + 1) << p->lastMessage.toStdString();
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, doc.Shapes().Item(doc.Shapes().Count())));
+    EXPECT_NEAR(l, at.x(), 2);
+    EXPECT_NEAR(t, at.y(), 2);
+}
+
 TEST_F(BoardTest, ScreenshotRectangleGoesInWhicheverWayItWasDragged)
 {
     EXPECT_EQ(frmMoVeHB::Band({50, 40}, {10, 90}), QRect(10, 40, 40, 50));
@@ -427,6 +468,27 @@ TEST_F(BoardTest, FormulasStandOnePerWideButtonAndGoIntoTheWorkingDocument)
         paragraphs << b[i]->item.number;
     }
     EXPECT_EQ(paragraphs, QList<int>({1, 3, 4, 5}));
+    // A formula's line fills its wide button one way, its proportions kept.
+    {
+        const auto inkOf = [](const QImage& pic) {
+            QRect r;
+            for (int y = 0; y < pic.height(); ++y)
+                for (int x = 0; x < pic.width(); ++x)
+                    if (qGray(pic.pixel(x, y)) < 200)
+                        r |= QRect(x, y, 1, 1);
+            return r.size();
+        };
+        const QImage pic = b[0]->Picture();
+        const QSize ink = inkOf(pic);
+        const QSize natural = inkOf(word::PictureOf(picboard::PicDocObj.Paragraphs().Item(1).Range()));
+        ASSERT_FALSE(ink.isEmpty());
+        ASSERT_FALSE(natural.isEmpty());
+        EXPECT_TRUE(ink.width() >= pic.width() - 8 || ink.height() >= pic.height() - 8)
+            << ink.width() << "x" << ink.height() << " in " << pic.width() << "x" << pic.height();
+        EXPECT_GT(ink.width(), natural.width() * 1.5) << "drawn larger than its natural size";
+        EXPECT_NEAR(ink.width() * 1.0 / ink.height(), natural.width() * 1.0 / natural.height(), 0.6)
+            << "its proportions kept";
+    }
     // The tooltip counts the items, not the drop button.
     auto hover = [](QWidget* w) {
         QMouseEvent e(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
@@ -457,34 +519,71 @@ TEST_F(BoardTest, FormulasStandOnePerWideButtonAndGoIntoTheWorkingDocument)
     EXPECT_EQ(workDoc().Content().Text(), before);
 }
 
-TEST_F(BoardTest, AGraphicsThumbnailGoesInAtTheSelectionUntilTheOverlayCarriesIt)
+TEST_F(BoardTest, EveryItemLandsWhereItIsDroppedWhateverItsSourceHolds)
 {
     standardLibrary();
     frmPicHB* p = openBoard();
     ASSERT_TRUE(p);
-    QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
-    dropOverlay();
-    QTest::mouseClick(buttons(p)[3], Qt::LeftButton);
-    dropOverlay();
     word::Document w = workDoc();
-    EXPECT_EQ(w.InlineShapes().Count(), 1);
-    ASSERT_EQ(w.Shapes().Count(), 1);
-    EXPECT_EQ(w.Shapes().Item(1).Visible(), word::True);
-    EXPECT_NEAR(w.InlineShapes().Item(1).Width(), 50 * 72.0 / 96, 1);
+    w.ActiveWindow().Visible(true);
+    if (QWidget* win = w.impl()->window.data())
+        win->window()->setGeometry(0, 0, 900, 700);
+    QCoreApplication::processEvents();
+    int l0 = 0, t0 = 0, w0 = 0, h0 = 0;
+    ASSERT_TRUE(w.ActiveWindow().GetPoint(l0, t0, w0, h0, w.Range(0, 1)));
+    // Two inline pictures of the category and one of its floating shapes, each dropped at a
+    // point of its own: none of them stays at the insertion point.
+    const struct
+    {
+        int button;
+        QPoint at;
+        double width; // points
+    } drops[] = {{1, {l0 + 60, t0 + 40}, 50 * 72.0 / 96},
+                 {2, {l0 + 300, t0 + 220}, 60 * 72.0 / 96},
+                 {3, {l0 + 150, t0 + 400}, 60}};
+    QSet<int> seen;
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.button);
+        QTest::mouseClick(buttons(p)[d.button], Qt::LeftButton);
+        QCursor::setPos(d.at);
+        QTest::qWait(30);
+        dropOverlay();
+        ASSERT_EQ(w.Shapes().Count(), seen.size() + 1) << p->lastMessage.toStdString();
+        EXPECT_EQ(w.InlineShapes().Count(), 0);
+        word::Shape s;
+        for (int i = 1; i <= w.Shapes().Count(); ++i)
+            if (!seen.contains(w.Shapes().Item(i).Id()))
+                s = w.Shapes().Item(i);
+        seen.insert(s.Id());
+        EXPECT_EQ(s.Visible(), word::True);
+        EXPECT_NEAR(s.Width(), d.width, 1);
+        int l = 0, t = 0, sw = 0, sh = 0;
+        ASSERT_TRUE(w.ActiveWindow().GetPoint(l, t, sw, sh, s));
+        EXPECT_NEAR(l, d.at.x(), 2) << "the item's corner where it was dropped";
+        EXPECT_NEAR(t, d.at.y(), 2);
+    }
     EXPECT_EQ(picboard::DragFlag, -1);
     EXPECT_EQ(forms::Clipboard::GetText(), "老师剪贴板");
+    // Saved and read again, they stand where they were dropped.
+    const QString saved = appPath() + "/dropped.docx";
+    ASSERT_TRUE(w.SaveAs(saved));
+    word::Document back = word::Application::Instance()->Documents().Open(saved, false, false, false, false);
+    ASSERT_EQ(back.Shapes().Count(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(back.Shapes().Item(i).Left(), w.Shapes().Item(i).Left(), 0.5) << i;
+    back.Close(word::wdDoNotSaveChanges);
+    w.Close(word::wdDoNotSaveChanges);
 
     // The teacher closed the working document: a new one is made under its name and takes the
     // item, through the overlay and by a formula press alike.
     const QString path = basCONHB::TempDir + "Quilmo题库.docx";
-    w.Close(word::wdDoNotSaveChanges);
     ASSERT_TRUE(workDoc().IsNull());
     QTest::mouseClick(buttons(p)[1], Qt::LeftButton);
     dropOverlay();
     word::Document again = workDoc();
     ASSERT_FALSE(again.IsNull()) << p->lastMessage.toStdString();
     EXPECT_EQ(QDir::cleanPath(again.FullName()), QDir::cleanPath(path));
-    EXPECT_EQ(again.InlineShapes().Count(), 1);
+    EXPECT_EQ(again.Shapes().Count(), 1);
     EXPECT_TRUE(word::Application::Instance()->Visible());
     again.Close(word::wdDoNotSaveChanges);
     chooseCategory(p, 1, "力学公式");
@@ -734,10 +833,11 @@ TEST_F(BoardTest, FolderPicturesAreShownAndCannotBeDeleted)
     EXPECT_EQ(p->Caption(), caption);
     EXPECT_EQ(buttons(p)[1]->pos(), QPoint(p->ThumbAreaWidth / 2, 0));
     EXPECT_FALSE(p->frmEDit->Item(10)->Enabled());
-    // A press puts the picture at the selection.
+    // A press and a release put the picture where the overlay hung.
     QTest::mouseClick(buttons(p)[0], Qt::LeftButton);
     dropOverlay();
-    EXPECT_EQ(workDoc().InlineShapes().Count(), 1);
+    EXPECT_EQ(workDoc().InlineShapes().Count(), 0);
+    ASSERT_EQ(workDoc().Shapes().Count(), 1) << p->lastMessage.toStdString();
     // Choosing a category again brings the command back.
     chooseCategory(p, 0, "力学图形");
     EXPECT_TRUE(p->frmEDit->Item(10)->Enabled());

@@ -15,6 +15,7 @@
 #include "platform/word/format.h"
 #include "platform/word/hyperlinks.h"
 #include "platform/word/pagesetup.h"
+#include "platform/word/pageview.h"
 #include "platform/word/range.h"
 #include "platform/word/selection.h"
 #include "platform/word/shapes.h"
@@ -240,6 +241,43 @@ TEST_F(DrawingTest, ScienceToolsDrawTheGridFromTheWindowIntoTheSavedDocument)
     EXPECT_EQ(work.ActiveWindow().View().Type(), word::wdPrintView);
 }
 
+// The three figures, placed on the page and wrapped, stand in the window where the file puts
+// them on the page, each at its own place, not down at the paragraph they hang on.
+TEST_F(DrawingTest, ScienceFiguresStandInTheWindowWhereTheFileHasThem)
+{
+    work.Content().Text(QString("图形：") + QString(20, QChar('\r')));
+    showLarge();
+    frmTextHB* f = frmTextHB::Load();
+    auto* win = qobject_cast<word::WordWindow*>(work.impl()->window.data());
+    ASSERT_TRUE(win);
+    auto* pages = win->findChild<word::PageView*>();
+    ASSERT_TRUE(pages && pages->isVisible());
+    const QPoint text = overText();
+    const struct
+    {
+        int tab;
+        QPoint at;
+    } figures[] = {{0, text + QPoint(-100, -100)}, {1, text + QPoint(250, -100)}, {2, text + QPoint(0, 200)}};
+    for (const auto& fig : figures) {
+        QCursor::setPos(fig.at);
+        tabClick(f->TabStrip1, fig.tab);
+        QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+    }
+    ASSERT_EQ(work.Shapes().Count(), 3) << engine->lastText().toStdString();
+    QCoreApplication::processEvents();
+    const QPoint page = pages->viewport()->mapToGlobal(pages->pageRect(0).topLeft());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        word::Shape s = work.Shapes().Item(i);
+        ASSERT_EQ(s.RelativeVerticalPosition(), word::wdRelativeVerticalPositionPage);
+        ASSERT_EQ(s.RelativeHorizontalPosition(), word::wdRelativeHorizontalPositionPage);
+        int l = 0, t = 0, w = 0, h = 0;
+        ASSERT_TRUE(work.ActiveWindow().GetPoint(l, t, w, h, s));
+        EXPECT_NEAR(l - page.x(), s.Left() * 96 / 72, 2);
+        EXPECT_NEAR(t - page.y(), s.Top() * 96 / 72, 2) << "as high on the page as in the file";
+    }
+}
+
 TEST_F(DrawingTest, ScienceToolsSineCurveStartsOnTheYAxisAndIsDashedWhenTicked)
 {
     frmTextHB* f = frmTextHB::Load();
@@ -444,6 +482,42 @@ TEST_F(DrawingTest, ShippedSettingsNameTheWebMarksThatAreRemoved)
     for (const char* mark : {"http://", "https://", "www."})
         EXPECT_FALSE(text.contains(QString::fromUtf8(mark))) << mark;
     EXPECT_TRUE(text.contains("example.com"));
+}
+
+// The palette on the settings as shipped: a tab for every key of symbols, each of its buttons
+// one symbol, none blank, and the science tools' phrases still read from the same section.
+TEST_F(DrawingTest, ShippedSymbolsStandOneAButtonWithATabPerKey)
+{
+    QStringList keys{QString()};
+    const int n = Engine()->GetSection("常用符号", keys, basCONHB::IniPath);
+    ASSERT_GE(n, 3);
+    ASSERT_EQ(keys.size(), n + 1) << "every key of the section is read, the last one too";
+    frmFuHaoHB* p = frmFuHaoHB::Load();
+    QTabBar* tabs = p->TabStrip1;
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->tabText(i);
+    for (const QString& key : {QStringLiteral("单位"), QStringLiteral("希腊字母"), QStringLiteral("数学")})
+        EXPECT_TRUE(shown.contains(key)) << key.toStdString() << ": " << shown.join(' ').toStdString();
+    EXPECT_EQ(shown.last(), "退出");
+    for (int t = 0; t + 1 < tabs->count(); ++t) {
+        SCOPED_TRACE(shown[t].toStdString());
+        tabClick(tabs, t);
+        const QString value = Engine()->ReadIni("常用符号", shown[t], basCONHB::IniPath);
+        ASSERT_EQ(p->coMfh.size(), value.size());
+        for (QPushButton* b : p->coMfh) {
+            EXPECT_EQ(b->text().size(), 1);
+            EXPECT_FALSE(b->text().trimmed().isEmpty()) << "no blank button";
+        }
+    }
+    // The unit signs that are letters elsewhere stand whole: kilogram and square metre.
+    tabClick(tabs, int(shown.indexOf("单位")));
+    QStringList units;
+    for (QPushButton* b : p->coMfh)
+        units << b->text();
+    EXPECT_TRUE(units.contains("㎏"));
+    EXPECT_TRUE(units.contains("㎡"));
+    EXPECT_TRUE(units.contains("℃"));
 }
 
 TEST_F(DrawingTest, SymbolPaletteTabsButtonsAndInsertion)

@@ -77,6 +77,7 @@ TEST_F(FigureShots, EveryTool)
     for (int i = 0; i < 3 && i < p->coMfh.size(); ++i)
         QTest::mouseClick(p->coMfh[i], Qt::LeftButton);
     ASSERT_TRUE(d.Save());
+    QTest::qWait(300);
     if (QWidget* ww = d.impl()->window.data())
         ww->window()->grab().save(out + "/figures-word.png");
 }

@@ -113,9 +113,13 @@ TEST_F(BoardOfficeTest, WorkingDocumentWithEveryKindOfItem)
         w->window()->setGeometry(0, 0, 900, 700);
     QCoreApplication::processEvents();
 
-    // A graphic of the first category, then a formula of the formula category.
+    // A graphic of the first category, dropped right of the text, then a formula of the formula
+    // category.
     ASSERT_EQ(board->Caption(), "图形- 力学图形");
     const int pictures = doc.InlineShapes().Count();
+    int l = 0, t = 0, w = 0, h = 0;
+    ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, doc.Range(0, 1)));
+    QCursor::setPos(l + 330, t + 40);
     insertItem(0);
     ASSERT_EQ(doc.InlineShapes().Count() + doc.Shapes().Count(), pictures + 1)
         << board->lastMessage.toStdString();
@@ -128,7 +132,6 @@ TEST_F(BoardOfficeTest, WorkingDocumentWithEveryKindOfItem)
     clickMenu(board->frmTOO, 2);
     frmTextHB* tools = frmTextHB::loaded();
     ASSERT_TRUE(tools);
-    int l = 0, t = 0, w = 0, h = 0;
     ASSERT_TRUE(doc.ActiveWindow().GetPoint(l, t, w, h, doc.Range(0, 1)));
     QCursor::setPos(l + 200, t + 150);
     QTest::mouseClick(tools->TabStrip1, Qt::LeftButton, {}, tools->TabStrip1->tabRect(1).center());
@@ -163,9 +166,10 @@ TEST_F(BoardOfficeTest, WorkingDocumentWithEveryKindOfItem)
     QTest::keyClicks(keys, "typed");
     ASSERT_TRUE(doc.Content().Text().contains("ABC")) << doc.Content().Text().toStdString();
 
-    // The graphic and the screenshot, once each; the figure is drawn as shapes.
+    // The graphic, floating where it was dropped, and the screenshot in the text, once each;
+    // the figure is drawn as shapes.
     EXPECT_EQ(qbtest::Pictures(doc), inlines + 1);
-    EXPECT_EQ(qbtest::ExpectReadsAlike(doc, QStringLiteral("作图文档")), qbtest::Pictures(doc))
+    EXPECT_EQ(qbtest::ExpectReadsAlike(doc, QStringLiteral("作图文档")), qbtest::Pictures(doc) + 1)
         << "no picture more than was inserted";
     const qbtest::OfficePdf pdf(doc.FullName());
     const QString shown = qbtest::NoSpaces(pdf.text());

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -262,6 +265,8 @@ TEST_F(Dialogs, GetDBNameFiltersAndStartFolders)
         {"qbd", "Me File(*.qbd)|*.qbd", true, "qbd"},
         {"DOCDOCX", "*.DOC;*.DOCX|*.DOC;*.DOCX", false, "DOC"},
         {"TXT", "Me File(*.TXT)|*.TXT", false, "TXT"},
+        // Any file, README and Makefile too: no suffix is added to a typed name.
+        {"*", "All File(*)|*", false, ""},
     };
     for (const Case& c : cases) {
         sc::Reset();
@@ -275,6 +280,46 @@ TEST_F(Dialogs, GetDBNameFiltersAndStartFolders)
         EXPECT_EQ(s.folder.isEmpty(), !c.startsInBank) << c.ext.toStdString();
         EXPECT_EQ(s.defaultSuffix, c.suffix);
     }
+}
+
+// In the real file dialog, a file without an extension is typed and opened as it is named.
+TEST_F(Dialogs, AFileWithoutExtensionIsOpenedFromTheRealDialog)
+{
+    const QString readme = dataPath() + "/README";
+    QFile f(readme);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("说明");
+    f.close();
+    sc::SetScripted(false);
+    bool typed = false;
+    QTimer type;
+    type.setInterval(50);
+    QObject::connect(&type, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || typed)
+            return;
+        typed = true;
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText(readme);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    // Whatever the dialog then shows (a message that the file is not there) is closed.
+    QTimer close;
+    close.setSingleShot(true);
+    QObject::connect(&close, &QTimer::timeout, [] {
+        for (int i = 0; i < 3; ++i)
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+    });
+    type.start();
+    close.start(3000);
+    QString fi;
+    const bool chosen = boxes::GetDBName("*", fi, "打开上传的文档", 0, true);
+    sc::SetScripted(true);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(QFileInfo(fi).absoluteFilePath(), QFileInfo(readme).absoluteFilePath());
 }
 
 TEST_F(Dialogs, GetDBNameOpensExistingFilesAndSavesNewOnes)

@@ -4,7 +4,9 @@
 #include "platform/present/tests/present_fixture.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/eqeditor.h"
+#include "platform/word/fragment.h"
 #include "platform/word/omml.h"
+#include "platform/word/tests/docx_maker.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
@@ -441,6 +443,33 @@ TEST_F(CallsTest, AnEqFieldPastedOnASlideIsAnEquation)
         }
         d.Close(word::wdDoNotSaveChanges);
     }
+}
+
+// A piece that cannot become a shape (a picture whose image is missing) is told, and no part
+// of the content goes on the slide: half a formula would be a wrong one.
+TEST_F(CallsTest, APieceThatCannotBePlacedIsToldAndNothingIsPasted)
+{
+    const QByteArray fragment =
+        wordtest::Docx(QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">密度 ρ = </w:t></w:r>%1</w:p>")
+                           .arg(wordtest::InlinePic(30, 20)));
+    QMimeData mime;
+    mime.setData(word::kFragmentMime, fragment);
+    std::vector<ShapeItem> shapes;
+    QString err;
+    EXPECT_FALSE(ShapesFromMime(&mime, ppPasteDefault, PresModel(), shapes, &err));
+    EXPECT_TRUE(shapes.empty());
+    EXPECT_TRUE(err.contains(QStringLiteral("1个部分"))) << err.toStdString();
+    // With its picture there, both pieces come.
+    mime.setData(
+        word::kFragmentMime,
+        wordtest::Docx(QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">密度 ρ = </w:t></w:r>%1</w:p>")
+                           .arg(wordtest::InlinePic(30, 20)),
+                       "<Relationship Id=\"rIdImg\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                       "Target=\"media/a.png\"/>",
+                       {{"word/media/a.png", wordtest::Png()}}));
+    ASSERT_TRUE(ShapesFromMime(&mime, ppPasteDefault, PresModel(), shapes, &err)) << err.toStdString();
+    EXPECT_EQ(shapes.size(), 2u);
 }
 
 TEST_F(CallsTest, PasteAndPasteSpecialByWhatTheClipboardHolds)
