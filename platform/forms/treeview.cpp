@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace forms {
@@ -493,6 +494,14 @@ void TreeView::keyPressEvent(QKeyEvent* e)
     if (currentItem() != before)
         if (Node* n = nodeOf(currentItem()))
             emit NodeClick(n);
+}
+
+void TreeView::dropEvent(QDropEvent* e)
+{
+    const QPointer<TreeView> alive(this);
+    ItemView::dropEvent(e);
+    if (alive)
+        DropHighlight(nullptr);
 }
 
 void TreeView::dragLeaveEvent(QDragLeaveEvent* e)
