@@ -269,3 +269,22 @@ TEST_F(UserTest, ALongNameIsCutInItsMiddleSoTheReasonShows)
     }
     EXPECT_EQ(boxes::frmBOXEx::ElideNames("试卷《初中物理》没有打开"), "试卷《初中物理》没有打开");
 }
+
+TEST_F(UserTest, EscapeClosesAModalWindowAsItsCloseButtonDoes)
+{
+    forms::Form chooser;
+    chooser.resize(200, 100);
+    auto* field = new QLineEdit(&chooser);
+    field->setFocus();
+    bool closed = false;
+    QObject::connect(&chooser, &forms::Form::unloaded, [&] { closed = true; });
+    whenShown<forms::Form>([](forms::Form* f) { QTest::keyClick(keyTarget(f), Qt::Key_Escape); }, "chooser");
+    chooser.ShowModal();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(chooser.isVisible());
+    // Not shown modally, Escape is left to the window.
+    chooser.show();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(chooser.isVisible());
+    chooser.close();
+}
