@@ -88,7 +88,7 @@ QString frmBOXEx::ElideNames(const QString& message)
 {
     // A name is a run without spaces or sentence marks; brackets around it end it too.
     static const QRegularExpression run(QStringLiteral("[^\\s，。！？；：、,!?;（）()《》“”\"]+"));
-    constexpr int longest = 80, keep = 36;
+    constexpr int longest = 60, keep = 24;
     QString out;
     qsizetype at = 0;
     for (auto it = run.globalMatch(message); it.hasNext();) {

@@ -113,9 +113,9 @@ void MakeChinese(QFileDialog& d)
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setLocale(chinese());
     d.setViewMode(QFileDialog::Detail);
-    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(&I)："));
+    d.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N)："));
-    d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T)："));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
     d.setLabelText(QFileDialog::Accept, d.acceptMode() == QFileDialog::AcceptSave
                                             ? QStringLiteral("保存(&S)")
                                             : QStringLiteral("打开(&O)"));

@@ -172,7 +172,7 @@ TEST_F(UserTest, AFileDialogStartsWhereItWasLastUsedAndSpeaksChinese)
     forms::InstallChineseTranslations();
 
     // First use: the user types the full name and presses Enter.
-    QStringList headers, sizes, dates, types, filters, labels;
+    QStringList headers, sizes, dates, types, filters, labels, stray;
     bool columnsFit = true;
     whenShown<QFileDialog>([&](QFileDialog* d) {
         d->setDirectory(banks); // the user walks to the folder
@@ -195,10 +195,15 @@ TEST_F(UserTest, AFileDialogStartsWhereItWasLastUsedAndSpeaksChinese)
                         columnsFit = false;
                 }
         }
+        if (qEnvironmentVariableIsSet("QB_SHOTS")) // a picture to look at
+            d->grab().save(qEnvironmentVariable("QB_SHOTS") + "/file-dialog.png");
         filters = d->nameFilters();
         for (QLabel* l : d->findChildren<QLabel*>())
-            if (l->isVisible())
+            if (l->isVisible()) {
                 labels << l->text();
+                if (!l->buddy() && l->text().contains('&')) // no access key: the "&" shows
+                    stray << l->text();
+            }
         for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->isVisible())
                 labels << b->text();
@@ -219,6 +224,9 @@ TEST_F(UserTest, AFileDialogStartsWhereItWasLastUsedAndSpeaksChinese)
     const QString all = labels.join(' ');
     for (const char* english : {"Look in", "File name", "Files of type", "Open", "Cancel", "bytes"})
         EXPECT_FALSE(all.contains(english)) << english << " in " << all.toStdString();
+    EXPECT_TRUE(all.contains("查找范围") && all.contains("文件类型") && all.contains("取消"))
+        << all.toStdString();
+    EXPECT_TRUE(stray.isEmpty()) << "shown with its \"&\": " << stray.join(' ').toStdString();
 
     // The same dialog opens in that folder; another dialog keeps its own start.
     const struct
@@ -257,6 +265,9 @@ TEST_F(UserTest, ALongNameIsCutInItsMiddleSoTheReasonShows)
         bool whole = false;
         whenShown<boxes::frmBOXEx>([&](boxes::frmBOXEx* box) {
             shown = box->Label1->Caption();
+            if (qEnvironmentVariableIsSet("QB_SHOTS")) // a picture to look at
+                box->grab().save(qEnvironmentVariable("QB_SHOTS") + "/long-name-" +
+                                 QString::number(shown.size()) + ".png");
             height = box->height();
             whole = box->Label1->heightForWidth(box->Label1->width()) <= box->Label1->height();
             QTest::keyClick(keyTarget(box), Qt::Key_Escape);
