@@ -119,7 +119,8 @@ public:
     // The panes' pop-up menu, on the pane its first item names (编辑内容: the question pane).
     void munWindow_Click(int Index);
     void TxList_ItemClick(forms::ListItem* item);
-    // Clears what belongs to the bank shown before (used when another bank is opened).
+    // Clears what belongs to the bank shown before (used when another bank is opened), the
+    // message about its places as well.
     void ForgetBank();
 
     // Classification tree.
@@ -141,6 +142,8 @@ public:
     forms::Panel* panel(int i) const { return sbStatusBar->Panels().Item(i); }
     void setPanel(int i, const QString& text);
     QString panelName(int i) const;
+    // A place of the tree renamed from `old` to `now`: the panels that name it follow.
+    void RenameInPanels(const QString& old, const QString& now);
     // The position of the list's selected row, 0 when none.
     int selectedIndex() const;
     // CurrentListItem while it is still a row of the list (a query may have refilled it).

@@ -182,10 +182,21 @@ QString BankWindow::panelName(int i) const
     return p ? vb::Mid(p->Text(), 6) : QString();
 }
 
+void BankWindow::RenameInPanels(const QString& old, const QString& now)
+{
+    for (int i : {1, 4, 5})
+        if (panelName(i) == old)
+            setPanel(i, vb::Left(panel(i)->Text(), 5) + now);
+    const QString named = QStringLiteral("《") + old + QStringLiteral("》");
+    if (panel(2) && panel(2)->Text().startsWith(named))
+        setPanel(2, QStringLiteral("《") + now + QStringLiteral("》") + panel(2)->Text().mid(named.size()));
+}
+
 void BankWindow::ForgetBank()
 {
     if (LVew->SelectedItem())
         LVew->SelectedItem()->Selected(false);
     LVew->ListItems().Clear();
     ClearQuestion(true);
+    setPanel(2, QString());
 }

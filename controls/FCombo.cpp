@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,12 +54,16 @@ FCombo::FCombo(QWidget* parent) : forms::Control<QComboBox>(parent), lock_(new Q
                   "QComboBox QAbstractItemView { selection-background-color: #3d8ee6; }");
     lock_->setAutoRaise(true);
     lock_->setCheckable(true);
-    lock_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the padlock and Space toggles it; Ctrl+L does so from the combo itself.
+    lock_->setFocusPolicy(Qt::TabFocus);
     lock_->setCursor(Qt::PointingHandCursor);
     lock_->setIconSize(QSize(14, 14));
     lock_->setIcon(padlock(false));
-    lock_->setToolTip("锁定");
-    lock_->setStyleSheet("QToolButton { border: none; background: transparent; padding: 0; }");
+    lock_->setToolTip("锁定 (Ctrl+L)");
+    lock_->setStyleSheet("QToolButton { border: none; background: transparent; padding: 0; }"
+                         "QToolButton:focus { border: 1px dotted #2f7bd8; }");
+    // The line edit that setEditable made lies above the padlock and would take its clicks.
+    lock_->raise();
     connect(lock_, &QToolButton::toggled, this, [this](bool on) { setLocked(on); });
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { emit Click(); });
 }
@@ -96,7 +101,7 @@ void FCombo::setLocked(bool v)
         return;
     locked_ = v;
     lock_->setIcon(padlock(v));
-    lock_->setToolTip(v ? "解除锁定" : "锁定");
+    lock_->setToolTip(v ? "解除锁定 (Ctrl+L)" : "锁定 (Ctrl+L)");
     emit LockChanged(v);
 }
 
@@ -105,6 +110,16 @@ void FCombo::resizeEvent(QResizeEvent* e)
     forms::Control<QComboBox>::resizeEvent(e);
     const int side = std::max(12, std::min(height() - 4, 16));
     lock_->setGeometry(width() - 19 - side - 1, (height() - side) / 2, side, side);
+    lock_->raise();
+}
+
+void FCombo::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_L && e->modifiers() == Qt::ControlModifier) {
+        lock_->toggle();
+        return;
+    }
+    forms::Control<QComboBox>::keyPressEvent(e);
 }
 
 bool FCombo::eventFilter(QObject* o, QEvent* e)

@@ -13,7 +13,12 @@ class FTextBox : public forms::Control<QLineEdit>
 public:
     explicit FTextBox(QWidget* parent = nullptr);
     QString Text() const { return text(); }
-    void Text(const QString& v) { setText(v); }
+    // A text set by code shows from its start, as the system's text boxes show it.
+    void Text(const QString& v)
+    {
+        setText(v);
+        setCursorPosition(0);
+    }
     bool Locked() const { return isReadOnly(); }
     void Locked(bool v) { setReadOnly(v); }
     int MaxLength() const { return maxLength(); }

@@ -1,6 +1,7 @@
 #include "manager/CLogFont.h"
 
 #include "manager/frmPPT.h"
+#include "platform/forms/form.h"
 #include "platform/forms/script.h"
 
 #include <QAbstractItemModel>
@@ -170,6 +171,7 @@ std::optional<CLogFont::Choice> CLogFont::ChooseFont(QWidget* owner, const QFont
             break;
         }
     translate(d);
+    const forms::FocusReturn back;
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     QFont f = d.selectedFont();

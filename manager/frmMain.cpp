@@ -145,11 +145,15 @@ void frmMain::buildControls()
         l->Checkboxes(true);
         l->LabelEdit(forms::lvwManual);
     }
+    // Wide enough for the paper's head (学号、姓名、班级), in a smaller font.
     for (int i = 0; i < 2; ++i) {
         auto* t = new controls::FTextBox(Frame1);
-        t->Move(4600, 560 + i * 400, 2700, i == 0 ? 300 : 500);
+        t->Move(4600, 560 + i * 400, 4300, i == 0 ? 360 : 400);
         FTextBox2.Add(i, t);
     }
+    QFont head = FTextBox2(1)->font();
+    head.setPointSize(9);
+    FTextBox2(1)->setFont(head);
     FTextBox2(0)->ToolTipText(QStringLiteral("导出文件的试卷名"));
     FTextBox2(1)->ToolTipText(QStringLiteral("导出文件的试卷头"));
     XPButton1 = new controls::XPButton(Frame1);
@@ -188,7 +192,8 @@ void frmMain::buildControls()
     for (const auto& st : steps) {
         forms::Label* l = Label1(st.index);
         l->Caption(QString::fromUtf8(st.text));
-        l->Move(200, st.top, 11000, 270);
+        // The line beside the paper's name and head boxes stops short of them.
+        l->Move(200, st.top, st.index == 5 ? 4300 : 11000, 270);
         l->Visible(true);
     }
     Label1(10)->ForeColor(QColor(0, 0, 160));

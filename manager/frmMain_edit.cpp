@@ -251,17 +251,21 @@ void frmMain::tvwC_AfterLabelEdit(int& Cancel, QString& NewString)
     const QString& mode = basCON::TreeMode;
     const ModeColumns cols = columnsOf(mode);
     const QString now = NewString.trimmed();
-    if (now.isEmpty() || now == old || cols.table.isEmpty() ||
-        !e->msGBoxXP(QStringLiteral("确信将《") + old + QStringLiteral("》改为《") + now +
-                         QStringLiteral("》吗？"),
-                     2, true, QStringLiteral("提示:选择“是”将会被更改"))) {
+    if (now.isEmpty() || now == old || cols.table.isEmpty()) {
         Cancel = 1;
         return;
     }
-    // Two nodes of one name at one level would be one for good: their rows could not be told apart.
+    // Two nodes of one name at one level would be one for good: their rows could not be told
+    // apart. A name that cannot be taken is refused before the user is asked to confirm it.
     if (!sameName(now, old) && NameTaken(S, now)) {
         e->msGBoxXP(QStringLiteral("同一级中已有《") + now + QStringLiteral("》，不能重名，请重新输入！"), 1,
                     false, QString());
+        Cancel = 1;
+        return;
+    }
+    if (!e->msGBoxXP(QStringLiteral("确信将《") + old + QStringLiteral("》改为《") + now +
+                         QStringLiteral("》吗？"),
+                     2, true, QStringLiteral("提示:选择“是”将会被更改"))) {
         Cancel = 1;
         return;
     }
@@ -309,4 +313,5 @@ void frmMain::tvwC_AfterLabelEdit(int& Cancel, QString& NewString)
     if (isMiddle(S))
         S->Tag(now);
     S->Selected(true);
+    RenameInPanels(old, now);
 }

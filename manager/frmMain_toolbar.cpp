@@ -123,8 +123,8 @@ void frmMain::DeleteQuestions()
             CurrentListItem = nullptr;
         LVew->ListItems().Remove(row->Index());
     }
-    OLE(1)->Delete();
-    OLE(2)->Delete();
+    // Nothing of a deleted question stays: panes, lit answer boxes, its panels.
+    ClearQuestion(false);
     if (forms::ListItem* now = LVew->SelectedItem())
         now->Selected(true);
     setPanel(2, QStringLiteral("已从题库中删除") + QString::number(rows.size()) + QStringLiteral("道试题！"));

@@ -217,6 +217,14 @@ void frmuPZip::CommZip_Click(int Index)
         const QString& mode = basCON::ZipMode;
         const QString archive = ZipFolder + name + "." + kArchive;
         if (mode == QStringLiteral("5")) {
+            // An archive gone since the list was made is said at once, and the list follows.
+            if (!QFileInfo(archive).isFile()) {
+                e->msGBoxXP(QStringLiteral("备份文件《") + name + "." + kArchive +
+                                QStringLiteral("》已经不存在，不能恢复题库！"),
+                            5, false, QStringLiteral("恢复题库"));
+                BackList(kArchive);
+                return;
+            }
             // The bank's content is replaced: the teacher sees which backup, of when, first.
             const QDateTime when = QFileInfo(archive).lastModified();
             if (!e->msGBoxXP(QStringLiteral("确实要用《") + name + "." + kArchive + QStringLiteral("》（") +

@@ -230,10 +230,14 @@ void frmMainXK::buildWizard()
     HScroll1->SmallChange(2);
     HScroll1->LargeChange(10);
     HScroll1->Move(120, 1320, 4860, 255);
+    // The boxes are as tall as their font needs; the paper's head (学号、姓名、班级) takes a
+    // smaller one so that the whole of it shows.
+    QFont head = song;
+    head.setPointSize(8);
     for (int i = 0; i < 2; ++i) {
         auto* t = new controls::FTextBox(Frame1);
-        t->Move(120, 1680 + i * 360, 4170, i == 0 ? 255 : 495);
-        t->setFont(song);
+        t->Move(120, i == 0 ? 1680 : 2070, 4170, i == 0 ? 375 : 465);
+        t->setFont(i == 0 ? song : head);
         FTextBox2.Add(i, t);
     }
     FTextBox2(0)->ToolTipText(QStringLiteral("导出文件的试卷名"));
@@ -250,6 +254,13 @@ void frmMainXK::buildWizard()
     ztList->Move(5160, 1080, 4770, 2160);
     for (forms::ListView* l : {ztList, TxList})
         l->Checkboxes(true);
+    // The steps above the two lists take the lines their text needs; each list starts below.
+    for (auto [step, list] : {std::pair{Label1(8), ztList}, std::pair{Label1(9), TxList}}) {
+        step->resize(step->width(), std::max(step->height(), step->heightForWidth(step->width())));
+        const int bottom = step->geometry().bottom() + 1;
+        if (list->y() < bottom)
+            list->setGeometry(list->x(), bottom, list->width(), list->height() - (bottom - list->y()));
+    }
 }
 
 void frmMainXK::buildPractice()

@@ -249,24 +249,42 @@ void frmWgs::TreeView1_AfterLabelEdit(int& Cancel, QString& NewString)
         Cancel = 1;
         return;
     }
+    // A name that cannot be taken is refused before the user is asked to confirm it.
+    auto refused = [&] {
+        bool read = false;
+        if (isMainFolder(S)) {
+            const QString taken =
+                firstValue(QStringLiteral("select count(*) from 文档章 where 章=") + sql::text(name), &read);
+            if (read && taken.toInt() == 0)
+                return false;
+            report(read ? QStringLiteral("文档主目录《") + name + QStringLiteral("》已经存在！")
+                        : QStringLiteral("文档目录不能读取！") + dbReason());
+            return true;
+        }
+        if (isSubFolder(S) && S->Parent()) {
+            const QString owner = subFolderOwner(name, &read);
+            if (read && owner.isEmpty())
+                return false;
+            report(read ? QStringLiteral("文档次目录《") + name + QStringLiteral("》已经在《") + owner +
+                              QStringLiteral("》下面，请换一个名称！")
+                        : QStringLiteral("文档目录不能读取！") + dbReason());
+            return true;
+        }
+        return false;
+    };
+    if (name.isEmpty() || refused()) {
+        Cancel = 1;
+        return;
+    }
     const bool ok = box(QStringLiteral("确信将《") + Old + QStringLiteral("》改为《") + NewString +
                             QStringLiteral("》吗？"),
                         2, true, QStringLiteral("提示:选择“是”将会被更改"));
-    if (!ok || name.isEmpty()) {
+    if (!ok) {
         Cancel = 1;
         return;
     }
     if (isMainFolder(S)) {
         const QString oldName = S->Tag().isEmpty() ? Old : S->Tag();
-        bool read = false;
-        const QString taken =
-            firstValue(QStringLiteral("select count(*) from 文档章 where 章=") + sql::text(name), &read);
-        if (!read || taken.toInt() > 0) {
-            report(read ? QStringLiteral("文档主目录《") + name + QStringLiteral("》已经存在！")
-                        : QStringLiteral("文档目录不能读取！") + dbReason());
-            Cancel = 1;
-            return;
-        }
         if (!runInTransaction({QStringLiteral("Update 文档章 set 章=") + sql::text(name) +
                                QStringLiteral(" Where 章=") + sql::text(oldName)})) {
             Cancel = 1;
@@ -279,14 +297,6 @@ void frmWgs::TreeView1_AfterLabelEdit(int& Cancel, QString& NewString)
     if (isSubFolder(S) && S->Parent()) {
         const QString C = S->Parent()->Tag().isEmpty() ? S->Parent()->Text() : S->Parent()->Tag();
         bool read = false;
-        const QString owner = subFolderOwner(name, &read);
-        if (!read || !owner.isEmpty()) {
-            report(read ? QStringLiteral("文档次目录《") + name + QStringLiteral("》已经在《") + owner +
-                              QStringLiteral("》下面，请换一个名称！")
-                        : QStringLiteral("文档目录不能读取！") + dbReason());
-            Cancel = 1;
-            return;
-        }
         // The documents follow only when no other main folder lists them under the old name.
         const QString others = firstValue(QStringLiteral("select count(*) from 文档章 where 节=") +
                                               sql::text(Old) + QStringLiteral(" and 章<>") + sql::text(C),

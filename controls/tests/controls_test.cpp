@@ -4,9 +4,11 @@
 #include "controls/XPButton.h"
 #include "controls/upProBar.h"
 #include "platform/forms/controlarray.h"
+#include "tests/harness/harness.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -104,21 +106,38 @@ TEST(FCombo, ItemsListIndexTextAndClick)
     EXPECT_EQ(c.ListIndex(), -1);
 }
 
-TEST(FCombo, TheUserLocksAndUnlocksWithThePadlock)
+TEST(FCombo, TheUserLocksAndUnlocksWithThePadlockByMouseAndKeys)
 {
-    FCombo c;
-    c.resize(150, 22);
-    c.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-    EXPECT_FALSE(c.Locked());
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    before->setGeometry(0, 0, 60, 22);
+    auto* c = new FCombo(&form);
+    c->setGeometry(70, 0, 150, 22);
+    c->AddItem("识记");
+    form.resize(240, 40);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(c->Locked());
     QList<bool> changes;
-    QObject::connect(&c, &FCombo::LockChanged, [&](bool on) { changes << on; });
-    QTest::mouseClick(c.lockButton(), Qt::LeftButton);
-    EXPECT_TRUE(c.Locked());
-    QTest::mouseClick(c.lockButton(), Qt::LeftButton);
-    EXPECT_FALSE(c.Locked());
-    EXPECT_EQ(changes, QList<bool>({true, false}));
-    EXPECT_TRUE(c.lockButton()->geometry().right() < c.width() - 16)
+    QObject::connect(c, &FCombo::LockChanged, [&](bool on) { changes << on; });
+    // A click where the padlock shows reaches it, not the text field beneath.
+    const QPoint padlock = c->lockButton()->geometry().center();
+    ASSERT_TRUE(qbtest::ClickAt(c, padlock));
+    EXPECT_TRUE(c->Locked());
+    ASSERT_TRUE(qbtest::ClickAt(c, padlock));
+    EXPECT_FALSE(c->Locked());
+    // Keys: Tab from the combo to the padlock and Space; Ctrl+L in the combo.
+    form.activateWindow();
+    c->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c->lockButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(c->Locked());
+    c->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_FALSE(c->Locked());
+    EXPECT_EQ(changes, QList<bool>({true, false, true, false}));
+    EXPECT_TRUE(c->lockButton()->geometry().right() < c->width() - 16)
         << "the padlock keeps clear of the arrow";
 }
 

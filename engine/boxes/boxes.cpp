@@ -93,7 +93,7 @@ bool showBox(const QString& text, const QString& title, bool input, const QStrin
     auto* form = new frmBOXEx;
     if (!title.isEmpty())
         form->Caption(title);
-    form->Label1->Caption(text);
+    form->Label1->Caption(frmBOXEx::ElideNames(text));
     form->FitMessage();
     form->Text1->Visible(input);
     if (input)

@@ -3,8 +3,10 @@
 #include "engine/boxes/boxes.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace boxes {
@@ -82,10 +84,31 @@ void frmBOXEx::FitMessage()
     forms::CenterOnScreen(this);
 }
 
+QString frmBOXEx::ElideNames(const QString& message)
+{
+    // A name is a run without spaces or sentence marks; brackets around it end it too.
+    static const QRegularExpression run(QStringLiteral("[^\\s，。！？；：、,!?;（）()《》“”\"]+"));
+    constexpr int longest = 60, keep = 24;
+    QString out;
+    qsizetype at = 0;
+    for (auto it = run.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() <= longest)
+            continue;
+        out += message.mid(at, m.capturedStart() - at);
+        const QString name = m.captured();
+        out += name.left(keep) + QStringLiteral("…") + name.right(keep);
+        at = m.capturedEnd();
+    }
+    return at == 0 ? message : out + message.mid(at);
+}
+
 void frmBOXEx::Form_Activate()
 {
     if (Text1->Visible()) {
         Text1->SetFocus();
+        // The preset is selected, so what the user types replaces it.
+        Text1->selectAll();
         return;
     }
     // The focus stays on the first visible button in tab order.
@@ -119,6 +142,18 @@ void frmBOXEx::Text1_KeyPress(int& KeyAscii)
         CmdRespon_Click(Text1->Text().isEmpty() ? 0 : 1);
     else if (KeyAscii == 27)
         CmdRespon_Click(0);
+}
+
+void frmBOXEx::keyPressEvent(QKeyEvent* e)
+{
+    // Escape answers as the cancelling button does: 退出, or 确定 when it is the only one.
+    // The input field has answered its own Escape already; the key comes here after it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (!byButton_ && isVisible())
+            CmdRespon_Click(CmdRespon(0)->Visible() ? 0 : 1);
+        return;
+    }
+    forms::Form::keyPressEvent(e);
 }
 
 void frmBOXEx::closeEvent(QCloseEvent* e)

@@ -26,6 +26,9 @@ public:
     void Form_Unload() {}
     // Grows the box downwards until the whole message shows; before it is shown.
     void FitMessage();
+    // The message as the box shows it: a name too long for the box is cut in its middle, so
+    // that what the message says about it still shows.
+    static QString ElideNames(const QString& message);
 
     static QImage BackgroundArt();     // 350 × 176, dark green at the top to pale green
     static QImage ScrollArt(int side); // a hand writing on a scroll
@@ -33,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

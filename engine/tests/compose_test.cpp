@@ -118,6 +118,42 @@ StringTable typeTable(const QList<QStringList>& rows)
 
 } // namespace
 
+TEST_F(ComposeTest, TheHoldBackReadsTheDateOfEitherWayOfMarkingAQuestionUsed)
+{
+    // A composed paper stores the day as 2026-12-29, an insert by double-click as 2026/12/29.
+    const auto iso = [](int d) { return QDate::currentDate().addDays(-d).toString(Qt::ISODate); };
+    const auto slashed = [](int d) { return QDate::currentDate().addDays(-d).toString("yyyy/M/d"); };
+    const struct
+    {
+        const char* name;
+        QString stored;
+        bool taken;
+    } cases[] = {
+        {"composed 3 days ago", iso(3), false},        {"inserted 3 days ago", slashed(3), false},
+        {"inserted today", slashed(0), false},         {"inserted 30 days ago", slashed(30), false},
+        {"composed 31 days ago", iso(31), true},       {"inserted 31 days ago", slashed(31), true},
+        {"inserted 200 days ago", slashed(200), true}, {"never used", QString(), true},
+    };
+    QStringList numbers;
+    for (const auto& c : cases) {
+        numbers << add("选择题", "力", "理解");
+        // Marked as the programs mark it, through the bank's own statement.
+        if (!c.stored.isEmpty())
+            ASSERT_TRUE(
+                engine->TkUpdate("Update 文件表 set mDATA='" + c.stored + "' Where 编号=" + numbers.last()))
+                << c.name;
+    }
+    StringTable tid = typeTable({{"选择题", "20", "2", "1"}, {"", "", "", ""}});
+    QStringList eid{"力", ""};
+    const QStringList zid{"理解", ""};
+    forms::script::QueueOk();
+    engine->TikuOut(tid, eid, zid, 30);
+    const QStringList got = markers();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(got.contains(numbers[int(i)]), cases[i].taken) << cases[i].name;
+    forms::script::Reset();
+}
+
 TEST_F(ComposeTest, PaperTakesUnusedQuestionsOfTheChosenChaptersAndAbilities)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);

@@ -41,6 +41,39 @@ QStringList said(mgrtest::ScriptedEngine* e)
 
 } // namespace
 
+TEST_F(ManagerTest, AfterTheShownQuestionIsDeletedNothingOfItStays)
+{
+    fillSampleBank();
+    ASSERT_TRUE(sql("update 文件表 set 答案2='B', 套题='期中卷', 知识='匀速运动'"));
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    forms::Node* chapter = mgrtest::FindNode(w->tvwC, "第一章 运动");
+    chapter->Expanded(true);
+    forms::Node* leaf = mgrtest::FindNode(w->tvwC, "第一节 速度", chapter);
+    ASSERT_TRUE(leaf);
+    leaf->EnsureVisible();
+    QTest::mouseClick(w->tvwC->viewport(), Qt::LeftButton, {},
+                      w->tvwC->visualItemRect(leaf->item()).center());
+    ASSERT_GT(w->LVew->ListItems().Count(), 0);
+    clickRow(w, w->LVew->ListItems().Item(1));
+    ASSERT_NE(w->CurrentQuestionNo, 0);
+    ASSERT_EQ(w->AnswerBoxes.first()->Value(), "B");
+    ASSERT_EQ(w->panel(4)->Text(), "套题名是：期中卷");
+    ASSERT_FALSE(w->panel(5)->Text().isEmpty());
+    engine->shown.clear();
+    engine->answers = {true};
+    forms::Button* del = w->tbToolBar->Buttons().Item(8);
+    ASSERT_EQ(del->Caption(), "删除");
+    QTest::mouseClick(del->widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(said(engine).value(0).startsWith("确实要删除《"));
+    EXPECT_EQ(w->CurrentQuestionNo, 0);
+    EXPECT_EQ(w->AnswerBoxes.first()->Value(), "") << "the answer box is no longer lit";
+    for (int i : {3, 4, 5})
+        EXPECT_EQ(w->panel(i)->Text(), "") << "panel " << i;
+    EXPECT_EQ(w->panel(1)->Text(), "章节名是：第一节 速度") << "the chosen place stays named";
+}
+
 TEST_F(ManagerTest, AnswerBoxesFollowEachQuestionsItems)
 {
     fillSampleBank();

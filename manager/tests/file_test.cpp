@@ -57,9 +57,20 @@ TEST_F(ManagerTest, NewOwnSubjectIsMadeFromTheTemplateWithTheOpenBanksTypes)
     frmMain* w = openMainWindow();
     ASSERT_TRUE(w);
     const QString own = dataPath() + "/自定学科.QBD";
+    // A question of the old bank is shown, its place named in the status bar.
+    forms::Node* chapter = mgrtest::FindNode(w->tvwC, "第一章 运动");
+    chapter->Expanded(true);
+    forms::Node* leaf = mgrtest::FindNode(w->tvwC, "第一节 速度", chapter);
+    leaf->Selected(true);
+    w->tvwC_NodeClick(leaf);
+    w->ShowQuestion(1);
+    ASSERT_FALSE(w->panel(2)->Text().isEmpty());
     engine->shown.clear();
     w->mnuFile_Click(1);
     EXPECT_TRUE(engine->shown.isEmpty()); // no question without an earlier bank
+    // Nothing of the old bank's names stays in the status bar.
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(w->panel(i)->Text(), "") << "panel " << i;
     EXPECT_EQ(Engine()->FileMdb(), "自定学科");
     EXPECT_EQ(rows("select 题型||'/'||第一卷||'/'||默认 from 题型表"), "选择题/1/识记|填空题/0/理解");
     EXPECT_EQ(rows("select 能力 from 能力表"), "识记|理解");

@@ -11,6 +11,7 @@
 #include "platform/word/eqeditor.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
+#include "tests/harness/harness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -281,7 +282,7 @@ TEST_F(FaultsTest, SaveWithALockedComboReclassifiesAndKeepsTheEditedContent)
     w->OLE(1)->object().Content().InsertAfter("改过的内容");
     ASSERT_TRUE(sql("insert into 题型表 (题型, 第一卷, 默认) values ('判''断', 0, '识记')"));
     w->ComboAdd(0)->Text("判'断");
-    QTest::mouseClick(w->ComboAdd(0)->lockButton(), Qt::LeftButton);
+    ASSERT_TRUE(qbtest::ClickAt(w->ComboAdd(0), w->ComboAdd(0)->lockButton()->geometry().center()));
     ASSERT_TRUE(w->ComboAdd(0)->Locked());
     engine->answers = {true, true, true};
     w->SaveQuestion();
@@ -297,7 +298,7 @@ TEST_F(FaultsTest, SaveWithALockedComboReclassifiesAndKeepsTheEditedContent)
     engine->updates.clear();
     w->SaveQuestion();
     EXPECT_FALSE(engine->updates.join('\n').contains("编号=0"));
-    QTest::mouseClick(w->ComboAdd(0)->lockButton(), Qt::LeftButton);
+    ASSERT_TRUE(qbtest::ClickAt(w->ComboAdd(0), w->ComboAdd(0)->lockButton()->geometry().center()));
 }
 
 TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)

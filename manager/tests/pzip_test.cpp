@@ -302,6 +302,29 @@ TEST_F(MaintenanceTest, RestoreAsksFirstAndBackupAndRestoreSayTheyWorked)
     EXPECT_EQ(one("select count(*) from 文件表"), "30");
 }
 
+TEST_F(MaintenanceTest, RestoringFromAnArchiveThatVanishedSaysSoAtOnce)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    writeFile(appPath() + "/初中物理.7z", 100);
+    frmuPZip* d = dialog("5");
+    d->show();
+    forms::ListItem* listed = row(d, "初中物理");
+    ASSERT_TRUE(listed);
+    d->LVZip->SelectedItem(listed);
+    ASSERT_TRUE(QFile::remove(appPath() + "/初中物理.7z")); // gone after the list was made
+    engine->shown.clear();
+    engine->answers = {true};
+    QTest::mouseClick(d->CommZip(0), Qt::LeftButton);
+    ASSERT_EQ(engine->shown.size(), 1);
+    EXPECT_EQ(engine->shown[0].text, "备份文件《初中物理.7z》已经不存在，不能恢复题库！");
+    EXPECT_FALSE(row(d, "初中物理")) << "the list shows what is there";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Engine()->FileMdb(), "初中物理");
+    EXPECT_EQ(one("select count(*) from 文件表"), "30");
+}
+
 TEST_F(MaintenanceTest, RestoreFailuresSayWhyAndLeaveTheBank)
 {
     const QString archiver = qbtest::RealArchiver();

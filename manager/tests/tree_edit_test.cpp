@@ -102,7 +102,8 @@ TEST_F(ManagerTest, RenamingOntoANameOfTheSameLevelIsRefused)
         engine->shown.clear();
         engine->answers = {true, true};
         typeLabel(w->tvwC, c.to);
-        ASSERT_FALSE(engine->shown.isEmpty());
+        // The clash is found before the user is asked to confirm a rename that cannot be.
+        ASSERT_EQ(engine->shown.size(), 1);
         EXPECT_EQ(engine->shown.last().text,
                   "同一级中已有《" + QString(c.to).trimmed() + "》，不能重名，请重新输入！");
         EXPECT_EQ(node->Text(), c.node);
@@ -254,4 +255,60 @@ TEST_F(ManagerTest, DragAndRenameOnUnexpandedChaptersLeaveTheTreeAsAFreshFill)
     const QStringList renamed = ChildTexts(force);
     EXPECT_EQ(renamed, (QStringList{"第一节 速度", "第二节 加速度", "第三节 摩擦"}));
     EXPECT_EQ(renamed, freshChildren("第二章 相互作用"));
+}
+
+TEST_F(ManagerTest, ADropThatIsDeclinedLeavesNoHighlight)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    const struct
+    {
+        const char* name;
+        const char* target;
+        QList<bool> answers;
+    } cases[] = {
+        {"the user says no", "第二章 力", {false}},
+        {"a part takes no section", "第一篇 力学", {}},
+        {"onto the section itself", "第一节 速度", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Node* chapter = FindNode(w->tvwC, "第一章 运动");
+        chapter->Expanded(true);
+        FindNode(w->tvwC, "第二章 力")->Expanded(true);
+        forms::Node* leaf = FindNode(w->tvwC, "第一节 速度", chapter);
+        ASSERT_TRUE(leaf);
+        pressOn(w->tvwC, leaf);
+        engine->answers = c.answers;
+        dropOnNode(w->tvwC, FindNode(w->tvwC, c.target));
+        EXPECT_EQ(w->tvwC->DropHighlight(), nullptr);
+        EXPECT_EQ(one("select 章 from 章节表 where 章节 = '第一节 速度'"), "第一章 运动");
+    }
+}
+
+TEST_F(ManagerTest, ARenamedSectionIsNamedAnewInTheStatusBar)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    w->show();
+    forms::Node* chapter = FindNode(w->tvwC, "第一章 运动");
+    chapter->Expanded(true);
+    forms::Node* leaf = FindNode(w->tvwC, "第一节 速度", chapter);
+    pressOn(w->tvwC, leaf);
+    ASSERT_GT(w->LVew->ListItems().Count(), 0);
+    const QRect row = w->LVew->visualItemRect(w->LVew->ListItems().Item(1)->item());
+    QTest::mouseClick(w->LVew->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(w->panel(1)->Text(), "章节名是：第一节 速度");
+    ASSERT_TRUE(w->panel(2)->Text().startsWith("《第一节 速度》"));
+    engine->shown.clear();
+    engine->answers = {true};
+    leaf->Selected(true);
+    typeLabel(w->tvwC, "第一节 快慢");
+    ASSERT_EQ(leaf->Text(), "第一节 快慢")
+        << (engine->shown.isEmpty() ? "" : engine->shown.last().text.toStdString());
+    EXPECT_EQ(w->panel(1)->Text(), "章节名是：第一节 快慢");
+    EXPECT_TRUE(w->panel(2)->Text().startsWith("《第一节 快慢》")) << w->panel(2)->Text().toStdString();
 }

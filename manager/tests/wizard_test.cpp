@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "platform/win/registry.h"
 
+#include <QCoreApplication>
+#include <QTabBar>
 #include <QTest>
 
 using mgrtest::ManagerTest;
@@ -255,4 +257,36 @@ TEST_F(WizardTest, TypesAreTickedWithTheSpaceKeyAndMayAskForNoQuestions)
     press(none->Index());
     EXPECT_FALSE(none->Checked());
     EXPECT_TRUE(engine->shown.isEmpty());
+}
+
+TEST_F(WizardTest, TheWizardAndTheTabsShowTheirTextsWhole)
+{
+    frmMain* w = open();
+    ASSERT_TRUE(w);
+    w->show();
+    w->WindowSta(false);
+    w->FTextBox2(0)->Text("初中物理试卷");
+    w->FTextBox2(1)->Text("学号：________  姓名：________  班级：________"); // as the programs ship it
+    for (QSize size : {QSize(1280, 800), QSize(860, 600)}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        for (int i : {0, 1}) {
+            controls::FTextBox* box = w->FTextBox2(i);
+            EXPECT_GE(box->height(), box->sizeHint().height()) << i;
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->Text()), box->width() - 14)
+                << box->Text().toStdString();
+            for (int l = 0; l <= 13; ++l)
+                if (forms::Label* label = w->Label1.Item(l);
+                    label && label->isVisible() && label->parentWidget() == box->parentWidget())
+                    EXPECT_FALSE(label->geometry().intersects(box->geometry()))
+                        << label->Caption().toStdString();
+        }
+        QTabBar* bar = w->TabStrip1->bar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const int needs = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + bar->iconSize().width();
+            EXPECT_GE(bar->tabRect(i).width(), needs) << bar->tabText(i).toStdString();
+            EXPECT_LE(bar->tabRect(i).right(), w->TabStrip1->width()) << bar->tabText(i).toStdString();
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/forms/dialogs.h"
 
+#include "platform/forms/filedialog.h"
+#include "platform/forms/form.h"
 #include "platform/forms/script.h"
 
 #include <QColorDialog>
@@ -45,13 +47,20 @@ std::optional<QString> File(const FileRequest& r)
     QStringList filters;
     for (const FileFilter& f : r.filters)
         filters << QtFilter(f);
+    const QString kind = r.save ? QStringLiteral("save") : QStringLiteral("open");
+    const QString start = StartFolder(kind, r.title, r.folder);
+    auto remember = [&](const std::optional<QString>& chosen) {
+        if (chosen)
+            RememberFolder(kind, r.title, QFileInfo(*chosen).absolutePath());
+        return chosen;
+    };
     if (script::Scripted()) {
         script::Shown s;
         s.kind = "file";
         s.title = r.title;
         for (const FileFilter& f : r.filters)
             s.filters << f.description + '|' + f.pattern;
-        s.folder = r.folder;
+        s.folder = start;
         s.defaultSuffix = r.defaultSuffix;
         s.save = r.save;
         s.mustExist = !r.save && r.mustExist;
@@ -61,9 +70,11 @@ std::optional<QString> File(const FileRequest& r)
         const auto ok = validate(r, a->text);
         if (!ok)
             script::Fail("file dialog refused " + a->text);
-        return ok;
+        return remember(ok);
     }
-    QFileDialog d(r.owner, r.title, r.folder);
+    const FocusReturn back;
+    // Qt's dialog would otherwise open where any dialog was last used.
+    QFileDialog d(r.owner, r.title, start.isEmpty() ? QDir::currentPath() : start);
     d.setNameFilters(filters);
     if (!filters.isEmpty())
         d.selectNameFilter(filters.first());
@@ -74,17 +85,21 @@ std::optional<QString> File(const FileRequest& r)
     d.setOption(QFileDialog::ReadOnly, false);
     if (!r.defaultSuffix.isEmpty())
         d.setDefaultSuffix(r.defaultSuffix);
+    MakeChinese(d);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
-    return validate(r, d.selectedFiles().first());
+    return remember(validate(r, d.selectedFiles().first()));
 }
 
 std::optional<QString> Folder(QWidget* owner, const QString& title)
 {
+    const QString kind = QStringLiteral("folder");
+    const QString start = StartFolder(kind, title, QString());
     if (script::Scripted()) {
         script::Shown s;
         s.kind = "folder";
         s.title = title;
+        s.folder = start;
         const auto a = script::Take(s);
         if (!a || a->action != script::Action::Choose)
             return std::nullopt;
@@ -93,11 +108,19 @@ std::optional<QString> Folder(QWidget* owner, const QString& title)
             script::Fail("folder dialog refused " + a->text);
             return std::nullopt;
         }
+        RememberFolder(kind, title, fi.absoluteFilePath());
         return fi.absoluteFilePath();
     }
-    const QString dir = QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
-    if (dir.isEmpty())
+    const FocusReturn back;
+    QFileDialog d(owner, title, start.isEmpty() ? QDir::currentPath() : start);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    MakeChinese(d);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("选择文件夹"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
+    const QString dir = d.selectedFiles().first();
+    RememberFolder(kind, title, dir);
     return dir;
 }
 
@@ -117,6 +140,7 @@ std::optional<QColor> Colour(QWidget* owner, const QColor& initial, QList<QColor
     }
     for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, customColours[i]);
+    const FocusReturn back;
     QColorDialog d(initial, owner);
     const bool ok = d.exec() == QDialog::Accepted;
     for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
@@ -138,6 +162,7 @@ std::optional<QFont> Font(QWidget* owner, const QFont& initial, const QString& t
             return std::nullopt;
         return a->font;
     }
+    const FocusReturn back;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, owner, title);
     if (!ok)

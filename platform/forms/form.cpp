@@ -4,11 +4,13 @@
 #include "platform/forms/vbtypes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMouseEvent>
@@ -50,6 +52,7 @@ void Form::MouseIcon(const QCursor& c)
 
 void Form::ShowModal()
 {
+    const FocusReturn back;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(this, &Form::unloaded, &loop, &QEventLoop::quit);
@@ -94,6 +97,31 @@ void Form::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF p = e->position();
     emit MouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), ToTwips(1) * p.x(), ToTwips(1) * p.y());
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    if (modal_ && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+FocusReturn::FocusReturn() : window_(QApplication::activeWindow()), widget_(QApplication::focusWidget())
+{
+    if (!window_ && widget_)
+        window_ = widget_->window();
+}
+
+FocusReturn::~FocusReturn()
+{
+    QWidget* top = window_ && window_->isVisible() ? window_.data() : nullptr;
+    if (!top)
+        return;
+    top->activateWindow();
+    if (widget_ && widget_->isVisible() && widget_->window() == top && widget_->isEnabled())
+        widget_->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

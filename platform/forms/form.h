@@ -5,6 +5,7 @@
 #include "platform/forms/picturebox.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
@@ -58,12 +59,28 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Escape closes a modal window as its close button does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     PictureLayer layer_;
     int pointer_ = 0;
     QCursor icon_;
     bool modal_ = false;
+};
+
+// Notes the window and control that have the keyboard when a modal box or dialog opens, and
+// gives the keyboard back to them when it closes, so the window's keys work again at once.
+class FocusReturn
+{
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_, widget_;
 };
 
 void TopMost(QWidget* window, bool on);

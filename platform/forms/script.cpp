@@ -1,5 +1,7 @@
 #include "platform/forms/script.h"
 
+#include "platform/forms/filedialog.h"
+
 #include <QGuiApplication>
 #include <QMutex>
 #include <deque>
@@ -45,6 +47,7 @@ bool Scripted()
 
 void Reset()
 {
+    dialogs::ForgetFolders();
     state().queue.clear();
     state().history.clear();
     state().failures.clear();

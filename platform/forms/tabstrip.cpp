@@ -21,8 +21,9 @@ protected:
     QSize tabSizeHint(int index) const override
     {
         QSize s = QTabBar::tabSizeHint(index);
+        // The fixed width is a least width: a caption that needs more is never cut.
         if (fixedWidth > 0)
-            s.setWidth(fixedWidth);
+            s.setWidth(std::max(fixedWidth, s.width()));
         return s;
     }
 };

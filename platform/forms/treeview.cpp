@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace forms {
@@ -359,12 +360,14 @@ TreeView::TreeView(QWidget* parent) : ItemView(parent), nodes_(this)
             emit NodeCheck(n);
         }
     });
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* cur, QTreeWidgetItem* prev) {
-                if (Node* n = nodeOf(prev))
-                    refreshIcon(n);
-                if (Node* n = nodeOf(cur))
-                    refreshIcon(n);
+    // A click moves the current item before it selects it, so the pictures follow the
+    // selection itself: only a selected node shows its selected picture.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& now, const QItemSelection& before) {
+                for (const QItemSelection* s : {&before, &now})
+                    for (const QModelIndex& i : s->indexes())
+                        if (Node* n = nodeOf(itemFromIndex(i)))
+                            refreshIcon(n);
             });
 }
 
@@ -491,6 +494,14 @@ void TreeView::keyPressEvent(QKeyEvent* e)
     if (currentItem() != before)
         if (Node* n = nodeOf(currentItem()))
             emit NodeClick(n);
+}
+
+void TreeView::dropEvent(QDropEvent* e)
+{
+    const QPointer<TreeView> alive(this);
+    ItemView::dropEvent(e);
+    if (alive)
+        DropHighlight(nullptr);
 }
 
 void TreeView::dragLeaveEvent(QDragLeaveEvent* e)

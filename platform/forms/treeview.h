@@ -134,6 +134,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
+    // A drop ends with the drop handlers, taken or declined: its highlight goes with it.
+    void dropEvent(QDropEvent* e) override;
 
 private:
     friend class Node;

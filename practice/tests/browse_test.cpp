@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "practice/frmMainXK.h"
 #include "practice/tests/practice_fixture.h"
+#include "tests/harness/harness.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +29,12 @@ void clickRow(frmMainXK* w, forms::ListItem* row, Qt::KeyboardModifiers mods = {
 {
     const QRect r = w->LVew->visualItemRect(row->item());
     QTest::mouseClick(w->LVew->viewport(), Qt::LeftButton, mods, r.center());
+}
+
+// A click where the combo's padlock shows, delivered to the window as the user's click is.
+void clickPadlock(controls::FCombo* box)
+{
+    ASSERT_TRUE(qbtest::ClickAt(box, box->lockButton()->geometry().center()));
 }
 
 // The chapter holding questions 1 and 2 of the sample bank, listed by a click on its node.
@@ -136,28 +143,28 @@ TEST_F(PracticeTest, LockingAComboReclassifiesTheSelectedQuestions)
     w->ComboAdd(1)->Text("综合");
     // Cancelled: nothing changes.
     engine->answers = {false};
-    QTest::mouseClick(w->ComboAdd(1)->lockButton(), Qt::LeftButton);
+    clickPadlock(w->ComboAdd(1));
     ASSERT_TRUE(w->ComboAdd(1)->Locked());
     EXPECT_EQ(engine->lastText(), "确实需要将选择的《查询能力或难度》更改为《综合》吗？");
     EXPECT_EQ(one("select 能力 from 文件表 where 编号=" + a), "识记");
     // Unlocking asks nothing and changes nothing.
     const int asked = engine->shown.size();
-    QTest::mouseClick(w->ComboAdd(1)->lockButton(), Qt::LeftButton);
+    clickPadlock(w->ComboAdd(1));
     EXPECT_FALSE(w->ComboAdd(1)->Locked());
     EXPECT_EQ(engine->shown.size(), asked);
     // A refused update leaves bank and rows as they were, and says so.
     engine->answers = {true};
     engine->failUpdateContaining = "编号=" + b;
-    QTest::mouseClick(w->ComboAdd(1)->lockButton(), Qt::LeftButton);
+    clickPadlock(w->ComboAdd(1));
     EXPECT_TRUE(engine->lastText().startsWith("没有更改所选的2道试题的能力"))
         << engine->lastText().toStdString();
     EXPECT_EQ(one("select 能力 from 文件表 where 编号=" + a), "识记");
     EXPECT_EQ(w->LVew->ListItems().Item(1)->SubItems(1), "识记");
     // Accepted: both questions, each by its own number, and their rows.
-    QTest::mouseClick(w->ComboAdd(1)->lockButton(), Qt::LeftButton);
+    clickPadlock(w->ComboAdd(1));
     engine->failUpdateContaining.clear();
     engine->answers = {true};
-    QTest::mouseClick(w->ComboAdd(1)->lockButton(), Qt::LeftButton);
+    clickPadlock(w->ComboAdd(1));
     EXPECT_EQ(one("select 能力 from 文件表 where 编号=" + a), "综合");
     EXPECT_EQ(one("select 能力 from 文件表 where 编号=" + b), "综合");
     EXPECT_EQ(w->LVew->ListItems().Item(1)->SubItems(1), "综合");

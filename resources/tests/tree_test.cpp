@@ -317,3 +317,38 @@ TEST_F(TreeTest, DroppingADocumentOnASubFolderMovesIt)
     EXPECT_EQ(documents().first(), "函数讲义|古文");
     EXPECT_FALSE(w->TreeView1->DropHighlight());
 }
+
+TEST_F(TreeTest, ARenameOntoATakenNameIsRefusedBeforeTheUserIsAsked)
+{
+    frmWgs* w = openManager("测试");
+    ASSERT_TRUE(w);
+    const struct
+    {
+        const char* name;
+        const char* node;
+        const char* parent;
+        const char* to;
+        const char* said;
+    } cases[] = {
+        {"main folder", "A数学", "", "B语文", "文档主目录《B语文》已经存在！"},
+        {"sub-folder", "数列", "A数学", "古文", "文档次目录《古文》已经在《B语文》下面，请换一个名称！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Node* n = findNode(w->TreeView1, c.node, c.parent);
+        ASSERT_TRUE(n);
+        w->TreeView1->SelectedItem(n);
+        engine->shown.clear();
+        engine->answers = {true};
+        w->TreeView1->StartLabelEdit();
+        auto* line = w->TreeView1->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->setText(c.to);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::qWait(20);
+        ASSERT_EQ(engine->shown.size(), 1);
+        EXPECT_EQ(engine->shown[0].text, c.said);
+        EXPECT_EQ(n->Text(), c.node);
+    }
+    EXPECT_EQ(folders(), QStringList({"A数学|函数", "A数学|数列", "B语文|古文", "B语文|QBD", "C物理|函数"}));
+}

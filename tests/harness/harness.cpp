@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace qbtest {
 
@@ -64,6 +66,16 @@ bool ClickMenuItem(QAction* item)
         return false;
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool ClickAt(QWidget* over, QPoint pos, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* top = over ? over->window() : nullptr;
+    if (!top || !top->isVisible() || !top->windowHandle())
+        return false;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, over->mapTo(top, pos));
     QCoreApplication::processEvents();
     return true;
 }

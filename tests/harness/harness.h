@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QPoint>
+
 class QAction;
+class QWidget;
 
 namespace qbtest {
 
@@ -24,6 +27,10 @@ bool WriteBytes(const QString& path, const QByteArray& data);
 // Opens the menu of the menu bar that holds `item` with a click on its title, then clicks the
 // item in the menu that drops down, as a user does. False when either is not on the screen.
 bool ClickMenuItem(QAction* item);
+
+// A left click at `pos` of `over` delivered to its window, so whatever the user sees on top at
+// that place takes it (not necessarily `over` itself). False when the window is not shown.
+bool ClickAt(QWidget* over, QPoint pos, Qt::KeyboardModifiers modifiers = {});
 
 // A temporary program folder (App.Path) holding a copy of the data that ships (the source
 // tree's data/ and what the build makes) and the template bank, plus a

@@ -194,6 +194,45 @@ TEST(TreeView, SelectionImagesAndSelectedItem)
     EXPECT_FALSE(f.a1->Selected());
 }
 
+TEST(TreeView, OnlyTheNodeTheUserSelectedShowsItsSelectedImage)
+{
+    Fixture f;
+    ImageList images;
+    for (QColor c : {Qt::red, Qt::green, Qt::blue, Qt::yellow}) {
+        QImage img(16, 16, QImage::Format_ARGB32);
+        img.fill(c);
+        images.ListImages().Add(0, {}, img);
+    }
+    f.tree.ImageList(&images);
+    f.A->Expanded(true);
+    f.tree.resize(200, 200);
+    f.tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
+    auto colourOf = [](Node* n) { return n->item()->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8); };
+    // Click a1, then a2, then a1 again, then move with the arrow key: one tick at a time.
+    struct Step
+    {
+        Node* clicked;
+        Qt::Key key;
+        Node* selected;
+    };
+    const Step steps[] = {{f.a1, Qt::Key_unknown, f.a1},
+                          {f.a2, Qt::Key_unknown, f.a2},
+                          {f.a1, Qt::Key_unknown, f.a1},
+                          {nullptr, Qt::Key_Down, f.a2}};
+    for (const Step& s : steps) {
+        if (s.clicked)
+            QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {},
+                              f.tree.visualItemRect(s.clicked->item()).center());
+        else
+            QTest::keyClick(&f.tree, s.key);
+        ASSERT_EQ(f.tree.SelectedItem(), s.selected);
+        for (Node* n : {f.a1, f.a2})
+            EXPECT_EQ(colourOf(n), QColor(n == s.selected ? Qt::blue : Qt::yellow))
+                << n->Text().toStdString() << " after selecting " << s.selected->Text().toStdString();
+    }
+}
+
 TEST(TreeView, ClicksRaiseNodeClickClickAndMouseEventsInTwips)
 {
     Fixture f;
