@@ -529,9 +529,9 @@ int main(int argc, char** argv)
     }
     reporter.PrintRatio("TkAnserS", "AnswerFloor", "(target: within 4x)");
     reporter.PrintRatio("DoWeiTable", "TableFloor", "(target: within 4x)");
-    const QStringList failures = forms::script::Failures();
-    if (!failures.isEmpty())
-        std::printf("boxes shown: %s\n", failures.join(" | ").toUtf8().constData());
+    for (const forms::script::Shown& b : forms::script::History())
+        if (!b.answered)
+            std::printf("box shown: %s: %s\n", b.title.toUtf8().constData(), b.prompt.toUtf8().constData());
     g_bare.clear();
     engine->CloseMdbConn();
     engine->Release();
