@@ -5,6 +5,7 @@
 #include "manager/frmMain.h"
 #include "manager/frmReg.h"
 #include "platform/com/com.h"
+#include "platform/forms/form.h"
 #include "platform/forms/twips.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
@@ -162,14 +163,17 @@ bool TileWordWindowsProc(const TopWindow& w, intptr_t)
     frmMain* main = frmMain::loaded();
     if (!main || w.window == main || !w.move)
         return true;
+    // The screen less the desktop's panels, so that no panel covers either window.
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int H = area.height();
     // The main window keeps its minimum width on a small screen; the document takes the rest.
-    const int L = std::max(static_cast<int>(std::lround(area.width() * 0.6)), main->minimumWidth());
+    // Both widths are those of the whole window, frame included.
+    const QMargins frame = forms::FrameMargins(main);
+    const int L = std::max(static_cast<int>(std::lround(area.width() * 0.6)),
+                           main->minimumWidth() + frame.left() + frame.right());
     const int R = std::max(0, area.width() - L);
-    main->showNormal();
-    main->setGeometry(area.x(), area.y(), L, H);
+    forms::MoveWindow(main, QRect(area.x(), area.y(), L, H));
     w.move(area.x() + L, area.y(), R, H);
     return false;
 }
@@ -183,7 +187,9 @@ void EnumWindows(intptr_t lParam)
         w.window = top;
         w.title = top->windowTitle();
         w.hasParent = top->parentWidget() != nullptr;
-        w.move = [top](int x, int y, int width, int height) { top->setGeometry(x, y, width, height); };
+        w.move = [top](int x, int y, int width, int height) {
+            forms::MoveWindow(top, QRect(x, y, width, height));
+        };
         if (!TileWordWindowsProc(w, lParam))
             return;
     }

@@ -71,7 +71,7 @@ struct TopWindow
     QWidget* window = nullptr; // our own windows; nullptr for another program's
     QString title;
     bool hasParent = false;
-    // Moves the window (pixels); empty for windows that cannot be moved.
+    // Moves the window, frame included (pixels); empty for windows that cannot be moved.
     std::function<void(int x, int y, int w, int h)> move;
 };
 // The enumeration callback of the import command: the first top-level window whose title is

@@ -268,11 +268,14 @@ TEST_F(ManagerTest, TileMatchesOnlyTheImportDocument)
         EXPECT_EQ(basCON::TileWordWindowsProc(t), !c.tiled);
         EXPECT_EQ(moved.isValid(), c.tiled);
         if (c.tiled) {
-            EXPECT_EQ(w->width(),
-                      std::max(static_cast<int>(std::lround(w->screen()->geometry().width() * 0.6)),
-                               w->minimumWidth()));
-            EXPECT_EQ(moved.width(), w->screen()->geometry().width() - w->width());
-            EXPECT_EQ(moved.x(), w->width());
+            // Whole windows, frames included, side by side across the screen.
+            const QRect screen = w->screen()->availableGeometry();
+            const QRect main = w->frameGeometry();
+            EXPECT_EQ(main.topLeft(), screen.topLeft());
+            EXPECT_EQ(main.width(), std::max(static_cast<int>(std::lround(screen.width() * 0.6)),
+                                             w->minimumWidth() + main.width() - w->width()));
+            EXPECT_EQ(moved,
+                      QRect(main.right() + 1, screen.top(), screen.right() - main.right(), screen.height()));
         }
     }
 }

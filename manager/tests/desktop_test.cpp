@@ -1,10 +1,14 @@
 // The teacher's windows under a window manager, as on a teacher's desktop: which window stands in
 // front during and after the slide show, and the wizard's maximised window.
+#include "manager/basCON.h"
 #include "manager/frmMain.h"
 #include "manager/frmPPT.h"
+#include "manager/paperitems.h"
 #include "manager/slidedoc.h"
 #include "manager/tests/manager_fixture.h"
 
+#include "engine/Engine.h"
+#include "platform/forms/script.h"
 #include "platform/forms/toolbar.h"
 #include "platform/word/view.h"
 #include "platform/word/word.h"
@@ -48,7 +52,92 @@ QWidget* WindowOf(const word::Document& d)
     return nullptr;
 }
 
+forms::Button* ButtonOf(frmMain* w, const QString& caption)
+{
+    for (int i = 1; i <= w->tbToolBar->Buttons().Count(); ++i)
+        if (w->tbToolBar->Buttons().Item(i)->Caption() == caption)
+            return w->tbToolBar->Buttons().Item(i);
+    return nullptr;
+}
+
+// Where the teacher clicks the button on the screen.
+QPoint OnScreen(forms::Button* b)
+{
+    QWidget* at = b ? b->widget() : nullptr;
+    return at ? at->mapToGlobal(at->rect().center()) : QPoint();
+}
+
+// The windows that stand above `w` and cover part of `area` (screen pixels).
+QStringList Covering(QWidget* w, const QRect& area)
+{
+    QStringList over;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && qbtest::StandsAbove(t, w) && t->frameGeometry().intersects(area))
+            over << t->windowTitle();
+    return over;
+}
+
 } // namespace
+
+TEST_F(DesktopTest, ThePaperAndTheImportDocumentLeaveTheToolbarWithinReach)
+{
+    frmMain* w = shownMainWindow();
+    ASSERT_TRUE(w);
+    qbtest::SettleWindow(w);
+    w->RefillTypes();
+    w->RefillAbilities();
+    Engine()->ActivWordFile(QStringLiteral("期末试卷"));
+    w->FTextBox2(0)->Text(QStringLiteral("期末试卷"));
+    w->HScroll1->Value(0);
+    w->RunListQuery(QStringLiteral("select * from 文件表 order by 编号"), false);
+    w->ShowQuestion(3);
+    const auto toolbar = [w] { return QRect(w->tbToolBar->mapToGlobal(QPoint()), w->tbToolBar->size()); };
+    std::string why;
+
+    // 人工: the paper opens behind the main window, which stays the active one.
+    ASSERT_TRUE(qbtest::RealClick(OnScreen(ButtonOf(w, "人工")), &why)) << why;
+    const word::Document paper = paperitems::OpenPaper(*Engine());
+    ASSERT_EQ(paper.Name(), "期末试卷.docx");
+    QWidget* paperWindow = WindowOf(paper);
+    ASSERT_TRUE(paperWindow);
+    EXPECT_TRUE(
+        qbtest::WaitForWindows([&] { return qbtest::StandsAbove(w, paperWindow) && qbtest::IsActive(w); }));
+    EXPECT_EQ(Covering(w, toolbar()).join(", ").toStdString(), "");
+
+    // 导入: the work copy stands beside the main window, 60 to 40, both whole on the screen; the
+    // paper stays where it was.
+    auto app = word::Application::Instance();
+    word::Document source = app->Documents().Add();
+    source.Content().InsertAfter(QStringLiteral("1．第一题\r2．第二题"));
+    const QString path = dataPath() + "/单元测验.docx";
+    ASSERT_TRUE(source.SaveAs(path));
+    source.Close(word::wdDoNotSaveChanges);
+    forms::script::QueueFile(path);
+    ASSERT_TRUE(qbtest::RealClick(OnScreen(ButtonOf(w, "导入")), &why)) << why;
+    ASSERT_EQ(basCON::ImportDocName, "单元测验.docx");
+    QWidget* importWindow = WindowOf(app->Documents().Item(basCON::ImportDocName));
+    ASSERT_TRUE(importWindow);
+    const QRect screen = w->screen()->availableGeometry();
+    const auto tiled = [&] {
+        const QRect m = w->frameGeometry(), d = importWindow->frameGeometry();
+        return m.topLeft() == screen.topLeft() && m.height() == screen.height() && d.top() == screen.top() &&
+               d.right() == screen.right() && d.height() == screen.height() && d.left() == m.right() + 1 &&
+               m.width() >= screen.width() * 0.6 - 1;
+    };
+    EXPECT_TRUE(qbtest::WaitForWindows(tiled))
+        << "main " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << ", document "
+        << importWindow->frameGeometry().x() << "," << importWindow->frameGeometry().y() << " "
+        << importWindow->frameGeometry().width() << "x" << importWindow->frameGeometry().height();
+    QTest::qWait(300);
+    EXPECT_EQ(Covering(w, toolbar()).join(", ").toStdString(), "");
+
+    // The teacher's next click on the toolbar reaches it.
+    ASSERT_FALSE(w->tvwC->Checkboxes());
+    ASSERT_TRUE(qbtest::RealClick(OnScreen(ButtonOf(w, "导出")), &why)) << why;
+    EXPECT_TRUE(w->tvwC->Checkboxes()) << "the wizard is on";
+    w->CloseImport();
+}
 
 TEST_F(DesktopTest, TheStripStaysAboveTheShowAndTheMainWindowComesBackInFront)
 {

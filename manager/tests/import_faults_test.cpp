@@ -331,7 +331,9 @@ TEST_F(FaultsTest, ToolbarDispatchCleanUpAndThePaneMenu)
     w->munWindow->Item(1)->Caption("编辑内容");
     w->munWindow_Click(1);
     ASSERT_NE(w->OLE(1)->OLEType(), word::DocumentPane::OLENone);
+    // Under a window manager the window becomes the active one a moment later.
     w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     w->OLE(1)->view()->setFocus();
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->OLE(1)->isAncestorOf(QApplication::focusWidget()));

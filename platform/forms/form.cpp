@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+#include <algorithm>
 
 namespace forms {
 
@@ -162,6 +164,79 @@ void CenterOnScreen(QWidget* window)
     const QRect avail = s->availableGeometry();
     const QSize size = window->frameGeometry().size();
     window->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    QMargins m;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->windowHandle() || w->windowType() != window->windowType() ||
+            w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QMargins f = w->windowHandle()->frameMargins();
+        m = QMargins(std::max(m.left(), f.left()), std::max(m.top(), f.top()), std::max(m.right(), f.right()),
+                     std::max(m.bottom(), f.bottom()));
+    }
+    return m;
+}
+
+namespace {
+
+bool Framed(const QWidget* w)
+{
+    return w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+}
+
+void Place(QWidget* window, const QRect& outer)
+{
+    const QMargins m = FrameMargins(window);
+    window->setGeometry(outer.marginsRemoved(m));
+}
+
+// A window shown a moment ago is framed only once the window manager has seen it, and until then
+// the program cannot place its frame: the placement is made again once the frame is there.
+class PlaceWhenFramed : public QObject
+{
+public:
+    static constexpr const char* kName = "qb-place-when-framed";
+    PlaceWhenFramed(QWidget* window, const QRect& outer) : QObject(window), window_(window), outer_(outer)
+    {
+        // The last placement asked for is the one that holds.
+        for (QObject* earlier : window->findChildren<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            delete earlier;
+        setObjectName(kName);
+        window->installEventFilter(this);
+        QTimer::singleShot(3000, this, [this] { deleteLater(); });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == window_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && Framed(window_)) {
+            window_->removeEventFilter(this);
+            if (window_->frameGeometry() != outer_)
+                Place(window_, outer_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QRect outer_;
+};
+
+} // namespace
+
+void MoveWindow(QWidget* window, const QRect& outer)
+{
+    if (!window)
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        window->showNormal();
+    Place(window, outer);
+    if (window->isVisible() && !Framed(window) && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        new PlaceWhenFramed(window, outer);
 }
 
 void FixedDialogBorder(QWidget* window)

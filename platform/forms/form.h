@@ -88,6 +88,14 @@ bool IsTopMost(const QWidget* window);
 void Borderless(QWidget* window, bool on);
 void ShowInTaskbar(QWidget* window, bool on);
 void CenterOnScreen(QWidget* window);
+// The decoration a window manager puts around a normal window like `window`: the widest of those
+// around the program's framed windows (a maximised window, or one just made normal, has lost its
+// borders), else none.
+QMargins FrameMargins(const QWidget* window);
+// Places a top-level window so that its outer rectangle, title bar and borders included, is
+// `outer` (pixels), as Windows' MoveWindow does; a maximised or full-screen window is made
+// normal first, since a window manager keeps those where they are.
+void MoveWindow(QWidget* window, const QRect& outer);
 // Fixed single border without minimise and maximise buttons.
 void FixedDialogBorder(QWidget* window);
 

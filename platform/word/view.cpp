@@ -678,6 +678,10 @@ void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible)
     }
     if (!d->window)
         d->window = new WordWindow(d);
+    // A window already on the screen keeps its place among the others: making the application
+    // visible again must not put every document in front of the windows the user works in.
+    if (d->window->isVisible())
+        return;
     d->window->show();
     d->window->raise();
 }

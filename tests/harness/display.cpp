@@ -1,7 +1,11 @@
 #include "tests/harness/display.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -194,9 +198,15 @@ bool StandsAbove(const QWidget* upper, const QWidget* lower)
     xcb_connection_t* c = Connection();
     if (!c || !upper || !lower || !upper->isVisible() || !lower->isVisible())
         return false;
+    // The window's own handle: a widget whose window flags changed keeps the id of the window it
+    // had before.
+    const QWindow* uw = upper->window()->windowHandle();
+    const QWindow* lw = lower->window()->windowHandle();
+    if (!uw || !lw)
+        return false;
     const QList<WId> order = StackingOrder();
-    const qsizetype u = order.indexOf(TopOf(c, upper->window()->winId()));
-    const qsizetype l = order.indexOf(TopOf(c, lower->window()->winId()));
+    const qsizetype u = order.indexOf(TopOf(c, uw->winId()));
+    const qsizetype l = order.indexOf(TopOf(c, lw->winId()));
     return u >= 0 && l >= 0 && u > l;
 }
 
@@ -206,9 +216,50 @@ WId ActiveWindow()
     return c ? RootWindowProperty(c, Root(c), "_NET_ACTIVE_WINDOW") : 0;
 }
 
+bool IsActive(const QWidget* w)
+{
+    const QWindow* handle = w ? w->window()->windowHandle() : nullptr;
+    return handle && ActiveWindow() == handle->winId();
+}
+
 bool WaitForWindows(const std::function<bool()>& done, int ms)
 {
     return QTest::qWaitFor(done, ms);
+}
+
+bool RealClick(QPoint global, std::string* why)
+{
+    std::string none;
+    std::string& reason = why ? *why : none;
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (!OnX11() || xdotool.isEmpty()) {
+        reason = "needs an X display and xdotool";
+        return false;
+    }
+    QProcess p;
+    p.start(xdotool, {"mousemove", QString::number(global.x()), QString::number(global.y()), "sleep", "0.2",
+                      "click", "1"});
+    if (!p.waitForStarted(5000)) {
+        reason = "xdotool did not start";
+        return false;
+    }
+    // The program takes its events meanwhile, as the pointer moves and the button goes down.
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 10000)
+        QTest::qWait(20);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(1000);
+        reason = "xdotool did not end";
+        return false;
+    }
+    QTest::qWait(200);
+    if (p.exitCode() != 0) {
+        reason = p.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
 }
 
 void SettleWindow(QWidget* w)

@@ -1,6 +1,7 @@
 #pragma once
 // A display of the test program's own, and what tests ask of the windows on it.
 #include <QList>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -33,8 +34,14 @@ QList<WId> StackingOrder();
 bool StandsAbove(const QWidget* upper, const QWidget* lower);
 // The window the window manager has made the active one (0 when none or not on X).
 WId ActiveWindow();
+// True when the window manager has made the window of `w` the active one.
+bool IsActive(const QWidget* w);
 // Waits up to `ms` for the window manager to have done what `done` asks, letting events run.
 bool WaitForWindows(const std::function<bool()>& done, int ms = 3000);
+// A click of the left mouse button at `global` (screen pixels) by the X server's own pointer
+// (xdotool), so that it reaches whatever window the user sees there; false with the reason when
+// it cannot be given.
+bool RealClick(QPoint global, std::string* why = nullptr);
 // Waits until a window manager has framed the shown window and no longer moves or sizes it
 // (at once when there is none).
 void SettleWindow(QWidget* w);
