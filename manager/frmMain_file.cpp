@@ -6,6 +6,7 @@
 #include "manager/frmuPZip.h"
 
 #include "engine/Engine.h"
+#include "engine/Startup.h"
 #include "platform/win/paths.h"
 #include "platform/win/vb.h"
 
@@ -168,17 +169,23 @@ void frmMain::mnuFile_Click(int Index)
         frmuPZip::Open();
         break;
     case 15: {
-        if (e)
-            e->CloSeWord(
+        if (e) {
+            const bool save =
                 e->msGBoxXP(QStringLiteral("选择《确定》保存打开的文档，选择《退出》不保存打开的文档！"), 2,
-                            true, QStringLiteral("请选择退出前对打开文档的处理！")));
+                            true, QStringLiteral("请选择退出前对打开文档的处理！"));
+            // A close request ended the box unanswered: the program's end keeps the documents.
+            if (!startup::CloseRequested())
+                e->CloSeWord(save);
+        }
         Form_Unload();
         break;
     }
     case 16: {
-        if (e && !e->msGBoxXP(
-                     QStringLiteral("选择《确定》不关闭打开的WORD文档，选择《退出》关闭不保存打开的文档！"),
-                     2, true, QStringLiteral("请选择退出前对打开文档的处理！")))
+        if (e &&
+            !e->msGBoxXP(
+                QStringLiteral("选择《确定》不关闭打开的WORD文档，选择《退出》关闭不保存打开的文档！"), 2,
+                true, QStringLiteral("请选择退出前对打开文档的处理！")) &&
+            !startup::CloseRequested())
             e->CloSeWord(false);
         Form_Unload();
         break;

@@ -13,14 +13,12 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
     forms::InstallChineseTranslations();
-    startup::CloseOnRequest(app, [] {
-        if (auto& e = Engine())
-            e->CloseMdbConn();
-        DropEngine();
-        frmMain::UnloadWindow();
-    });
+    // Asked to close (by the student's program): the loop ends, and the bank is closed cleanly here.
+    startup::CloseOnRequest(app);
     basCON::Main();
-    const int code = app.exec();
+    const int code = startup::Exec(app);
+    if (startup::CloseRequested())
+        startup::KeepDocumentsAtClose();
     frmMain::UnloadWindow();
     if (auto& e = Engine())
         e->CloseMdbConn();

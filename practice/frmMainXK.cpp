@@ -2,6 +2,7 @@
 
 #include "bankwin/bankwin.h"
 #include "engine/Engine.h"
+#include "engine/Startup.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/vb.h"
 #include "practice/basCONXK.h"
@@ -387,6 +388,11 @@ void frmMainXK::resizeEvent(QResizeEvent* e)
 
 void frmMainXK::closeEvent(QCloseEvent* e)
 {
+    // The close box is an exit as well; after a close request nobody is asked.
+    if (loaded() == this && !unloading_ && !startup::CloseRequested() && !startup::KeepDocumentsAtExit()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (loaded() == this)
         Form_Unload();

@@ -1,0 +1,186 @@
+// A close request (SIGTERM, as the teacher's program and the desktop send it) that comes while
+// the student's program runs a nested loop: a box inside an engine member, an input box, the
+// modal chooser, a long member that lets events through. The loop ends as cancelled, the code
+// that ran it goes on to its end with everything it uses, and only then the program closes, keeping
+// its documents.
+#include "practice/tests/run_fixture.h"
+
+#include "engine/Engine.h"
+#include "engine/Startup.h"
+#include "platform/forms/script.h"
+#include "platform/forms/toolbar.h"
+#include "platform/word/word.h"
+#include "practice/basCONXK.h"
+#include "practice/frmMainXK.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <unistd.h>
+
+namespace xktest {
+namespace {
+
+class XkCloseTest : public XkWindowTest
+{
+protected:
+    QList<Question> questions() const override
+    {
+        return {
+            {"第一节", "选择题", "识记", "A"},
+            {"第一节", "选择题", "识记", "B"},
+            {"第一节", "填空题", "识记", ""},
+        };
+    }
+    void SetUp() override
+    {
+        XkWindowTest::SetUp();
+        xe->ActivWordFile("练习卷");
+        xe->ActivWordbiaot("第一节练习");
+        w->ChePZ(2)->Value(0);
+        startup::ClearCloseRequest();
+        static bool listening = false;
+        if (!listening)
+            startup::CloseOnRequest(*qApp);
+        listening = true;
+        // Boxes and dialogs wait for a user, as in the program.
+        forms::script::SetScripted(false);
+    }
+    void TearDown() override
+    {
+        forms::script::SetScripted(true);
+        startup::ClearCloseRequest();
+        XkWindowTest::TearDown();
+    }
+    void menu(const QString& button, const QString& item)
+    {
+        forms::Button* b = this->button(button);
+        ASSERT_TRUE(b);
+        for (int i = 1; b->ButtonMenus().Item(i); ++i)
+            if (forms::ButtonMenu* m = b->ButtonMenus().Item(i); m->Text() == item) {
+                emit w->tbToolBar->ButtonMenuClick(m);
+                return;
+            }
+        FAIL() << item.toStdString();
+    }
+
+    // What the run of `act` met.
+    struct Outcome
+    {
+        bool signalInBox = false;  // a modal box or form was open when the signal came
+        bool returned = false;     // act ran to its end
+        bool closedInside = false; // the request had been seen before act returned
+        bool sameEngine = false;   // the engine object act started with was still the program's
+        bool sameWindow = false;   // and so was the window
+        int code = -1;             // what the top loop returned
+    };
+    // Runs `act` from the program's top loop, as a click does; `afterMs` later (unless negative) a
+    // real SIGTERM comes, into whatever loop then runs. The top loop runs until a request ends it.
+    Outcome closeDuring(const std::function<void()>& act, int afterMs)
+    {
+        Outcome o;
+        const _clsRegEx* engineBefore = Engine().get();
+        QTimer::singleShot(0, qApp, [&] {
+            if (afterMs >= 0)
+                QTimer::singleShot(afterMs, qApp, [&] {
+                    o.signalInBox = QApplication::activeModalWidget() != nullptr;
+                    ::kill(::getpid(), SIGTERM);
+                });
+            act();
+            o.returned = true;
+            o.closedInside = startup::CloseRequested();
+            o.sameEngine = Engine().get() == engineBefore;
+            o.sameWindow = frmMainXK::loaded() == w;
+        });
+        // A request that never comes must not hang the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        guard.start(20000);
+        o.code = startup::Exec(*qApp);
+        return o;
+    }
+    // The text of the paper file as the word processor reads it afresh.
+    QString paperOnDisk()
+    {
+        const QString path = appPath() + "/WordFile/练习卷.docx";
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("<no file>");
+        if (auto app = word::Application::Instance())
+            app->Quit(word::wdDoNotSaveChanges);
+        word::Document d = word::Application::Instance()->Documents().Open(path);
+        return d.IsNull() ? QStringLiteral("<unreadable>") : d.Content().Text();
+    }
+    void expectOrderly(const Outcome& o)
+    {
+        EXPECT_EQ(o.code, 0);
+        EXPECT_TRUE(o.signalInBox);
+        EXPECT_TRUE(o.returned);
+        EXPECT_TRUE(o.closedInside);
+        EXPECT_TRUE(o.sameEngine) << "the engine was dropped under the running code";
+        EXPECT_TRUE(o.sameWindow) << "the window was unloaded under the running code";
+        EXPECT_TRUE(startup::CloseRequested());
+    }
+};
+
+TEST_F(XkCloseTest, BoxInsideAnEngineMemberEndsAsCancelledAndTheMemberFinishes)
+{
+    // 生成WORD段落答案 without an open paper: the engine's own box, shown inside TkAnserS.
+    const Outcome o = closeDuring([&] { menu("答案", "生成WORD段落答案"); }, 300);
+    expectOrderly(o);
+    basCONXK::End();
+    EXPECT_FALSE(frmMainXK::loaded());
+}
+
+TEST_F(XkCloseTest, InputBoxEndsAsCancelledAndTheComposedPaperIsKept)
+{
+    xe->realBoxes = true;
+    listQuestions();
+    // The first type's count box waits; the request cancels it, and the next type's box as well.
+    const Outcome o = closeDuring([&] { menu("答案", "将组合的试卷输出到WORD"); }, 300);
+    expectOrderly(o);
+    ASSERT_EQ(xe->shown.size(), 2);
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(),
+              "没有题型写入试卷：游览区没有选中的试题，或各题型都已取消！");
+    ASSERT_FALSE(startup::UnsavedDocuments().empty());
+    basCONXK::End();
+    EXPECT_TRUE(startup::UnsavedDocuments().empty());
+    EXPECT_TRUE(paperOnDisk().contains("第一节练习")) << paperOnDisk().toStdString();
+}
+
+TEST_F(XkCloseTest, ModalChooserEndsAndTheWindowStays)
+{
+    const Outcome o = closeDuring([&] { click("打开"); }, 300);
+    expectOrderly(o);
+    basCONXK::End();
+    EXPECT_FALSE(frmMainXK::loaded());
+}
+
+TEST_F(XkCloseTest, LongMemberLettingEventsThroughRunsToItsEnd)
+{
+    listQuestions();
+    // The request comes as the first count is given: the paper is then written question by
+    // question, letting events through between them, and the request is seen there.
+    bool sent = false;
+    xe->onInput = [&] {
+        if (!std::exchange(sent, true))
+            ::kill(::getpid(), SIGTERM);
+    };
+    xe->inputs = {"2-5", "1-4"};
+    const Outcome o = closeDuring([&] { menu("答案", "将组合的试卷输出到WORD"); }, -1);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(o.returned);
+    EXPECT_TRUE(o.closedInside);
+    EXPECT_TRUE(o.sameEngine);
+    EXPECT_TRUE(o.sameWindow);
+    EXPECT_EQ(w->sbStatusBar->Panels().Item(2)->Text(), "自动组卷成功，现在请游览！");
+    basCONXK::End();
+    const QString text = paperOnDisk();
+    EXPECT_EQ(text.count("题干"), 3) << text.toStdString();
+    EXPECT_TRUE(text.contains("填空题，1小题，每小题4分，共计4分。")) << text.toStdString();
+}
+
+} // namespace
+} // namespace xktest
