@@ -145,6 +145,8 @@ void frmMainXK::buildControls()
     vkBar1->Color(12937777);
     vkBar1->ShowText(true);
     paint(OLE(2), rgb(0x00FFC0C0), QColor());
+    OLE(1)->HostName(QStringLiteral("Quilmo-内容"));
+    OLE(2)->HostName(QStringLiteral("Quilmo-答案"));
     HSplitterBar1->BackColor(rgb(0x00FF0000));
     Label1(4)->ForeColor(rgb(255));
     // The lower zone's pointer is the answer pane's mouse icon.

@@ -52,6 +52,7 @@ public:
     QString fullName;      // empty while the document has no file
     QString untitledName;  // 文档1, ...
     bool embedded = false; // held by a document pane
+    QString hostName;      // the pane's name, which its own window shows
     bool closed = false;
     QTextCursor selection;
     int seekPage = 1;        // the page the insertion point was on when the view moved into a header
