@@ -14,6 +14,8 @@
 #include "practice/frmMainXK.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +182,70 @@ TEST_F(XkCloseTest, LongMemberLettingEventsThroughRunsToItsEnd)
     const QString text = paperOnDisk();
     EXPECT_EQ(text.count("题干"), 3) << text.toStdString();
     EXPECT_TRUE(text.contains("填空题，1小题，每小题4分，共计4分。")) << text.toStdString();
+}
+
+// The student's own exit: the composed paper lives in the program's word processor and would go
+// with it, so 退出 and the close box ask first.
+class XkExitTest : public XkCloseTest
+{
+protected:
+    void SetUp() override
+    {
+        XkCloseTest::SetUp();
+        forms::script::SetScripted(true);
+        listQuestions();
+        xe->inputs = {"2-5", "1-4"};
+        menu("答案", "将组合的试卷输出到WORD");
+        xe->takeShown();
+        ASSERT_EQ(startup::UnsavedDocuments().size(), 1u);
+        kept = Engine(); // the exit drops the program's reference; the record stays readable
+    }
+    void TearDown() override
+    {
+        kept = {};
+        XkCloseTest::TearDown();
+    }
+    com::Ptr<_clsRegEx> kept;
+    QStringList asked() const
+    {
+        QStringList out;
+        for (const auto& b : xe->shown)
+            out << b.title + "|" + b.text;
+        return out;
+    }
+    const QString question = "请选择退出前对打开文档的处理！|《练习卷.docx》有未保存的修改。选择《确定》保存打开的文档，"
+                             "选择《退出》不保存打开的文档！";
+};
+
+TEST_F(XkExitTest, ExitSavesTheComposedPaperOnOk)
+{
+    xe->answers = {true};
+    click("退出");
+    EXPECT_EQ(asked(), QStringList{question});
+    EXPECT_FALSE(frmMainXK::loaded());
+    EXPECT_EQ(paperOnDisk().count("题干"), 3);
+}
+
+TEST_F(XkExitTest, CloseBoxLeavesThePaperUnsavedOnlyWhenTold)
+{
+    xe->answers = {false};
+    w->close();
+    EXPECT_EQ(asked(), QStringList{question});
+    EXPECT_FALSE(frmMainXK::loaded());
+    EXPECT_EQ(paperOnDisk().count("题干"), 0);
+}
+
+TEST_F(XkExitTest, APaperThatCannotBeSavedKeepsTheProgramOpen)
+{
+    QFile::remove(appPath() + "/WordFile/练习卷.docx");
+    ASSERT_TRUE(QDir().mkpath(appPath() + "/WordFile/练习卷.docx")); // a folder where the file was
+    xe->answers = {true};
+    click("退出");
+    ASSERT_EQ(xe->shown.size(), 2);
+    EXPECT_TRUE(xe->shown[1].text.contains("《练习卷.docx》未能保存到")) << xe->shown[1].text.toStdString();
+    EXPECT_TRUE(xe->shown[1].text.contains("程序没有退出")) << xe->shown[1].text.toStdString();
+    EXPECT_EQ(frmMainXK::loaded(), w);
+    EXPECT_EQ(startup::UnsavedDocuments().size(), 1u);
 }
 
 } // namespace
