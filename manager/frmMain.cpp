@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "manager/basCON.h"
 #include "manager/frmReg.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/script.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/vb.h"
@@ -541,6 +542,12 @@ void frmMain::resizeEvent(QResizeEvent* e)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // Not under a member that lets events through: what the unload frees is in use there.
+    if (forms::InDoEvents()) {
+        e->ignore();
+        forms::WhenNoDoEvents(this, [this] { close(); });
+        return;
+    }
     // The close box counts the exit as the menu's exits do; Word is left as it is.
     e->accept();
     if (loaded() == this)

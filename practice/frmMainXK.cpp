@@ -3,6 +3,7 @@
 #include "bankwin/bankwin.h"
 #include "engine/Engine.h"
 #include "engine/Startup.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/vb.h"
 #include "practice/basCONXK.h"
@@ -390,6 +391,12 @@ void frmMainXK::resizeEvent(QResizeEvent* e)
 
 void frmMainXK::closeEvent(QCloseEvent* e)
 {
+    // Not under a member that lets events through: what the unload frees is in use there.
+    if (forms::InDoEvents()) {
+        e->ignore();
+        forms::WhenNoDoEvents(this, [this] { close(); });
+        return;
+    }
     // The close box is an exit as well; after a close request nobody is asked.
     if (loaded() == this && !unloading_ && !startup::CloseRequested() && !startup::KeepDocumentsAtExit()) {
         e->ignore();

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Startup.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/doevents.h"
 #include "platform/win/paths.h"
 
 #include <QApplication>
@@ -256,8 +257,11 @@ void frmMainXK::tbToolBar_ButtonClick(forms::Button* Button)
     const QString caption = Button->Caption();
     if (caption == QStringLiteral("退出")) {
         // The documents live in this program's word processor: they would go with it unasked.
-        if (startup::KeepDocumentsAtExit())
-            Form_Unload();
+        // A paper still being written (its member letting events through) is finished first.
+        forms::WhenNoDoEvents(this, [this] {
+            if (startup::KeepDocumentsAtExit())
+                Form_Unload();
+        });
     } else if (caption == QStringLiteral("打开")) {
         auto* chooser = new frmRegXK;
         chooser->ShowModal();

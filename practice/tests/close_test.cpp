@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -184,6 +185,28 @@ TEST_F(XkCloseTest, LongMemberLettingEventsThroughRunsToItsEnd)
     EXPECT_TRUE(text.contains("填空题，1小题，每小题4分，共计4分。")) << text.toStdString();
 }
 
+TEST_F(XkCloseTest, WindowClosedWhileThePaperIsWrittenWaitsForIt)
+{
+    listQuestions();
+    // The window manager closes the window as the first count is given (the window itself takes
+    // no clicks meanwhile): the close comes through while the paper is written, and the exit, with
+    // its question about the paper, waits until it is done.
+    bool sent = false;
+    xe->onInput = [&] {
+        if (!std::exchange(sent, true))
+            QCoreApplication::postEvent(w, new QCloseEvent);
+    };
+    xe->inputs = {"2-5", "1-4"};
+    xe->answers = {true};
+    const com::Ptr<_clsRegEx> kept = Engine();
+    const Outcome o = closeDuring([&] { menu("答案", "将组合的试卷输出到WORD"); }, -1);
+    EXPECT_TRUE(o.returned);
+    EXPECT_TRUE(o.sameEngine) << "the exit dropped the engine under the paper being written";
+    EXPECT_TRUE(o.sameWindow) << "the exit unloaded the window under the paper being written";
+    EXPECT_FALSE(frmMainXK::loaded());
+    EXPECT_EQ(paperOnDisk().count("题干"), 3);
+}
+
 // The student's own exit: the composed paper lives in the program's word processor and would go
 // with it, so 退出 and the close box ask first.
 class XkExitTest : public XkCloseTest
@@ -213,8 +236,9 @@ protected:
             out << b.title + "|" + b.text;
         return out;
     }
-    const QString question = "请选择退出前对打开文档的处理！|《练习卷.docx》有未保存的修改。选择《确定》保存打开的文档，"
-                             "选择《退出》不保存打开的文档！";
+    const QString question =
+        "请选择退出前对打开文档的处理！|《练习卷.docx》有未保存的修改。选择《确定》保存打开的文档，"
+        "选择《退出》不保存打开的文档！";
 };
 
 TEST_F(XkExitTest, ExitSavesTheComposedPaperOnOk)
