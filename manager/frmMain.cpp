@@ -542,12 +542,8 @@ void frmMain::resizeEvent(QResizeEvent* e)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    // Not under a member that lets events through: what the unload frees is in use there.
-    if (forms::InDoEvents()) {
-        e->ignore();
-        forms::WhenNoDoEvents(this, [this] { close(); });
+    if (forms::PutOffClose(this, e))
         return;
-    }
     // The close box counts the exit as the menu's exits do; Word is left as it is.
     e->accept();
     if (loaded() == this)

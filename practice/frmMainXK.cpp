@@ -391,12 +391,8 @@ void frmMainXK::resizeEvent(QResizeEvent* e)
 
 void frmMainXK::closeEvent(QCloseEvent* e)
 {
-    // Not under a member that lets events through: what the unload frees is in use there.
-    if (forms::InDoEvents()) {
-        e->ignore();
-        forms::WhenNoDoEvents(this, [this] { close(); });
+    if (forms::PutOffClose(this, e))
         return;
-    }
     // The close box is an exit as well; after a close request nobody is asked.
     if (loaded() == this && !unloading_ && !startup::CloseRequested() && !startup::KeepDocumentsAtExit()) {
         e->ignore();

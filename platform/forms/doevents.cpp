@@ -1,8 +1,10 @@
 #include "platform/forms/doevents.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace forms {
 
@@ -10,11 +12,20 @@ namespace {
 int depth = 0;
 } // namespace
 
-void DoEvents()
+LettingEventsThrough::LettingEventsThrough()
 {
     ++depth;
-    QCoreApplication::processEvents();
+}
+
+LettingEventsThrough::~LettingEventsThrough()
+{
     --depth;
+}
+
+void DoEvents()
+{
+    const LettingEventsThrough scope;
+    QCoreApplication::processEvents();
 }
 
 bool InDoEvents()
@@ -35,6 +46,15 @@ bool WhenNoDoEvents(QObject* context, std::function<void()> f)
             WhenNoDoEvents(guard, std::move(f));
     });
     return false;
+}
+
+bool PutOffClose(QWidget* window, QCloseEvent* e)
+{
+    if (!InDoEvents())
+        return false;
+    e->ignore();
+    WhenNoDoEvents(window, [window] { window->close(); });
+    return true;
 }
 
 } // namespace forms
