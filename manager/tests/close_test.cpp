@@ -7,6 +7,7 @@
 #include "engine/Startup.h"
 #include "manager/basCON.h"
 #include "manager/frmMain.h"
+#include "platform/forms/script.h"
 #include "platform/word/word.h"
 
 #include <QApplication>
@@ -73,6 +74,39 @@ TEST_F(ManagerTest, CloseRequestDuringTheExitBoxKeepsTheDocuments)
     ASSERT_FALSE(again.IsNull());
     EXPECT_TRUE(again.Content().Text().contains("第一节 讲义"));
     word::Application::Instance()->Quit(word::wdDoNotSaveChanges);
+}
+
+TEST_F(ManagerTest, CloseRequestDuringAFileDialogEndsItAsCancelled)
+{
+    fillSampleBank();
+    frmMain* w = openMainWindow();
+    ASSERT_TRUE(w);
+    startup::ClearCloseRequest();
+    startup::CloseOnRequest(*qApp);
+    forms::script::SetScripted(false); // the dialog waits for a user, as in the program
+    const _clsRegEx* before = Engine().get();
+    bool dialogOpen = false, returned = false, sameEngine = false, sameWindow = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(300, qApp, [&] {
+            dialogOpen = QApplication::activeModalWidget() != nullptr;
+            ::kill(::getpid(), SIGTERM);
+        });
+        w->mnuFile_Click(4); // 导入: the file dialog of the file to import
+        returned = true;
+        sameEngine = Engine().get() == before;
+        sameWindow = frmMain::loaded() == w;
+    });
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    guard.start(20000);
+    EXPECT_EQ(startup::Exec(*qApp), 0);
+    forms::script::SetScripted(true);
+    EXPECT_TRUE(dialogOpen);
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(sameEngine);
+    EXPECT_TRUE(sameWindow);
+    EXPECT_TRUE(engine->shown.isEmpty()); // cancelled: nothing imported, nothing asked
+    startup::ClearCloseRequest();
 }
 
 } // namespace
