@@ -14,10 +14,10 @@
 #include "practice/frmMainXK.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -205,6 +205,28 @@ TEST_F(XkCloseTest, WindowClosedWhileThePaperIsWrittenWaitsForIt)
     EXPECT_TRUE(o.sameWindow) << "the exit unloaded the window under the paper being written";
     EXPECT_FALSE(frmMainXK::loaded());
     EXPECT_EQ(paperOnDisk().count("题干"), 3);
+}
+
+TEST_F(XkCloseTest, DocumentsWithoutAFileAreKeptInThePaperFolder)
+{
+    word::Application* app = xe->GETWord();
+    ASSERT_TRUE(app);
+    word::Document doc = app->Documents().Add({}, false, 0, true);
+    doc.Content().Text("草稿");
+    const QString name = doc.Name();
+    // A file of that name is there already: it stays as it is.
+    ASSERT_TRUE(QDir().mkpath(appPath() + "/WordFile"));
+    ASSERT_TRUE(qbtest::WriteBytes(appPath() + "/WordFile/" + name + ".docx", "theirs"));
+    const Outcome o = closeDuring([] {}, 0);
+    EXPECT_EQ(o.code, 0);
+    basCONXK::End();
+    EXPECT_EQ(qbtest::FileBytes(appPath() + "/WordFile/" + name + ".docx"), "theirs");
+    const QString kept = appPath() + "/WordFile/" + name + "(2).docx";
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    app->Quit(word::wdDoNotSaveChanges);
+    word::Document again = word::Application::Instance()->Documents().Open(kept);
+    ASSERT_FALSE(again.IsNull());
+    EXPECT_TRUE(again.Content().Text().contains("草稿"));
 }
 
 // The student's own exit: the composed paper lives in the program's word processor and would go
