@@ -229,8 +229,13 @@ bool KeepDocumentsAtExit()
 {
     const std::vector<word::Document> docs = UnsavedDocuments();
     auto& e = Engine();
-    if (docs.empty() || !e)
+    if (docs.empty())
         return true;
+    if (!e) {
+        // No box to ask with: kept rather than dropped unasked.
+        SaveDocuments(docs);
+        return true;
+    }
     const bool save = e->msGBoxXP(
         DocumentNames(docs) +
             QStringLiteral("有未保存的修改。选择《确定》保存打开的文档，选择《退出》不保存打开的文档！"),
