@@ -1,6 +1,7 @@
 #include "bankwin/BankWindow.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/vbtypes.h"
 
 #include <QMouseEvent>
@@ -85,7 +86,7 @@ void BankWindow::Form_Resize()
             if (auto* c = TxList->ColumnHeaders().Item(i + 1))
                 c->Width(txCols[i] * tw);
     } else {
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         const double w = W - (LVew->Left() + LVew->Width());
         if (w > 0)
             HSplitterBar1->Width(w);

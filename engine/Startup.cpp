@@ -5,8 +5,11 @@
 #include "platform/forms/script.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
+#include "platform/word/application.h"
+#include "platform/word/document.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -114,6 +117,7 @@ int CloseOtherProgram(const QString& exeName)
 namespace {
 
 int closeRequest[2] = {-1, -1};
+bool closeRequested = false;
 
 void onTerminate(int)
 {
@@ -123,23 +127,135 @@ void onTerminate(int)
 
 } // namespace
 
-void CloseOnRequest(QCoreApplication& app, std::function<void()> close)
+void CloseOnRequest(QCoreApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, closeRequest) != 0)
         return;
     auto* notifier = new QSocketNotifier(closeRequest[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [close] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(closeRequest[0], &c, 1);
-        if (close)
-            close();
-        QCoreApplication::quit();
+        // This may run inside a box or a member that lets events through: whatever it uses stays
+        // until it has returned. exit() ends the loops without closing windows (quit() would
+        // close them, and their unload handlers free the engine under the running member).
+        closeRequested = true;
+        QCoreApplication::exit(0);
     });
     struct sigaction sa = {};
     sa.sa_handler = onTerminate;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool CloseRequested()
+{
+    return closeRequested;
+}
+
+void ClearCloseRequest()
+{
+    closeRequested = false;
+}
+
+int Exec(QCoreApplication& app)
+{
+    // A request that came during start-up (a box of Main) has ended only the loops open then.
+    if (closeRequested)
+        return 0;
+    return app.exec();
+}
+
+std::vector<word::Document> UnsavedDocuments()
+{
+    std::vector<word::Document> out;
+    if (const auto app = word::Application::GetObject())
+        for (const word::Document& d : app->Documents().all())
+            if (!d.Saved())
+                out.push_back(d);
+    return out;
+}
+
+QString DocumentNames(const std::vector<word::Document>& docs)
+{
+    QStringList names;
+    for (const word::Document& d : docs)
+        names << QStringLiteral("《") + d.Name() + QStringLiteral("》");
+    return names.join(QStringLiteral("、"));
+}
+
+namespace {
+
+// A free name in the program folder's paper folder WordFile for a document that never had a file.
+QString fileForUntitled(const word::Document& d)
+{
+    const QString folder = win::JoinPath(win::AppPath(), QStringLiteral("WordFile"));
+    QDir().mkpath(folder);
+    QString base = d.Name();
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+        base.replace(c, QLatin1Char('_'));
+    if (base.trimmed().isEmpty())
+        base = QStringLiteral("文档");
+    QString path = win::JoinPath(folder, base + QStringLiteral(".docx"));
+    for (int k = 2; QFileInfo::exists(path); ++k)
+        path = win::JoinPath(folder, base + QStringLiteral("(%1).docx").arg(k));
+    return path;
+}
+
+} // namespace
+
+QStringList SaveDocuments(const std::vector<word::Document>& docs, QStringList* failed)
+{
+    QStringList written;
+    for (word::Document d : docs) {
+        const bool hasFile = QFileInfo(d.FullName()).isAbsolute();
+        const QString path = hasFile ? d.FullName() : fileForUntitled(d);
+        if (hasFile ? d.Save() : d.SaveAs(path)) {
+            written << path;
+            continue;
+        }
+        if (failed) {
+            const auto app = word::Application::GetObject();
+            const QString why = app ? app->LastError() : QString();
+            *failed << QStringLiteral("《") + d.Name() + QStringLiteral("》未能保存到《") +
+                           QDir::toNativeSeparators(path) + QStringLiteral("》") +
+                           (why.isEmpty() ? QString() : QStringLiteral("：") + why);
+        }
+    }
+    return written;
+}
+
+bool KeepDocumentsAtExit()
+{
+    const std::vector<word::Document> docs = UnsavedDocuments();
+    auto& e = Engine();
+    if (docs.empty())
+        return true;
+    if (!e) {
+        // No box to ask with: kept rather than dropped unasked.
+        SaveDocuments(docs);
+        return true;
+    }
+    const bool save = e->msGBoxXP(
+        DocumentNames(docs) +
+            QStringLiteral("有未保存的修改。选择《确定》保存打开的文档，选择《退出》不保存打开的文档！"),
+        2, true, QStringLiteral("请选择退出前对打开文档的处理！"));
+    // Asked to close meanwhile: nobody chose, so nothing is dropped; the end saves them.
+    if (CloseRequested() || !save)
+        return true;
+    QStringList failed;
+    SaveDocuments(docs, &failed);
+    if (failed.isEmpty())
+        return true;
+    e->msGBoxXP(failed.join(QStringLiteral("；")) +
+                    QStringLiteral("。程序没有退出：请在文字处理窗口中另存这些文档，再退出。"),
+                4, false, QString());
+    return false;
+}
+
+void KeepDocumentsAtClose()
+{
+    SaveDocuments(UnsavedDocuments());
 }
 
 } // namespace startup

@@ -1,12 +1,17 @@
 #pragma once
 // The programs' start-up check: the components (and the platform libraries they load from
 // beside themselves) that are missing from the system folder are copied there from the
-// program folder and registered.
+// program folder and registered. And their end: a close request from outside, and the
+// word-processor documents that would go with the program.
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QCoreApplication;
+namespace word {
+class Document;
+}
 
 namespace startup {
 
@@ -33,8 +38,33 @@ void ReportFailedComponents(const QStringList& failed);
 // close (a forced end only after a few seconds). Returns how many were asked.
 int CloseOtherProgram(const QString& exeName);
 
-// A request to close (SIGTERM, from a newer instance or the other program) runs `close` on the
-// user-interface thread and ends the event loop.
-void CloseOnRequest(QCoreApplication& app, std::function<void()> close);
+// A request to close (SIGTERM: a newer instance, the other program's start-up, the desktop's
+// log-out) ends every event loop at once. The boxes, dialogs and modal forms open then return as
+// cancelled, and so does every one the running code opens after it, so that the code runs to its
+// end and the program's top loop ends after it. Nothing is freed meanwhile: the program closes in
+// order once Exec has returned (CloseRequested then says why it returned).
+void CloseOnRequest(QCoreApplication& app);
+bool CloseRequested();
+// Forgets a request that has been acted on, for a process that goes on after its end (a test).
+void ClearCloseRequest();
+// The program's top event loop; returns at once when a close was requested before it started.
+int Exec(QCoreApplication& app);
+
+// The word processor's open documents whose changes are not on disk (the documents of the panes
+// are the bank's, not among them).
+std::vector<word::Document> UnsavedDocuments();
+// Their names, as the word processor shows them: "《初中物理试卷.docx》、《文档1》".
+QString DocumentNames(const std::vector<word::Document>& docs);
+// Saves each into its file; one that never had a file goes into the program folder's paper
+// folder WordFile under its name, without replacing a file there. The documents that could not be
+// saved, each with why, go to `failed`. Returns the files written.
+QStringList SaveDocuments(const std::vector<word::Document>& docs, QStringList* failed = nullptr);
+// At the user's exit: asks what to do with the unsaved documents (the teacher's box) and saves
+// them on 确定. False when a document could not be saved: the program is then not to end, and
+// has said so. A close request while the box is open keeps the documents for the program's end.
+bool KeepDocumentsAtExit();
+// At the end after a close request: the unsaved documents are saved without asking (there is no
+// one left to answer), so that none is lost.
+void KeepDocumentsAtClose();
 
 } // namespace startup

@@ -1,6 +1,7 @@
 // Backups with the archiver, restoring them, and ending the system's own programs.
 #include "engine/clsRegEx_impl.h"
 #include "platform/ado/ado.h"
+#include "platform/forms/doevents.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 
@@ -220,6 +221,7 @@ void clsRegEx::DeComPress(const QString& mFiLPath, const QString& mFiLname, bool
         QEventLoop wait;
         QObject::connect(&p, &QProcess::finished, &wait, &QEventLoop::quit);
         QObject::connect(&p, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+        const forms::LettingEventsThrough waiting;
         if (p.state() != QProcess::NotRunning)
             wait.exec(QEventLoop::ExcludeUserInputEvents);
         p.waitForFinished(-1);

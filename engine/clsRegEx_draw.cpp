@@ -3,6 +3,7 @@
 #include "engine/libstate.h"
 #include "engine/paper_text.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/progressbar.h"
 #include "platform/word/word.h"
@@ -128,7 +129,7 @@ void clsRegEx::Gen_Paper(int16_t QstNo, QStringList& Source, int16_t QstNum, QSt
                     rs.Close();
                     continue;
                 }
-                QCoreApplication::processEvents();
+                forms::DoEvents();
                 s.Font().Size(10);
                 s.ParagraphFormat().Alignment(word::wdAlignParagraphLeft);
                 if (!text("答案2").trimmed().startsWith(QChar('@')))

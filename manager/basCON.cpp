@@ -111,6 +111,17 @@ void ReleaseInstanceLock()
     }
 }
 
+void End()
+{
+    if (startup::CloseRequested())
+        startup::KeepDocumentsAtClose();
+    frmMain::UnloadWindow();
+    if (auto& e = Engine())
+        e->CloseMdbConn();
+    DropEngine();
+    ReleaseInstanceLock();
+}
+
 int CloseOtherProgram(const QString& exeName)
 {
     return startup::CloseOtherProgram(exeName);

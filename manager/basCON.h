@@ -54,6 +54,10 @@ QStringList InstallComponents();
 qint64 ClosePreviousInstance();
 // Releases the instance lock (at exit).
 void ReleaseInstanceLock();
+// The program's end, once its top loop has returned: after a close request the unsaved
+// documents are saved first; then the window goes, the bank is closed and the instance lock
+// released.
+void End();
 // Asks every running process of that executable name in the program folder, but this one, to
 // close (a forced end only after a few seconds). Returns how many were asked.
 int CloseOtherProgram(const QString& exeName);

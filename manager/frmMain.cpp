@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "manager/basCON.h"
 #include "manager/frmReg.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/script.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/vb.h"
@@ -546,6 +547,8 @@ void frmMain::resizeEvent(QResizeEvent* e)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    if (forms::PutOffClose(this, e))
+        return;
     // The close box counts the exit as the menu's exits do; Word is left as it is.
     e->accept();
     if (loaded() == this)

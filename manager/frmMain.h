@@ -154,6 +154,8 @@ protected:
     bool TreeModeChosen(const QString& mode) override;
 
 private:
+    // Items 15 and 16 of the file menu: Word's documents as the teacher chooses, then the unload.
+    void exitCommand(int Index);
     frmMain();
     void buildControls();
     void buildToolbar();

@@ -6,6 +6,8 @@
 #include "manager/frmuPZip.h"
 
 #include "engine/Engine.h"
+#include "engine/Startup.h"
+#include "platform/forms/doevents.h"
 #include "platform/win/paths.h"
 #include "platform/win/vb.h"
 
@@ -167,23 +169,35 @@ void frmMain::mnuFile_Click(int Index)
         basCON::ZipMode = QString::number(Index - 7);
         frmuPZip::Open();
         break;
-    case 15: {
-        if (e)
-            e->CloSeWord(
-                e->msGBoxXP(QStringLiteral("选择《确定》保存打开的文档，选择《退出》不保存打开的文档！"), 2,
-                            true, QStringLiteral("请选择退出前对打开文档的处理！")));
-        Form_Unload();
+    case 15:
+    case 16:
+        // A paper still being written (its member letting events through) is finished first.
+        forms::WhenNoDoEvents(this, [this, Index] { exitCommand(Index); });
         break;
-    }
-    case 16: {
-        if (e && !e->msGBoxXP(
-                     QStringLiteral("选择《确定》不关闭打开的WORD文档，选择《退出》关闭不保存打开的文档！"),
-                     2, true, QStringLiteral("请选择退出前对打开文档的处理！")))
-            e->CloSeWord(false);
-        Form_Unload();
-        break;
-    }
     default:
         break; // 8, 9 and 17 have no command
     }
+}
+
+void frmMain::exitCommand(int Index)
+{
+    auto& e = Engine();
+    if (Index == 15) {
+        if (e) {
+            const bool save =
+                e->msGBoxXP(QStringLiteral("选择《确定》保存打开的文档，选择《退出》不保存打开的文档！"), 2,
+                            true, QStringLiteral("请选择退出前对打开文档的处理！"));
+            // A close request ended the box unanswered: the program's end keeps the documents.
+            if (!startup::CloseRequested())
+                e->CloSeWord(save);
+        }
+    } else {
+        if (e &&
+            !e->msGBoxXP(
+                QStringLiteral("选择《确定》不关闭打开的WORD文档，选择《退出》关闭不保存打开的文档！"), 2,
+                true, QStringLiteral("请选择退出前对打开文档的处理！")) &&
+            !startup::CloseRequested())
+            e->CloSeWord(false);
+    }
+    Form_Unload();
 }

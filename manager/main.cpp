@@ -1,8 +1,6 @@
 // The teacher's program: starts in basCON::Main and lives on in its windows.
-#include "engine/Engine.h"
 #include "engine/Startup.h"
 #include "manager/basCON.h"
-#include "manager/frmMain.h"
 #include "platform/forms/form.h"
 
 #include <QApplication>
@@ -13,18 +11,10 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
     forms::InstallChineseTranslations();
-    startup::CloseOnRequest(app, [] {
-        if (auto& e = Engine())
-            e->CloseMdbConn();
-        DropEngine();
-        frmMain::UnloadWindow();
-    });
+    // Asked to close (by the student's program): the loop ends, and End closes the bank in order.
+    startup::CloseOnRequest(app);
     basCON::Main();
-    const int code = app.exec();
-    frmMain::UnloadWindow();
-    if (auto& e = Engine())
-        e->CloseMdbConn();
-    DropEngine();
-    basCON::ReleaseInstanceLock();
+    const int code = startup::Exec(app);
+    basCON::End();
     return code;
 }

@@ -141,6 +141,17 @@ bool Main()
     return true;
 }
 
+void End()
+{
+    if (startup::CloseRequested())
+        startup::KeepDocumentsAtClose();
+    frmMainXK::UnloadWindow();
+    if (auto& e = Engine())
+        e->CloseMdbConn();
+    DropEngine();
+    ReleaseInstanceLock();
+}
+
 void PlaySound(const QString& path)
 {
     win::PlaySoundAsync(path);

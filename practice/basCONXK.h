@@ -31,6 +31,11 @@ void ReleaseInstanceLock();
 // Brings the program's window (the main window, else the chooser) to the front.
 void ComeForward();
 
+// The program's end, once its top loop has returned: after a close request the unsaved
+// documents are saved first; then the window goes, the bank is closed and the instance lock
+// released.
+void End();
+
 // Plays a WAV file without waiting; silent when it cannot be played.
 void PlaySound(const QString& path);
 

@@ -2,6 +2,8 @@
 
 #include "bankwin/bankwin.h"
 #include "engine/Engine.h"
+#include "engine/Startup.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/vbtypes.h"
 #include "platform/win/vb.h"
 #include "practice/basCONXK.h"
@@ -144,6 +146,8 @@ void frmMainXK::buildControls()
     vkBar1->Color(12937777);
     vkBar1->ShowText(true);
     paint(OLE(2), rgb(0x00FFC0C0), QColor());
+    OLE(1)->HostName(QStringLiteral("Quilmo-内容"));
+    OLE(2)->HostName(QStringLiteral("Quilmo-答案"));
     HSplitterBar1->BackColor(rgb(0x00FF0000));
     Label1(4)->ForeColor(rgb(255));
     // The lower zone's pointer is the answer pane's mouse icon.
@@ -398,6 +402,13 @@ void frmMainXK::resizeEvent(QResizeEvent* e)
 
 void frmMainXK::closeEvent(QCloseEvent* e)
 {
+    if (forms::PutOffClose(this, e))
+        return;
+    // The close box is an exit as well; after a close request nobody is asked.
+    if (loaded() == this && !unloading_ && !startup::CloseRequested() && !startup::KeepDocumentsAtExit()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (loaded() == this)
         Form_Unload();

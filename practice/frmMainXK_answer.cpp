@@ -213,8 +213,8 @@ void frmMainXK::XPButtOK_Click(int Index)
     da->adjustSize();
     da->Move(LabAN(0)->Left() + 1.2 * LabAN(0)->Width(), an->Top());
     an->Tag(number);
-    // The pairs of the question on screen are the red ones.
-    da->ForeColor(kWrong);
+    // The pair keeps its colour (a new one took pair 0's): red marks the answers the question had
+    // when it was loaded, so that 答案 waits until every sub-question of this visit is in.
     da->Visible(true);
     if (FrameXK->Visible() && RunKind(*this) == QStringLiteral("F")) {
         const bool right = xk::SameLetters(xk::LettersOf(an->Caption()), xk::LettersOf(da->Caption()));

@@ -5,7 +5,9 @@
 #include "practice/xkRun.h"
 
 #include "engine/Engine.h"
+#include "engine/Startup.h"
 #include "platform/ado/sql.h"
+#include "platform/forms/doevents.h"
 #include "platform/win/paths.h"
 
 #include <QApplication>
@@ -254,7 +256,12 @@ void frmMainXK::tbToolBar_ButtonClick(forms::Button* Button)
     auto& e = Engine();
     const QString caption = Button->Caption();
     if (caption == QStringLiteral("退出")) {
-        Form_Unload();
+        // The documents live in this program's word processor: they would go with it unasked.
+        // A paper still being written (its member letting events through) is finished first.
+        forms::WhenNoDoEvents(this, [this] {
+            if (startup::KeepDocumentsAtExit())
+                Form_Unload();
+        });
     } else if (caption == QStringLiteral("打开")) {
         auto* chooser = new frmRegXK;
         chooser->ShowModal();

@@ -1,9 +1,7 @@
 // The student's program: starts in basCONXK::Main and lives on in its windows.
-#include "engine/Engine.h"
 #include "engine/Startup.h"
 #include "platform/forms/form.h"
 #include "practice/basCONXK.h"
-#include "practice/frmMainXK.h"
 
 #include <QApplication>
 
@@ -13,20 +11,11 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     forms::InstallFontSubstitutes();
     forms::InstallChineseTranslations();
-    // Asked to close (by the teacher's program): the bank is closed cleanly.
-    startup::CloseOnRequest(app, [] {
-        if (auto& e = Engine())
-            e->CloseMdbConn();
-        DropEngine();
-        frmMainXK::UnloadWindow();
-    });
+    // Asked to close (by the teacher's program): the loop ends, and End closes the bank in order.
+    startup::CloseOnRequest(app);
     if (!basCONXK::Main())
         return 0;
-    const int code = app.exec();
-    frmMainXK::UnloadWindow();
-    if (auto& e = Engine())
-        e->CloseMdbConn();
-    DropEngine();
-    basCONXK::ReleaseInstanceLock();
+    const int code = startup::Exec(app);
+    basCONXK::End();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "resources/frmPicHB.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/doevents.h"
 #include "platform/present/present.h"
 #include "resources/basCONHB.h"
 #include "resources/frmFuHaoHB.h"
@@ -456,6 +457,8 @@ bool frmPicHB::eventFilter(QObject* o, QEvent* e)
 
 void frmPicHB::closeEvent(QCloseEvent* e)
 {
+    if (forms::PutOffClose(this, e))
+        return;
     e->ignore();
     Form_Unload();
 }

@@ -1,6 +1,7 @@
 #include "resources/frmWgs.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/doevents.h"
 #include "platform/forms/vbtypes.h"
 #include "resources/basCONHB.h"
 #include "resources/basWg.h"
@@ -341,6 +342,8 @@ void frmWgs::Form_Unload()
 
 void frmWgs::closeEvent(QCloseEvent* e)
 {
+    if (forms::PutOffClose(this, e))
+        return;
     e->accept();
     Form_Unload();
 }

@@ -52,6 +52,7 @@ public:
     QString fullName;      // empty while the document has no file
     QString untitledName;  // 文档1, ...
     bool embedded = false; // held by a document pane
+    QString hostName;      // the pane's name, which its own window shows
     bool closed = false;
     quint64 used = 0; // when it was last activated, by the program or in its window
     QTextCursor selection;

@@ -499,8 +499,12 @@ void WordWindow::updateTitle()
     auto d = d_.lock();
     if (!d)
         return;
-    setWindowTitle(d->name() + (d->body()->isModified() ? QStringLiteral(" * - 文字处理")
-                                                        : QStringLiteral(" - 文字处理")));
+    // An embedded document says whose it is, as an object opened from its container does.
+    const QString name = d->embedded && !d->hostName.isEmpty()
+                             ? d->name() + QStringLiteral(" - ") + d->hostName + QStringLiteral(" 中的文档")
+                             : d->name();
+    setWindowTitle(
+        name + (d->body()->isModified() ? QStringLiteral(" * - 文字处理") : QStringLiteral(" - 文字处理")));
 }
 
 void WordWindow::syncFromModel()
@@ -719,6 +723,7 @@ void DocumentPane::attach(std::shared_ptr<DocImpl> d)
     detach();
     doc_ = std::move(d);
     doc_->embedded = true;
+    doc_->hostName = hostName_;
     view_ = new DocumentView(doc_, this);
     view_->setReadOnly(true);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -767,6 +772,16 @@ void DocumentPane::detach(bool keepFocus)
     }
     if (focused)
         setFocus();
+}
+
+void DocumentPane::HostName(const QString& v)
+{
+    hostName_ = v;
+    if (doc_) {
+        doc_->hostName = v;
+        if (doc_->window)
+            doc_->syncWindow();
+    }
 }
 
 bool DocumentPane::CreateEmbed(const QString& SourceDoc)

@@ -137,6 +137,9 @@ public:
     void MouseIcon(const QCursor& c);
     DocumentView* view() const { return view_; }
     QString LastError() const { return error_; }
+    // The container's name, shown in the title of the document's own window.
+    QString HostName() const { return hostName_; }
+    void HostName(const QString& v);
     // Whether the pane takes drops while it only shows its document (off, as on the system's
     // container); an in-place edit takes what its editor takes.
     bool OLEDropAllowed() const { return dropAllowed_; }
@@ -170,6 +173,7 @@ private:
     int pointer_ = vbDefault;
     QCursor icon_;
     QString error_;
+    QString hostName_;
 };
 
 } // namespace word

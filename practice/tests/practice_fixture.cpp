@@ -13,15 +13,22 @@
 
 namespace xktest {
 
-QString BoxEngine::InputBoxXP(const QString& strLabel, const QString& strTitle, const QString&, bool)
+QString BoxEngine::InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
+                              bool BLoExit)
 {
     shown.append({strLabel, strTitle, 0});
+    if (realBoxes)
+        return ForwardingEngine::InputBoxXP(strLabel, strTitle, strText, BLoExit);
+    if (onInput)
+        onInput();
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
-bool BoxEngine::msGBoxXP(const QString& strM, int16_t msGIcon, bool, const QString& strTitle)
+bool BoxEngine::msGBoxXP(const QString& strM, int16_t msGIcon, bool BLoOx, const QString& strTitle)
 {
     shown.append({strM, strTitle, msGIcon});
+    if (realBoxes)
+        return ForwardingEngine::msGBoxXP(strM, msGIcon, BLoOx, strTitle);
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 

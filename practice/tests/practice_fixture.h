@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class frmMainXK;
 class frmRegXK;
@@ -29,8 +30,10 @@ public:
         int icon = 0;
     };
     QList<Shown> shown;
-    QStringList updates;          // statements handed to TkUpdate
-    QString failUpdateContaining; // a TkUpdate whose statement contains this fails
+    bool realBoxes = false;        // the engine's own boxes are shown instead (still recorded)
+    std::function<void()> onInput; // runs as an input box is answered from the queue
+    QStringList updates;           // statements handed to TkUpdate
+    QString failUpdateContaining;  // a TkUpdate whose statement contains this fails
 
     QString InputBoxXP(const QString& strLabel, const QString& strTitle, const QString& strText,
                        bool BLoExit) override;

@@ -9,11 +9,42 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMouseEvent>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace xktest {
 namespace {
+
+// Which of the watched files were opened since the last call, by file name.
+class OpenedFiles
+{
+public:
+    explicit OpenedFiles(const QStringList& paths) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        for (const QString& p : paths)
+            names_[inotify_add_watch(fd_, QFile::encodeName(p).constData(), IN_OPEN)] =
+                QFileInfo(p).fileName();
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    QStringList take()
+    {
+        QStringList out;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;
+                 p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                out << names_.value(reinterpret_cast<inotify_event*>(p)->wd);
+        return out;
+    }
+
+private:
+    int fd_;
+    QHash<int, QString> names_;
+};
 
 class XkRunTest : public XkWindowTest
 {
@@ -130,6 +161,68 @@ TEST_F(XkRunTest, PracticeMarksEachAnswerAndRedoesTheWrongQuestions)
     EXPECT_EQ(w->ListQuery, "");
 }
 
+TEST_F(XkRunTest, RightAndWrongAnswersPlayTheirOwnSound)
+{
+    OpenedFiles sounds({dataPath() + "/对.WAV", dataPath() + "/错.WAV"});
+    ASSERT_TRUE(sounds.take().isEmpty());
+    listQuestions("编号=1 or 编号=5");
+    click("练习");
+    const struct
+    {
+        const char* ticked;
+        const char* plays;
+    } cases[] = {{"A", "对.WAV"}, {"B", "错.WAV"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        tick(0, c.ticked);
+        submit(0);
+        EXPECT_EQ(sounds.take(), QStringList{c.plays});
+        paneClick(false);
+    }
+    // A test plays nothing.
+    xe->answers = {false};
+    click("自学");
+    listQuestions("编号=1");
+    button("组卷")->Tag("T");
+    w->FrameXK->Visible(true);
+    tick(0, "A");
+    submit(0);
+    EXPECT_TRUE(sounds.take().isEmpty());
+}
+
+TEST_F(XkRunTest, MovingPastEitherEndOfTheListIsRefused)
+{
+    listQuestions("编号=1 or 编号=4");
+    click("练习");
+    ASSERT_EQ(w->CurrentQuestionNo, 1);
+    paneClick(true);
+    EXPECT_EQ(xe->takeShown(), QStringList{"已经到第一个了，不能再向上！"});
+    EXPECT_EQ(w->CurrentQuestionNo, 1);
+    tick(0, "A");
+    submit(0);
+    paneClick(false);
+    ASSERT_EQ(w->CurrentQuestionNo, 4);
+    tick(0, "B");
+    submit(0);
+    paneClick(false);
+    EXPECT_EQ(xe->takeShown(), QStringList{"已经到最后一个了，不能再向下！"});
+    paneClick(true);
+    EXPECT_EQ(w->CurrentQuestionNo, 1);
+    // A one-row list never moves.
+    xe->answers = {false};
+    click("自学");
+    xe->takeShown();
+    listQuestions("编号=4");
+    click("练习");
+    tick(0, "B");
+    submit(0);
+    paneClick(true);
+    paneClick(false);
+    EXPECT_EQ(xe->takeShown(),
+              (QStringList{"已经到第一个了，不能再向上！", "已经到最后一个了，不能再向下！"}));
+    EXPECT_EQ(w->CurrentQuestionNo, 4);
+}
+
 TEST_F(XkRunTest, DecliningTheRedoEndsInSelfStudy)
 {
     listQuestions("编号=1");
@@ -154,6 +247,23 @@ TEST_F(XkRunTest, AnswerDocumentOfAPartOneQuestionAfterItsAnswer)
     EXPECT_EQ(w->OLE(2)->OLEType(), 3);
     tick(0, "A");
     submit(0);
+    click("答案");
+    EXPECT_TRUE(xe->takeShown().isEmpty());
+    EXPECT_NE(w->OLE(2)->OLEType(), 3);
+}
+
+TEST_F(XkRunTest, AnswerDocumentWaitsForEverySubQuestion)
+{
+    listQuestions("编号=2");
+    click("练习");
+    ASSERT_EQ(w->AnswerBoxes.size(), 2);
+    tick(0, "B");
+    submit(0);
+    click("答案");
+    EXPECT_EQ(xe->takeShown(), QStringList{"请先提交本题的答案，再查看答案解析！"});
+    EXPECT_EQ(w->OLE(2)->OLEType(), 3);
+    tick(1, "AC");
+    submit(1);
     click("答案");
     EXPECT_TRUE(xe->takeShown().isEmpty());
     EXPECT_NE(w->OLE(2)->OLEType(), 3);

@@ -1,9 +1,11 @@
 // The student's main window: its controls and toolbar, loading and unloading.
 #include "engine/Engine.h"
 #include "platform/forms/script.h"
+#include "platform/word/view.h"
 #include "practice/frmMainXK.h"
 #include "practice/tests/practice_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -101,5 +103,29 @@ TEST_F(PracticeTest, PaneMenuOpensOnTheRightButtonAndActsOnThatPane)
     QTest::mouseClick(answer->view()->viewport(), Qt::RightButton, {},
                       answer->view()->viewport()->rect().center());
     EXPECT_FALSE(answer->AppIsRunning());
+    EXPECT_TRUE(forms::script::Failures().isEmpty());
+}
+
+TEST_F(PracticeTest, PanesOpenedInTheirOwnWindowNameTheirContainer)
+{
+    frmMainXK* w = openSample();
+    ASSERT_TRUE(w);
+    Engine()->SearchFile("select * from 文件表 where 编号 = 1", false);
+    w->ShowQuestion(1);
+    for (const auto& [index, host] : {std::pair{1, "Quilmo-内容"}, std::pair{2, "Quilmo-答案"}}) {
+        SCOPED_TRACE(host);
+        word::DocumentPane* pane = w->OLE(index);
+        ASSERT_TRUE(pane->view());
+        forms::script::QueueMenu("打开文档");
+        QTest::mouseClick(pane->view()->viewport(), Qt::RightButton, {},
+                          pane->view()->viewport()->rect().center());
+        QWidget* own = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->windowTitle().contains(QString::fromUtf8(host)))
+                own = t;
+        ASSERT_TRUE(own);
+        EXPECT_TRUE(own->windowTitle().endsWith(" - 文字处理")) << own->windowTitle().toStdString();
+        pane->Close();
+    }
     EXPECT_TRUE(forms::script::Failures().isEmpty());
 }
