@@ -402,7 +402,6 @@ struct FastState
     uint64_t buf = s.buf;
     unsigned bits = s.bits;
     const uint8_t* in = s.in;
-    const uint8_t* const end = s.end;
     uint8_t* const out = s.out;
     size_t pos = s.pos;
     // Only the low byte of bits counts: whole entries are subtracted from it, which leaves their
@@ -423,8 +422,9 @@ struct FastState
         return uint32_t((saved & ((uint64_t(1) << uint8_t(e)) - 1)) >> uint8_t(e >> 8));
     };
     int status = 2;
-    if (end - in < 8 || pos >= fastEnd)
+    if (s.end - in < 8 || pos >= fastEnd)
         return status;
+    const uint8_t* const inLast = s.end - 8; // the last place a refill may read from
     refill();
     uint32_t e = lit[buf & litMask];
     for (;;) {
@@ -447,7 +447,7 @@ struct FastState
                     out[pos++] = uint8_t(EValue(e));
                 }
             }
-            if (end - in < 8 || pos >= fastEnd)
+            if (in > inLast || pos >= fastEnd)
                 break;
             refill();
             e = lit[buf & litMask];
@@ -485,7 +485,7 @@ struct FastState
         }
         uint8_t* const dst = out + pos;
         pos += len;
-        if (end - in < 8 || pos >= fastEnd) [[unlikely]] {
+        if (in > inLast || pos >= fastEnd) [[unlikely]] {
             WideCopy(dst, back, len);
             break;
         }
