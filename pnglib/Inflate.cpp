@@ -445,12 +445,14 @@ struct FastState
                 if (e & kLitFlag) {
                     consume(e);
                     out[pos++] = uint8_t(EValue(e));
+                    e = lit[buf & litMask];
                 }
             }
             if (in > inLast || pos >= fastEnd)
                 break;
+            // At most 37 bits went, so the root bits e was looked up with are real bits and the
+            // refill leaves them as they are.
             refill();
-            e = lit[buf & litMask];
             continue;
         }
         if (e & kExc) [[unlikely]] {
