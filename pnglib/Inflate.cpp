@@ -491,8 +491,13 @@ struct FastState
             WideCopy(dst, back, len);
             break;
         }
-        refill();
+        // Mostly enough bits are left for the next root lookup, which then need not wait for the
+        // refill; when too few were, it is done again.
         e = lit[buf & litMask];
+        const bool short_ = uint8_t(bits) < kLitBits;
+        refill();
+        if (short_) [[unlikely]]
+            e = lit[buf & litMask];
         WideCopy(dst, back, len);
     }
     s.buf = buf;
