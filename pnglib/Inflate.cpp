@@ -407,7 +407,8 @@ struct FastState
     // Only the low byte of bits counts: whole entries are subtracted from it, which leaves their
     // upper bits there (the count is their low byte), and x86 shifts look at the low bits only.
     // Tops the bit buffer up to 56 bits or more: enough for a length and a distance with their
-    // extra bits, or for three literals.
+    // extra bits, or for three literals. The bits above those counted are the stream's next
+    // bits too, so that all 64 are real until they are shifted out.
     auto refill = [&] {
         buf |= Load64(in) << uint8_t(bits);
         in += 7 - ((bits >> 3) & 7);
@@ -450,8 +451,7 @@ struct FastState
             }
             if (in > inLast || pos >= fastEnd)
                 break;
-            // At most 37 bits went, so the root bits e was looked up with are real bits and the
-            // refill leaves them as they are.
+            // As after a match below, e stays what it is over the refill.
             refill();
             continue;
         }
@@ -491,13 +491,11 @@ struct FastState
             WideCopy(dst, back, len);
             break;
         }
-        // Mostly enough bits are left for the next root lookup, which then need not wait for the
-        // refill; when too few were, it is done again.
+        // A refill leaves the buffer full of stream bits up to its top, and a match takes at most
+        // 49: the next entry is looked up from the bits at hand, without waiting for the refill,
+        // which leaves those bits as they are.
         e = lit[buf & litMask];
-        const bool short_ = uint8_t(bits) < kLitBits;
         refill();
-        if (short_) [[unlikely]]
-            e = lit[buf & litMask];
         WideCopy(dst, back, len);
     }
     s.buf = buf;
