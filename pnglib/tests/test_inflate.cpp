@@ -256,7 +256,11 @@ TEST(Inflate, LongestCodesWithTheirMostExtraBits)
         w.code(lc[256], 15);
     });
     Bytes out;
-    const auto r = Inflate(s.data(), s.size(), expect.size(), out);
+    // Room past the end of the output and of the block, so that the end of block is met far from
+    // the output's cap and the input's end.
+    std::vector<uint8_t> in = s;
+    in.resize(s.size() + 16, 0xA5);
+    const auto r = Inflate(in.data(), in.size(), expect.size() + 4096, out);
     ASSERT_FALSE(r.failed) << r.why;
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.used, s.size());
