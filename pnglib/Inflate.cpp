@@ -90,9 +90,17 @@ enum class Allow { Complete, Single, SingleOrEmpty };
 bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsigned rootBits, uint32_t* table,
                 unsigned cap, Allow allow)
 {
-    unsigned count[16] = {};
-    for (unsigned s = 0; s < nsym; ++s)
-        ++count[lens[s]];
+    // Four counts per length, so that runs of one length (the zeros of unused symbols) do not
+    // wait on one counter in memory.
+    unsigned part[4][16] = {}, count[16];
+    unsigned i = 0;
+    for (; i + 4 <= nsym; i += 4)
+        for (unsigned k = 0; k < 4; ++k)
+            ++part[k][lens[i + k]];
+    for (; i < nsym; ++i)
+        ++part[0][lens[i]];
+    for (unsigned l = 0; l < 16; ++l)
+        count[l] = part[0][l] + part[1][l] + part[2][l] + part[3][l];
     int left = 1;
     unsigned maxLen = 0;
     for (unsigned l = 1; l <= 15; ++l) {
