@@ -7,25 +7,24 @@
 namespace qlm {
 namespace {
 
-// A table entry: bits 0-3 code length to drop, 4-8 extra bits (or subtable bits),
-// 9-11 kind, 16-31 value (literal, length or distance base, subtable offset, symbol).
-enum Kind : uint32_t { kLit = 0, kLen = 1, kEob = 2, kSub = 3, kBad = 4 };
+// A table entry: bits 0-4 the bits it consumes (the code, and for lengths and distances their
+// extra bits too), 8-11 the code length (for a subtable pointer: the subtable's index bits),
+// 13 end of block, 14 subtable pointer, 15 not a literal, length or distance (end of block,
+// subtable pointer, unused code), 16-31 the value (length or distance base, subtable offset,
+// symbol; a literal in 16-23), 31 literal (literal/length table only).
+constexpr uint32_t kLitFlag = 1u << 31, kExc = 1u << 15, kSubFlag = 1u << 14, kEobFlag = 1u << 13;
 
-constexpr uint32_t Entry(uint32_t len, uint32_t extra, uint32_t kind, uint32_t value)
+inline uint32_t ECount(uint32_t e)
 {
-    return len | (extra << 4) | (kind << 9) | (value << 16);
+    return e & 31;
 }
-inline uint32_t ELen(uint32_t e)
+inline uint32_t ECode(uint32_t e)
 {
-    return e & 15;
+    return (e >> 8) & 15;
 }
 inline uint32_t EExtra(uint32_t e)
 {
-    return (e >> 4) & 31;
-}
-inline uint32_t EKind(uint32_t e)
-{
-    return (e >> 9) & 7;
+    return ECount(e) - ECode(e);
 }
 inline uint32_t EValue(uint32_t e)
 {
@@ -54,16 +53,17 @@ struct Templates
     uint32_t lit[288], dist[32], cl[19];
     Templates()
     {
+        // The code length is added when a table is built.
         for (uint32_t s = 0; s < 256; ++s)
-            lit[s] = Entry(0, 0, kLit, s);
-        lit[256] = Entry(0, 0, kEob, 0);
+            lit[s] = kLitFlag | s << 16;
+        lit[256] = kExc | kEobFlag;
         for (uint32_t s = 257; s < 286; ++s)
-            lit[s] = Entry(0, kLenExtra[s - 257], kLen, kLenBase[s - 257]);
-        lit[286] = lit[287] = Entry(0, 0, kBad, 0);
+            lit[s] = uint32_t(kLenBase[s - 257]) << 16 | kLenExtra[s - 257];
+        lit[286] = lit[287] = kExc;
         for (uint32_t s = 0; s < 32; ++s)
-            dist[s] = Entry(0, kDistExtra[s], kLen, kDistBase[s] - 1); // value + 1 is the base
+            dist[s] = (kDistBase[s] - 1) << 16 | kDistExtra[s]; // value + 1 is the base
         for (uint32_t s = 0; s < 19; ++s)
-            cl[s] = Entry(0, 0, kLit, s);
+            cl[s] = s << 16;
     }
 };
 const Templates& Tmpl()
@@ -86,13 +86,21 @@ inline uint32_t Reverse(uint32_t code, unsigned len)
 enum class Allow { Complete, Single, SingleOrEmpty };
 
 // Canonical Huffman table with one level of subtables. A code may be incomplete only as RFC 1951
-// allows: one code of one bit, or (distances) no code at all; unused entries are kBad.
+// allows: one code of one bit, or (distances) no code at all; unused entries are kExc alone.
 bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsigned rootBits, uint32_t* table,
                 unsigned cap, Allow allow)
 {
-    unsigned count[16] = {};
-    for (unsigned s = 0; s < nsym; ++s)
-        ++count[lens[s]];
+    // Four counts per length, so that runs of one length (the zeros of unused symbols) do not
+    // wait on one counter in memory.
+    unsigned part[4][16] = {}, count[16];
+    unsigned i = 0;
+    for (; i + 4 <= nsym; i += 4)
+        for (unsigned k = 0; k < 4; ++k)
+            ++part[k][lens[i + k]];
+    for (; i < nsym; ++i)
+        ++part[0][lens[i]];
+    for (unsigned l = 0; l < 16; ++l)
+        count[l] = part[0][l] + part[1][l] + part[2][l] + part[3][l];
     int left = 1;
     unsigned maxLen = 0;
     for (unsigned l = 1; l <= 15; ++l) {
@@ -104,7 +112,7 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
             maxLen = l;
     }
     const unsigned rootSize = 1u << rootBits;
-    const uint32_t bad = Entry(0, 0, kBad, 0);
+    const uint32_t bad = kExc;
     // A complete code writes every root entry itself; the others leave some unused.
     if (left > 0)
         std::fill(table, table + rootSize, bad);
@@ -135,7 +143,7 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
             const unsigned sym = sorted[idx++];
             const uint32_t rev = Reverse(code, len);
             if (len <= rootBits) {
-                const uint32_t e = tmpl[sym] | len;
+                const uint32_t e = tmpl[sym] + (len << 8 | len);
                 for (uint32_t i = rev; i < fillSize; i += 1u << len)
                     table[i] = e;
             } else {
@@ -157,9 +165,9 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
                     subBits = sb;
                     next += 1u << sb;
                     std::fill(table + subBase, table + subBase + (1u << sb), bad);
-                    table[prefix] = Entry(rootBits, sb, kSub, subBase);
+                    table[prefix] = kExc | kSubFlag | subBase << 16 | sb << 8 | rootBits;
                 }
-                const uint32_t e = tmpl[sym] | (len - rootBits);
+                const uint32_t e = tmpl[sym] + ((len - rootBits) << 8 | (len - rootBits));
                 for (uint32_t i = rev >> rootBits; i < (1u << subBits); i += 1u << (len - rootBits))
                     table[subBase + i] = e;
             }
@@ -172,9 +180,18 @@ bool BuildTable(const uint8_t* lens, unsigned nsym, const uint32_t* tmpl, unsign
     return true;
 }
 
-struct FixedTables
+// A block's two tables in one array, so that the fast loop reaches both from one register.
+struct Tables
 {
-    uint32_t lit[kLitCap], dist[kDistCap];
+    uint32_t all[kLitCap + kDistCap];
+    uint32_t* lit() { return all; }
+    uint32_t* dist() { return all + kLitCap; }
+    const uint32_t* lit() const { return all; }
+    const uint32_t* dist() const { return all + kLitCap; }
+};
+
+struct FixedTables : Tables
+{
     FixedTables()
     {
         uint8_t l[288];
@@ -182,10 +199,10 @@ struct FixedTables
         std::fill(l + 144, l + 256, 9);
         std::fill(l + 256, l + 280, 7);
         std::fill(l + 280, l + 288, 8);
-        BuildTable(l, 288, Tmpl().lit, kLitBits, lit, kLitCap, Allow::Complete);
+        BuildTable(l, 288, Tmpl().lit, kLitBits, lit(), kLitCap, Allow::Complete);
         uint8_t d[32];
         std::fill(d, d + 32, 5);
-        BuildTable(d, 32, Tmpl().dist, kDistBits, dist, kDistCap, Allow::Complete);
+        BuildTable(d, 32, Tmpl().dist, kDistBits, dist(), kDistCap, Allow::Complete);
     }
 };
 const FixedTables& Fixed()
@@ -247,9 +264,9 @@ private:
     bool overrun() const { return virt_ * 8 > bits_; }
 
     bool dynamicHeader();
-    int block(const uint32_t* lit, const uint32_t* dist); // 0 end of block, 1 stop, -1 failure
-    int fastBlock(const uint32_t* lit, const uint32_t* dist, size_t fastEnd); // as block; 2 go on
-    int stored(InflateResult& r);                                             // 0 go on, 1 stop
+    int block(const Tables& t);                     // 0 end of block, 1 stop, -1 failure
+    int fastBlock(const Tables& t, size_t fastEnd); // as block; 2 go on
+    int stored(InflateResult& r);                   // 0 go on, 1 stop
 
     const uint8_t* const begin_;
     const uint8_t* in_;
@@ -262,7 +279,7 @@ private:
     size_t virt_ = 0;
     const char* why_ = nullptr;
     bool capped_ = false;
-    uint32_t lit_[kLitCap], dist_[kDistCap];
+    Tables tables_;
 };
 
 bool Decoder::dynamicHeader()
@@ -288,11 +305,11 @@ bool Decoder::dynamicHeader()
             return false;
         }
         const uint32_t e = clTable[buf_ & (kClCap - 1)];
-        if (EKind(e) == kBad) {
+        if (e & kExc) {
             why_ = "bad code length";
             return false;
         }
-        drop(ELen(e));
+        drop(ECount(e));
         const unsigned sym = EValue(e);
         unsigned rep = 0;
         uint8_t val = 0;
@@ -322,8 +339,9 @@ bool Decoder::dynamicHeader()
         why_ = "no end-of-block code";
         return false;
     }
-    if (!BuildTable(lens, hlit, Tmpl().lit, kLitBits, lit_, kLitCap, Allow::Single) ||
-        !BuildTable(lens + hlit, hdist, Tmpl().dist, kDistBits, dist_, kDistCap, Allow::SingleOrEmpty)) {
+    if (!BuildTable(lens, hlit, Tmpl().lit, kLitBits, tables_.lit(), kLitCap, Allow::Single) ||
+        !BuildTable(lens + hlit, hdist, Tmpl().dist, kDistBits, tables_.dist(), kDistCap,
+                    Allow::SingleOrEmpty)) {
         why_ = "bad Huffman code";
         return false;
     }
@@ -368,116 +386,179 @@ inline void WideCopy(uint8_t* dst, size_t dist, size_t len)
     }
 }
 
-// The bulk of a block, while at least 8 input bytes are left and a whole match fits before
-// fastEnd. The state is kept in locals here (stores into the output could alias the members),
-// and the next code's table entry is looked up before a match is copied.
-int Decoder::fastBlock(const uint32_t* lit, const uint32_t* dist, size_t fastEnd)
+// The decoder's state as the fast loop keeps it.
+struct FastState
 {
+    uint64_t buf;
+    unsigned bits;
+    const uint8_t* in;
+    const uint8_t* end;
+    uint8_t* out;
+    size_t pos;
+    const char* why;
+};
+
+// The bulk of a block, while at least 8 input bytes are left and a whole match fits before
+// fastEnd. The state is kept in locals here (stores into the output could alias the members).
+// Each entry says how many bits it takes with its extra bits, so that the bit buffer is shifted
+// once per code; the extra bits are read from a copy taken before the shift. The next code's
+// entry is looked up before a match is copied. 0 end of block, -1 failure, 2 go on.
+[[gnu::always_inline]] inline int FastLoop(FastState& s, const Tables& t, size_t fastEnd)
+{
+    const uint32_t* const lit = t.all; // the distance table follows at kLitCap
     constexpr uint64_t litMask = (1u << kLitBits) - 1, distMask = (1u << kDistBits) - 1;
-    uint64_t buf = buf_;
-    unsigned bits = bits_;
-    const uint8_t* in = in_;
-    const uint8_t* const end = end_;
-    uint8_t* const out = out_;
-    size_t pos = pos_;
+    uint64_t buf = s.buf;
+    unsigned bits = s.bits;
+    const uint8_t* in = s.in;
+    uint8_t* const out = s.out;
+    size_t pos = s.pos;
+    // Only the low byte of bits counts: whole entries are subtracted from it, which leaves their
+    // upper bits there (the count is their low byte), and x86 shifts look at the low bits only.
     // Tops the bit buffer up to 56 bits or more: enough for a length and a distance with their
-    // extra bits, or for three literals.
+    // extra bits, or for three literals. The bits above those counted are the stream's next
+    // bits too, so that all 64 are real until they are shifted out.
     auto refill = [&] {
-        buf |= Load64(in) << bits;
-        in += (63 - bits) >> 3;
+        buf |= Load64(in) << uint8_t(bits);
+        in += 7 - ((bits >> 3) & 7);
         bits |= 56;
     };
-    auto drop = [&](unsigned n) {
-        buf >>= n;
-        bits -= n;
+    auto consume = [&](uint32_t e) {
+        buf >>= uint8_t(e);
+        bits -= e;
+    };
+    // The extra bits of a length or distance, from the bit buffer as it was before consume(e).
+    auto extra = [](uint64_t saved, uint32_t e) {
+        return uint32_t((saved & ((uint64_t(1) << uint8_t(e)) - 1)) >> uint8_t(e >> 8));
     };
     int status = 2;
-    if (end - in < 8 || pos >= fastEnd)
+    if (s.end - in < 8 || pos >= fastEnd)
         return status;
+    const uint8_t* const inLast = s.end - 8; // the last place a refill may read from
     refill();
     uint32_t e = lit[buf & litMask];
     for (;;) {
-        if (EKind(e) == kSub) {
-            drop(kLitBits);
-            e = lit[EValue(e) + (buf & ((1u << EExtra(e)) - 1))];
+        if (e & kSubFlag) [[unlikely]] {
+            consume(e);
+            e = lit[EValue(e) + (buf & ((1u << ECode(e)) - 1))];
         }
-        const uint32_t kind = EKind(e);
-        if (kind == kLit) {
-            drop(ELen(e));
+        const uint64_t saved = buf;
+        consume(e);
+        if (e & kLitFlag) {
             out[pos++] = uint8_t(EValue(e));
             // Two more literals fit in the bits at hand when their codes are in the root table.
             e = lit[buf & litMask];
-            if (EKind(e) == kLit) {
-                drop(ELen(e));
+            if (e & kLitFlag) {
+                consume(e);
                 out[pos++] = uint8_t(EValue(e));
                 e = lit[buf & litMask];
-                if (EKind(e) == kLit) {
-                    drop(ELen(e));
+                if (e & kLitFlag) {
+                    consume(e);
                     out[pos++] = uint8_t(EValue(e));
+                    e = lit[buf & litMask];
                 }
             }
-            if (end - in < 8 || pos >= fastEnd)
+            if (in > inLast || pos >= fastEnd)
                 break;
+            // As after a match below, e stays what it is over the refill.
             refill();
-            e = lit[buf & litMask];
             continue;
         }
-        if (kind != kLen) {
-            if (kind == kEob) {
-                drop(ELen(e));
+        if (e & kExc) [[unlikely]] {
+            if (e & kEobFlag) {
                 status = 0;
             } else {
-                why_ = "bad literal/length code";
+                s.why = "bad literal/length code";
                 status = -1;
             }
             break;
         }
-        drop(ELen(e));
-        const unsigned lenExtra = EExtra(e);
-        const size_t len = EValue(e) + uint32_t(buf & ((uint64_t(1) << lenExtra) - 1));
-        drop(lenExtra);
-        uint32_t d = dist[buf & distMask];
-        if (EKind(d) == kSub) {
-            drop(kDistBits);
-            d = dist[EValue(d) + (buf & ((1u << EExtra(d)) - 1))];
+        const size_t len = EValue(e) + extra(saved, e);
+        uint32_t d = lit[kLitCap + (buf & distMask)];
+        if (d & kExc) [[unlikely]] {
+            if (d & kSubFlag) {
+                consume(d);
+                d = lit[kLitCap + EValue(d) + (buf & ((1u << ECode(d)) - 1))];
+            }
+            if (d & kExc) {
+                s.why = "bad distance code";
+                status = -1;
+                break;
+            }
         }
-        if (EKind(d) != kLen) {
-            why_ = "bad distance code";
+        const uint64_t dsaved = buf;
+        consume(d);
+        const size_t back = size_t(EValue(d)) + 1 + extra(dsaved, d);
+        if (back > pos) [[unlikely]] {
+            s.why = "distance too far back";
             status = -1;
             break;
         }
-        drop(ELen(d));
-        const unsigned distExtra = EExtra(d);
-        const size_t back = size_t(EValue(d)) + 1 + uint32_t(buf & ((uint64_t(1) << distExtra) - 1));
-        drop(distExtra);
-        if (back > pos) {
-            why_ = "distance too far back";
-            status = -1;
-            break;
-        }
-        const bool more = end - in >= 8 && pos + len < fastEnd;
-        if (more) {
-            refill();
-            e = lit[buf & litMask];
-        }
-        WideCopy(out + pos, back, len);
+        uint8_t* const dst = out + pos;
         pos += len;
-        if (!more)
+        if (in > inLast || pos >= fastEnd) [[unlikely]] {
+            WideCopy(dst, back, len);
             break;
+        }
+        // A refill leaves the buffer full of stream bits up to its top, and a match takes at most
+        // 49: the next entry is looked up from the bits at hand, without waiting for the refill,
+        // which leaves those bits as they are.
+        e = lit[buf & litMask];
+        refill();
+        WideCopy(dst, back, len);
     }
-    buf_ = buf;
-    bits_ = bits;
-    in_ = in;
-    pos_ = pos;
+    s.buf = buf;
+    s.bits = uint8_t(bits);
+    s.in = in;
+    s.pos = pos;
     return status;
 }
 
-int Decoder::block(const uint32_t* lit, const uint32_t* dist)
+using FastFn = int (*)(FastState&, const Tables&, size_t);
+
+int FastLoopPlain(FastState& s, const Tables& t, size_t fastEnd)
 {
+    return FastLoop(s, t, fastEnd);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same loop with BMI2's shifts and masks, which take fewer instructions; chosen at run time.
+[[gnu::target("bmi2")]] int FastLoopBmi2(FastState& s, const Tables& t, size_t fastEnd)
+{
+    return FastLoop(s, t, fastEnd);
+}
+FastFn PickFastLoop()
+{
+    return __builtin_cpu_supports("bmi2") ? FastLoopBmi2 : FastLoopPlain;
+}
+#else
+FastFn PickFastLoop()
+{
+    return FastLoopPlain;
+}
+#endif
+
+int Decoder::fastBlock(const Tables& t, size_t fastEnd)
+{
+    static const FastFn fast = PickFastLoop();
+    FastState s{buf_, bits_, in_, end_, out_, pos_, nullptr};
+    const int status = fast(s, t, fastEnd);
+    buf_ = s.buf;
+    bits_ = s.bits;
+    in_ = s.in;
+    pos_ = s.pos;
+    if (s.why)
+        why_ = s.why;
+    return status;
+}
+
+int Decoder::block(const Tables& t)
+{
+    const uint32_t* const lit = t.lit();
+    const uint32_t* const dist = t.dist();
     // The fast path needs room for a whole match plus the overshoot of WideCopy.
     const size_t hardEnd = std::min(limit_, phys_);
     const size_t fastEnd = hardEnd > 258 + 32 ? hardEnd - 258 - 32 : 0;
-    if (const int s = fastBlock(lit, dist, fastEnd); s != 2)
+    if (const int s = fastBlock(t, fastEnd); s != 2)
         return s;
     for (;;) {
         refill();
@@ -486,13 +567,12 @@ int Decoder::block(const uint32_t* lit, const uint32_t* dist)
             return -1;
         }
         uint32_t e = lit[buf_ & ((1u << kLitBits) - 1)];
-        if (EKind(e) == kSub) {
+        if (e & kSubFlag) {
             drop(kLitBits);
-            e = lit[EValue(e) + (buf_ & ((1u << EExtra(e)) - 1))];
+            e = lit[EValue(e) + (buf_ & ((1u << ECode(e)) - 1))];
         }
-        const uint32_t kind = EKind(e);
-        if (kind == kLit) {
-            drop(ELen(e));
+        if (e & kLitFlag) {
+            drop(ECount(e));
             if (pos_ >= hardEnd) {
                 why_ = "output too long";
                 return -1;
@@ -500,32 +580,32 @@ int Decoder::block(const uint32_t* lit, const uint32_t* dist)
             out_[pos_++] = uint8_t(EValue(e));
             // Literals come in runs: take a second one from the bits at hand.
             const uint32_t e2 = lit[buf_ & ((1u << kLitBits) - 1)];
-            if (bits_ >= 15 && EKind(e2) == kLit && pos_ < hardEnd) {
-                drop(ELen(e2));
+            if (bits_ >= 15 && (e2 & kLitFlag) && pos_ < hardEnd) {
+                drop(ECount(e2));
                 out_[pos_++] = uint8_t(EValue(e2));
             }
             continue;
         }
-        if (kind != kLen) {
-            if (kind == kEob) {
-                drop(ELen(e));
+        if (e & kExc) {
+            if (e & kEobFlag) {
+                drop(ECount(e));
                 return 0;
             }
             why_ = "bad literal/length code";
             return -1;
         }
-        drop(ELen(e));
+        drop(ECode(e));
         const size_t len = EValue(e) + take(EExtra(e));
         uint32_t d = dist[buf_ & ((1u << kDistBits) - 1)];
-        if (EKind(d) == kSub) {
+        if (d & kSubFlag) {
             drop(kDistBits);
-            d = dist[EValue(d) + (buf_ & ((1u << EExtra(d)) - 1))];
+            d = dist[EValue(d) + (buf_ & ((1u << ECode(d)) - 1))];
         }
-        if (EKind(d) != kLen) {
+        if (d & kExc) {
             why_ = "bad distance code";
             return -1;
         }
-        drop(ELen(d));
+        drop(ECode(d));
         const size_t dst = size_t(EValue(d)) + 1 + take(EExtra(d));
         if (dst > pos_) {
             why_ = "distance too far back";
@@ -603,9 +683,9 @@ InflateResult Decoder::run(size_t& produced)
             r.code = -1;
             s = 1;
         } else if (type == 1) {
-            s = block(Fixed().lit, Fixed().dist);
+            s = block(Fixed());
         } else {
-            s = dynamicHeader() ? block(lit_, dist_) : -1;
+            s = dynamicHeader() ? block(tables_) : -1;
         }
         if (s < 0)
             break;

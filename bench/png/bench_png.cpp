@@ -317,7 +317,8 @@ void Stb(benchmark::State& st, size_t i)
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(img.rawSize));
 }
 
-// Inflate of the joined image data, check value included, on every side.
+// Inflate of the joined image data, check value included, on every side; each side writes into
+// a buffer made once before its loop and reused, as ours does with its output.
 void OurInflate(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
@@ -334,8 +335,8 @@ void OurInflate(benchmark::State& st, size_t i)
 void ZlibInflate(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
+    std::vector<uint8_t> out(img.rawSize);
     for (auto _ : st) {
-        std::vector<uint8_t> out(img.rawSize); // a fresh buffer, as ours makes its own
         uLongf n = uLongf(out.size());
         if (uncompress(out.data(), &n, img.zlibStream.data(), uLong(img.zlibStream.size())) != Z_OK)
             st.SkipWithError("zlib failed");
@@ -348,8 +349,8 @@ void LibdeflateInflate(benchmark::State& st, size_t i)
 {
     const Image& img = Images()[i];
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> out(img.rawSize);
     for (auto _ : st) {
-        std::vector<uint8_t> out(img.rawSize);
         size_t n = 0;
         if (libdeflate_zlib_decompress(d, img.zlibStream.data(), img.zlibStream.size(), out.data(),
                                        out.size(), &n) != LIBDEFLATE_SUCCESS)
@@ -373,7 +374,7 @@ void PrintWhatEachSideDoes()
         "  decode/spng     libspng with its default checks, to RGB8/RGBA8/G8 or the stored format\n"
         "                  (16-bit gray stays 16-bit: less work than ours), the same blend\n"
         "  decode/stb      stb_image (no CRC checks), one byte per sample always, the same blend\n"
-        "  inflate/*       the joined IDAT data into a buffer of their own, check value included\n\n");
+        "  inflate/*       the joined IDAT data into a buffer each side reuses, check value included\n\n");
 }
 
 void PrintRatios(const RatioReporter& rep)

@@ -221,6 +221,52 @@ TEST(Inflate, SingleDistanceCodeAndNoDistanceCode)
     }
 }
 
+TEST(Inflate, LongestCodesWithTheirMostExtraBits)
+{
+    // 15-bit codes for a length, a distance and the end of block, through the subtables: a match
+    // with all its extra bits takes 48 bits, leaving fewer than a root lookup needs. Literals of
+    // every code length between the matches move them along the bit buffer.
+    std::mt19937 rng(5);
+    std::vector<uint8_t> lit(285, 0), dist(30, 0);
+    for (int s = 0; s < 14; ++s)
+        lit[size_t(s)] = dist[size_t(s)] = uint8_t(s + 1);
+    lit[284] = lit[256] = dist[14] = dist[29] = 15;
+    std::string expect;
+    const auto s = DynamicBlock(lit, dist, [&](BitWriter& w, auto& lc, auto& dc) {
+        auto literal = [&](int sym) {
+            w.code(lc[size_t(sym)], lit[size_t(sym)]);
+            expect.push_back(char(sym));
+        };
+        auto match = [&](int distCode, uint32_t distExtra, int extraBits, size_t back) {
+            w.code(lc[284], 15);
+            w.put(30, 5); // length 257
+            w.code(dc[size_t(distCode)], dist[size_t(distCode)]);
+            w.put(distExtra, extraBits);
+            for (int i = 0; i < 257; ++i)
+                expect.push_back(expect[expect.size() - back]);
+        };
+        for (int i = 0; i < 140; ++i) { // runs of one byte each, distance 1
+            literal(i % 14);
+            match(0, 0, 0, 1);
+        }
+        for (int i = 0; i < 300; ++i) {
+            match(29, 8191 - uint32_t(i % 3), 13, 32768 - size_t(i % 3)); // distance 24577 + extra
+            literal(int(rng() % 14));
+        }
+        w.code(lc[256], 15);
+    });
+    Bytes out;
+    // Room past the end of the output and of the block, so that the end of block is met far from
+    // the output's cap and the input's end.
+    std::vector<uint8_t> in = s;
+    in.resize(s.size() + 16, 0xA5);
+    const auto r = Inflate(in.data(), in.size(), expect.size() + 4096, out);
+    ASSERT_FALSE(r.failed) << r.why;
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.used, s.size());
+    EXPECT_TRUE(Str(out) == expect);
+}
+
 TEST(Inflate, BrokenStreamsFail)
 {
     std::vector<uint8_t> lit(258, 0);
