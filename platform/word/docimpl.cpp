@@ -431,9 +431,20 @@ void DocImpl::renderFields(bool join)
         if (s.text != want || s.format.property(P_FieldEmpty).toBool())
             changes.push_back({s, want, false, si});
     }
+    // Every change moves every cursor of the document: with many changes (a document just read,
+    // whose numbers all come anew) the fields' cursors are dropped and found again by the next
+    // read, instead of being moved thousands of times.
+    if (changes.size() > 32) {
+        cacheValid_ = false;
+        cache_.clear();
+    }
     QTextCursor block(body());
-    if (join && !changes.empty())
+    // Without undo (a document just read) one edit block spares Qt finishing every change apart.
+    const bool batch = !changes.empty() && (join || !body()->isUndoRedoEnabled());
+    if (batch && join)
         block.joinPreviousEditBlock();
+    else if (batch)
+        block.beginEditBlock();
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         QTextCursor c(body());
         c.setPosition(it->span.start);
@@ -463,7 +474,7 @@ void DocImpl::renderFields(bool join)
             c.insertText(it->text, f);
         }
     }
-    if (join && !changes.empty())
+    if (batch)
         block.endEditBlock();
     syncFormats(); // the formats the results were written with belong to their fields
     if (!changes.empty() && cacheValid_) {
