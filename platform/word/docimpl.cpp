@@ -135,28 +135,51 @@ QString DocImpl::text(int start, int end)
     ensureRendered();
     QString out;
     const bool hidden = showHidden();
+    // Whether a format's text is left out, by format index, asked once per call.
+    enum : char { Unknown, Keep, Skip };
+    std::vector<char> kindOf;
     QTextBlock b = body()->findBlock(start);
-    for (; b.isValid() && b.position() < end; b = b.next()) {
+    for (; b.isValid(); b = b.next()) {
+        // Fragments follow each other from the block's start: their positions are counted
+        // rather than asked for, each of which would walk the fragment tree.
         const int bs = b.position();
+        if (bs >= end)
+            break;
         const int be = bs + b.length() - 1; // the paragraph mark
-        if (b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1)
+        if (b.length() <= 1 && b.blockFormat().property(P_Phantom).toBool())
             continue;
+        int fs = bs;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
-            const int fs = fr.position(), fe = fs + fr.length();
-            if (fe <= start || fs >= end)
+            const int from = fs, fe = fs + fr.length();
+            fs = fe;
+            if (fe <= start || from >= end)
                 continue;
-            const QTextCharFormat f = fr.charFormat();
-            if ((!hidden && f.property(P_Hidden).toBool()) || f.property(P_FieldEmpty).toBool())
+            const int index = fr.charFormatIndex();
+            if (size_t(index) >= kindOf.size())
+                kindOf.resize(size_t(index) + 1, Unknown);
+            char& kind = kindOf[size_t(index)];
+            if (kind == Unknown) {
+                const QTextCharFormat f = fr.charFormat();
+                kind = (!hidden && f.property(P_Hidden).toBool()) || f.property(P_FieldEmpty).toBool() ? Skip
+                                                                                                       : Keep;
+            }
+            if (kind == Skip)
                 continue;
             const QString t = fr.text();
-            const int kind = f.property(P_ObjKind).toInt();
-            for (int i = std::max(start, fs); i < std::min(end, fe); ++i) {
-                const QChar ch = t[i - fs];
+            const int lo = std::max(start, from), hi = std::min(end, fe);
+            if (!t.contains(QChar::ObjectReplacementCharacter) && !t.contains(QChar::LineSeparator)) {
+                out += QStringView(t).mid(lo - from, hi - lo);
+                continue;
+            }
+            const QTextCharFormat f = fr.charFormat();
+            const int objKind = f.property(P_ObjKind).toInt();
+            for (int i = lo; i < hi; ++i) {
+                const QChar ch = t[i - from];
                 if (ch == QChar::ObjectReplacementCharacter) {
-                    if (kind == Obj_Break)
+                    if (objKind == Obj_Break)
                         out += f.property(P_ObjXml).toString().contains("column") ? QChar(14) : QChar(12);
-                    else if (kind != Obj_None && f.property(P_FieldId).toInt() && kind == Obj_Eq)
+                    else if (objKind != Obj_None && f.property(P_FieldId).toInt() && objKind == Obj_Eq)
                         continue; // a drawn EQ result has no text
                     else
                         out += QChar(1);
@@ -168,10 +191,12 @@ QString DocImpl::text(int start, int end)
             }
         }
         if (be >= start && be < end) {
-            QTextCursor bc(b);
-            if (QTextTable* t = bc.currentTable()) {
-                const QTextTableCell cell = t->cellAt(bc);
-                if (cell.isValid() && cell.lastCursorPosition().block() == b) {
+            QTextFrame* frame = body()->frameAt(bs);
+            while (frame && !qobject_cast<QTextTable*>(frame))
+                frame = frame->parentFrame();
+            if (QTextTable* t = qobject_cast<QTextTable*>(frame)) {
+                const QTextTableCell cell = t->cellAt(bs);
+                if (cell.isValid() && cell.lastPosition() >= bs && cell.lastPosition() <= be) {
                     out += QLatin1String("\r\a");
                     if (cell.column() + cell.columnSpan() >= t->columns())
                         out += QLatin1String("\r\a");

@@ -1,5 +1,6 @@
 #include "platform/word/xmlutil.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace word {
@@ -137,25 +138,45 @@ void ApplyLineSpacing(QTextBlockFormat& bf, int line, const QString& rule)
         bf.setLineHeight(line * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
 }
 
+namespace {
+
+// A key of the values, to tell whether any changed: numbers by their bits, which a fresh read
+// gives back exactly, since formatting doubles as text is slow.
+struct Key
+{
+    QString s;
+    Key& operator<<(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        s += QString::number(bits, 16);
+        s += u'|';
+        return *this;
+    }
+    Key& operator<<(const QVariant& v)
+    {
+        s += v.toString();
+        s += u'|';
+        return *this;
+    }
+};
+
+} // namespace
+
 QString IndentKey(const QTextBlockFormat& bf)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(bf.leftMargin())
-        .arg(bf.rightMargin())
-        .arg(bf.textIndent())
-        .arg(bf.property(P_LeftChars).toString(), bf.property(P_RightChars).toString(),
-             bf.property(P_FirstLineChars).toString(), bf.property(P_HangingChars).toString());
+    Key k;
+    k << bf.leftMargin() << bf.rightMargin() << bf.textIndent() << bf.property(P_LeftChars)
+      << bf.property(P_RightChars) << bf.property(P_FirstLineChars) << bf.property(P_HangingChars);
+    return k.s;
 }
 
 QString SpacingKey(const QTextBlockFormat& bf)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(bf.topMargin())
-        .arg(bf.bottomMargin())
-        .arg(bf.lineHeight())
-        .arg(bf.lineHeightType())
-        .arg(bf.property(P_BeforeLines).toString(), bf.property(P_AfterLines).toString(),
-             bf.property(P_LineRule).toString());
+    Key k;
+    k << bf.topMargin() << bf.bottomMargin() << bf.lineHeight() << double(bf.lineHeightType())
+      << bf.property(P_BeforeLines) << bf.property(P_AfterLines) << bf.property(P_LineRule);
+    return k.s;
 }
 
 } // namespace word
