@@ -1149,15 +1149,6 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         return fail(QStringLiteral("文件不是 Word 文档"));
     if (!ReadZip(data, m.parts, &err))
         return fail(err);
-    // Word opens no package with a part that is not sound XML, and what was read is written
-    // back: a damaged part is refused here rather than carried on.
-    for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
-        const QString lower = it.key().toLower();
-        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
-            continue;
-        if (const QString fault = XmlFault(it.value()); !fault.isEmpty())
-            return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
-    }
     // The main part, from the package relationships.
     QString main = "word/document.xml";
     const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString());
@@ -1167,6 +1158,22 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         for (pugi::xml_node r : relDoc.document_element().children())
             if (QString::fromUtf8(r.attribute("Type").value()).endsWith("/officeDocument"))
                 main = pkgRels.value(QString::fromUtf8(r.attribute("Id").value()), main);
+    // Word opens no package with a part that is not sound XML, and what was read is written
+    // back: a damaged part is refused here rather than carried on. The main part stays parsed
+    // for reading.
+    const unsigned mainOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+    pugi::xml_document doc;
+    bool mainParsed = false;
+    for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
+            continue;
+        const bool isMain = it.key() == main;
+        if (const QString fault = XmlFault(it.value(), isMain ? &doc : nullptr, mainOptions);
+            !fault.isEmpty())
+            return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
+        mainParsed |= isMain;
+    }
     if (!m.parts.contains(main))
         return fail(QStringLiteral("文档包中缺少正文部件"));
     m.documentPart = main;
@@ -1182,11 +1189,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
                                   QString::fromUtf8(r.attribute("Type").value()));
     }
 
-    pugi::xml_document doc;
     const QByteArray& xml = m.parts[main];
-    const pugi::xml_parse_result pr2 =
-        doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!pr2)
+    if (!mainParsed && !doc.load_buffer(xml.constData(), size_t(xml.size()), mainOptions))
         return fail(Damaged(QStringLiteral("正文部件无法读取")));
     pugi::xml_node root = doc.document_element();
     pugi::xml_node body = root.child("w:body");

@@ -492,14 +492,18 @@ QString XmlFault(const pugi::xml_document& doc)
     return Walk(doc, [](pugi::xml_node e, Scope& scope) { return ElementFault(e, scope); });
 }
 
-QString XmlFault(const QByteArray& bytes)
+QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)QString(utf8(bytes));
-        if (utf8.hasError())
-            return QStringLiteral("文字编码已损坏");
+        // Checked in place first, since decoding a whole part copies it; the decoder has the
+        // last word (it lets an unfinished sequence at the very end pass).
+        if (!bytes.isValidUtf8()) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            (void)QString(utf8(bytes));
+            if (utf8.hasError())
+                return QStringLiteral("文字编码已损坏");
+        }
         for (const char ch : bytes) {
             const unsigned char c = static_cast<unsigned char>(ch);
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -508,8 +512,11 @@ QString XmlFault(const QByteArray& bytes)
         if (const qsizetype at = UndefinedReference(bytes); at >= 0)
             return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
     }
-    pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    // How text is kept changes no element, and the walk sees only elements.
+    pugi::xml_document own;
+    pugi::xml_document& doc = parsed ? *parsed : own;
+    const pugi::xml_parse_result r =
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), parsed ? options : pugi::parse_default);
     if (!r)
         return ParseFault(r, bytes);
     return XmlFault(doc);
