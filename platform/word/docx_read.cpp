@@ -9,6 +9,9 @@
 
 #include <QTextBlock>
 #include <QTextTable>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -123,8 +126,15 @@ double Num(pugi::xml_node n, const char* attr, double dflt = 0)
     const pugi::xml_attribute a = n.attribute(attr);
     if (!a)
         return dflt;
+    // Plain decimal numbers, nearly all there are, without making a string of them first.
+    const char* text = a.value();
+    const char* end = text + std::strlen(text);
+    double v = 0;
+    if (const auto [at, ec] = std::from_chars(text, end, v);
+        ec == std::errc() && at == end && std::isfinite(v))
+        return v;
     bool ok = false;
-    const double v = QString::fromUtf8(a.value()).toDouble(&ok);
+    v = QString::fromUtf8(text).toDouble(&ok);
     return ok ? v : dflt;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/word/xmlutil.h"
 
+#include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace word {
 
@@ -24,9 +24,17 @@ QString NodeXml(pugi::xml_node n)
 {
     if (!n)
         return {};
-    std::ostringstream os;
-    n.print(os, "", pugi::format_raw);
-    return QString::fromStdString(os.str());
+    // Into bytes directly: a string stream sets itself up anew for every element.
+    struct Bytes : pugi::xml_writer
+    {
+        QByteArray out;
+        void write(const void* data, size_t size) override
+        {
+            out.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } w;
+    n.print(w, "", pugi::format_raw);
+    return QString::fromUtf8(w.out);
 }
 
 static bool XmlChar(char16_t c)
@@ -34,8 +42,25 @@ static bool XmlChar(char16_t c)
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
 }
 
+// Whether a character goes into XML text as it stands (`attr`: into an attribute's value).
+static bool Plain(char16_t c, bool attr)
+{
+    if (c < 0x20)
+        return !attr && (c == 0x9 || c == 0xA || c == 0xD);
+    if (c == '&' || c == '<' || c == '>' || (attr && c == '"'))
+        return false;
+    return !QChar::isSurrogate(c) && c != 0xFFFE && c != 0xFFFF;
+}
+
+static bool AllPlain(const QString& s, bool attr)
+{
+    return std::all_of(s.cbegin(), s.cend(), [attr](QChar c) { return Plain(c.unicode(), attr); });
+}
+
 QString EscapeText(const QString& s)
 {
+    if (AllPlain(s, false))
+        return s; // nearly all text: shared, not copied
     QString out;
     out.reserve(s.size() + 8);
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -66,6 +91,8 @@ QString EscapeText(const QString& s)
 
 QString EscapeAttr(const QString& s)
 {
+    if (AllPlain(s, true))
+        return s;
     QString out = EscapeText(s);
     out.replace('"', QLatin1String("&quot;"));
     out.replace('\n', QLatin1String("&#10;"));
