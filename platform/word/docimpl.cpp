@@ -490,7 +490,7 @@ void DocImpl::renderFields(bool join)
             img.setProperty(P_ObjKind, int(Obj_Eq));
             img.setProperty(P_ObjId, obj);
             img.setProperty(P_ObjText, it->span.code);
-            const QImage pic = model.objectImage(obj);
+            const QSize pic = model.objectImageSize(obj);
             img.setWidth(pic.width());
             img.setHeight(pic.height());
             img.setVerticalAlignment(QTextCharFormat::AlignMiddle);

@@ -396,7 +396,7 @@ public:
             img.setHeight(12);
         }
         if (kind == Obj_Math) {
-            const QImage pic = m_.objectImage(id);
+            const QSize pic = m_.objectImageSize(id);
             img.setWidth(pic.width());
             img.setHeight(pic.height());
             img.setVerticalAlignment(QTextCharFormat::AlignMiddle);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -169,6 +170,9 @@ QImage DecodePicture(const QByteArray& bytes, QByteArray* format = nullptr);
 // Draws an EQ field's code (fractions, radicals, scripts, brackets) or an equation's text.
 QImage RenderEq(const QString& code, const QFont& font);
 QImage RenderLinear(const QString& text, const QFont& font);
+// The sizes of those drawings, measured without drawing.
+QSize EqSize(const QString& code, const QFont& font);
+QSize LinearSize(const QString& text, const QFont& font);
 
 class DocModel;
 
@@ -233,6 +237,9 @@ public:
 
     // Decoded preview of an object (cached); null when it cannot be decoded safely.
     QImage objectImage(int objId);
+    // Its size; a drawn equation is only measured, and drawn when something shows it: drawing
+    // fills the fonts' caches of glyph images, which live as long as the program.
+    QSize objectImageSize(int objId);
     void dropImage(int objId) { imageCache_.remove(objId); }
     // Resolves a relationship target against word/.
     static QString partFromTarget(const QString& target) { return ResolveTarget("word", target); }
