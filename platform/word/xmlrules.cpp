@@ -239,17 +239,40 @@ public:
     {
         if (prefix == "xml")
             return kXmlNs;
+        // Nearly every name of a part has the same prefix: the last answer is kept while the
+        // bindings stay as they are.
+        if (lastValid_ && prefix == lastPrefix_)
+            return lastUri_;
+        const char* uri = nullptr;
         for (auto it = bound_.rbegin(); it != bound_.rend(); ++it)
-            if (it->first == prefix)
-                return it->second;
-        return nullptr;
+            if (it->first == prefix) {
+                uri = it->second;
+                break;
+            }
+        lastPrefix_ = prefix;
+        lastUri_ = uri;
+        lastValid_ = true;
+        return uri;
     }
     size_t mark() const { return bound_.size(); }
-    void bind(std::string_view prefix, const char* uri) { bound_.emplace_back(prefix, uri); }
-    void unwind(size_t mark) { bound_.resize(mark); }
+    void bind(std::string_view prefix, const char* uri)
+    {
+        bound_.emplace_back(prefix, uri);
+        lastValid_ = false;
+    }
+    void unwind(size_t mark)
+    {
+        if (mark != bound_.size()) {
+            bound_.resize(mark);
+            lastValid_ = false;
+        }
+    }
 
 private:
     std::vector<std::pair<std::string_view, const char*>> bound_;
+    mutable std::string_view lastPrefix_;
+    mutable const char* lastUri_ = nullptr;
+    mutable bool lastValid_ = false;
 };
 
 std::string_view PrefixOf(const char* qname)
@@ -395,6 +418,9 @@ qsizetype UndefinedReference(const QByteArray& b)
     const char* const data = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (b[i] == '<') {
+            // Only "<!" and "<?" begin what may hold a bare "&".
+            if (i + 1 >= n || (data[i + 1] != '!' && data[i + 1] != '?'))
+                continue;
             for (const auto& [open, close] : kSkipped) {
                 const qsizetype len = qsizetype(std::strlen(open));
                 if (n - i >= len && std::memcmp(data + i, open, size_t(len)) == 0) {
@@ -504,11 +530,13 @@ QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned o
             if (utf8.hasError())
                 return QStringLiteral("文字编码已损坏");
         }
+        bool control = false; // over all bytes without a branch, which the compiler vectorises
         for (const char ch : bytes) {
             const unsigned char c = static_cast<unsigned char>(ch);
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return QStringLiteral("含有 XML 不允许的控制字符");
+            control |= c < 0x20 && c != '\t' && c != '\n' && c != '\r';
         }
+        if (control)
+            return QStringLiteral("含有 XML 不允许的控制字符");
         if (const qsizetype at = UndefinedReference(bytes); at >= 0)
             return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
     }
