@@ -626,8 +626,15 @@ QSet<QString> UsedPrefixes(QStringView xml)
         const char16_t c = xml[i].unicode();
         if (c != '<' && c != ' ')
             continue;
+        const auto nameChar = [](QChar ch) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80)
+                return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                       u == '_' || u == '-';
+            return ch.isLetterOrNumber();
+        };
         qsizetype e = i + 1;
-        while (e < n && e - i <= 16 && (xml[e].isLetterOrNumber() || xml[e] == '_' || xml[e] == '-'))
+        while (e < n && e - i <= 16 && nameChar(xml[e]))
             ++e;
         if (e < n && e > i + 1 && xml[e] == ':') {
             const QStringView prefix = xml.mid(i + 1, e - i - 1);
@@ -639,6 +646,8 @@ QSet<QString> UsedPrefixes(QStringView xml)
     for (QStringView p : seen)
         used.insert(p.toString());
     static const QRegularExpression kRequires(QStringLiteral("Requires=\"([^\"]*)\""));
+    if (!xml.contains(u"Requires=\""))
+        return used;
     for (const QRegularExpressionMatch& m : kRequires.globalMatch(xml))
         for (const QString& p : m.captured(1).split(' ', Qt::SkipEmptyParts))
             used.insert(p);
