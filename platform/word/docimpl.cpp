@@ -282,9 +282,17 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out, bool withF
         return false;
     if (end == blockEnd && b.next().isValid() && edgeId(b.next(), false) == id)
         return false;
-    if (out.cursor.isNull() || out.cursor.document() != body())
-        out.cursor = QTextCursor(body());
-    out.cursor.setPosition(start);
+    // Only a field being kept needs its cursor; one that begins its paragraph takes the
+    // paragraph's, which lays nothing out.
+    if (withFormat) {
+        if (start == blockStart)
+            out.cursor = QTextCursor(b);
+        else {
+            if (out.cursor.isNull() || out.cursor.document() != body())
+                out.cursor = QTextCursor(body());
+            out.cursor.setPosition(start);
+        }
+    }
     out.length = end - start;
     return !out.formats.empty();
 }
@@ -404,12 +412,18 @@ QString RenderAutoNum(const QString& code, int n)
 {
     static const QRegularExpression fmt(QStringLiteral("\\\\\\*\\s*(\\S+)"));
     static const QRegularExpression sep(QStringLiteral("\\\\s\\s*\"?([^\"\\s])"));
-    const QString kind = fmt.match(code).captured(1).toUpper();
-    QString s = kind == QLatin1String("CHINESENUM3") ? ChineseNum3(n) : QString::number(n);
-    const QRegularExpressionMatch m = sep.match(code);
-    if (m.hasMatch())
-        s += m.captured(1);
-    return s;
+    // Every render asks again for the same few codes: the last one's reading is kept.
+    thread_local QString lastCode, lastKind, lastSep;
+    thread_local bool any = false;
+    if (!any || code != lastCode) {
+        lastCode = code;
+        lastKind = fmt.match(code).captured(1).toUpper();
+        const QRegularExpressionMatch m = sep.match(code);
+        lastSep = m.hasMatch() ? m.captured(1) : QString();
+        any = true;
+    }
+    QString s = lastKind == QLatin1String("CHINESENUM3") ? ChineseNum3(n) : QString::number(n);
+    return s + lastSep;
 }
 
 void DocImpl::renderFields(bool join)
@@ -437,7 +451,10 @@ void DocImpl::renderFields(bool join)
         if (type == wdFieldAutoNum) {
             want = RenderAutoNum(s.code, ++autonum);
         } else if (type == wdFieldListNum || type == wdFieldAutoNumLegal) {
-            const int l = std::clamp(level.match(s.code).captured(1).toInt(), 1, 9) - 1;
+            // Most codes name no level: the expression is asked only when one may stand there.
+            const int l = s.code.contains(QLatin1String("\\l"))
+                              ? std::clamp(level.match(s.code).captured(1).toInt(), 1, 9) - 1
+                              : 0;
             ++legal[size_t(l)];
             std::fill(legal.begin() + l + 1, legal.end(), 0);
             QStringList parts;
