@@ -270,12 +270,15 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out, bool withF
         out.text += fr.text();
         fs = fe;
     }
+    // The field of a block's first or last fragment; one iterator, since each begin() or end()
+    // of a block walks the fragment tree.
     auto edgeId = [this](const QTextBlock& blk, bool last) {
-        if (blk.begin() == blk.end())
+        QTextBlock::iterator it = blk.begin();
+        if (it.atEnd())
             return 0;
-        QTextBlock::iterator it = last ? blk.end() : blk.begin();
         if (last)
-            --it;
+            for (QTextBlock::iterator next = it; !(++next).atEnd();)
+                it = next;
         return fieldIdOfFormat(it.fragment().charFormatIndex());
     };
     if (start == blockStart && b.previous().isValid() && edgeId(b.previous(), true) == id)
