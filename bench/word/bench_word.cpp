@@ -32,16 +32,21 @@ QString g_small; // a small question document LibreOffice saved
 class Reporter : public RatioReporter
 {
 public:
-    std::map<std::string, double> cpu;
+    std::map<std::string, double> cpu, cpuMedian;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
                 cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                cpuMedian[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        }
         RatioReporter::ReportRuns(runs);
     }
     double cpuTime(const std::string& name) const
     {
+        if (const auto m = cpuMedian.find(name); m != cpuMedian.end())
+            return m->second;
         const auto it = cpu.find(name);
         return it == cpu.end() ? 0 : it->second;
     }
