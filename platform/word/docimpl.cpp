@@ -18,6 +18,7 @@ namespace word {
 DocImpl::DocImpl()
 {
     model.makeEmpty();
+    model.numberOnRead = true; // every load is followed by afterLoad, which renders the fields
     selection = QTextCursor(body());
     // Undo and redo add no command: the numbers they bring back are the ones of that state.
     QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] {
@@ -429,6 +430,27 @@ QString RenderAutoNum(const QString& code, int n)
     return s + lastSep;
 }
 
+bool FieldNumbers::Numbered(int type)
+{
+    return type == wdFieldAutoNum || type == wdFieldListNum || type == wdFieldAutoNumLegal;
+}
+
+QString FieldNumbers::next(int type, const QString& code)
+{
+    if (type == wdFieldAutoNum)
+        return RenderAutoNum(code, ++autonum_);
+    // Most codes name no level: the expression is asked only when one may stand there.
+    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    const int l =
+        code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1 : 0;
+    ++legal_[size_t(l)];
+    std::fill(legal_.begin() + l + 1, legal_.end(), 0);
+    QStringList parts;
+    for (int i = 0; i <= l; ++i)
+        parts << QString::number(std::max(1, legal_[size_t(i)]));
+    return parts.join('.') + '.';
+}
+
 void DocImpl::renderFields(bool join)
 {
     if (rendering_ || closed)
@@ -444,26 +466,13 @@ void DocImpl::renderFields(bool join)
         size_t index;
     };
     std::vector<Change> changes;
-    int autonum = 0;
-    std::vector<int> legal(9, 0);
-    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    FieldNumbers numbers;
     for (size_t si = 0; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
         QString want;
-        if (type == wdFieldAutoNum) {
-            want = RenderAutoNum(s.code, ++autonum);
-        } else if (type == wdFieldListNum || type == wdFieldAutoNumLegal) {
-            // Most codes name no level: the expression is asked only when one may stand there.
-            const int l = s.code.contains(QLatin1String("\\l"))
-                              ? std::clamp(level.match(s.code).captured(1).toInt(), 1, 9) - 1
-                              : 0;
-            ++legal[size_t(l)];
-            std::fill(legal.begin() + l + 1, legal.end(), 0);
-            QStringList parts;
-            for (int i = 0; i <= l; ++i)
-                parts << QString::number(std::max(1, legal[size_t(i)]));
-            want = parts.join('.') + '.';
+        if (FieldNumbers::Numbered(type)) {
+            want = numbers.next(type, s.code);
         } else if (type == wdFieldFormula) {
             if (s.format.property(P_ObjKind).toInt() == Obj_Eq &&
                 s.format.property(P_ObjText).toString() == s.code && s.text.size() == 1)

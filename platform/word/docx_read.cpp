@@ -1,5 +1,6 @@
 // Reading a .docx package into the model.
 #include "platform/word/carry.h"
+#include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
@@ -191,6 +192,44 @@ public:
     };
     std::vector<Closed> closedBookmarks; // made into tracked ranges once the text stands
     QTextCharFormat linkFmt;             // hyperlink props while inside one
+    // The body's reader numbers AUTONUM and LISTNUM fields as it reads them. A number's result
+    // that is only text in one paragraph is held back until the field ends: a result that is
+    // not the number is then written as the number, as rendering after reading would write it,
+    // instead of being written and replaced.
+    FieldNumbers* numbers = nullptr;
+    bool holding = false;
+    std::vector<std::pair<QString, QTextCharFormat>> held;
+    void release(QTextCursor& c)
+    {
+        if (!holding)
+            return;
+        holding = false;
+        for (const auto& [text, f] : held)
+            c.insertText(text, f);
+        held.clear();
+    }
+    // The end of a numbered field: its result as held, or the number in the first run's format.
+    void endNumbered(QTextCursor& c, const OpenField& of, bool simple)
+    {
+        const QString code = of.code.trimmed();
+        const int type = FieldTypeOfCode(code);
+        if (!numbers || !FieldNumbers::Numbered(type))
+            return;
+        const QString want = numbers->next(type, code);
+        if (!holding || held.empty() || simple)
+            return release(c);
+        QString got;
+        for (const auto& run : held)
+            got += run.first;
+        if (got == want)
+            return release(c);
+        QTextCharFormat f = DocImpl::PlainFormat(held.front().second);
+        f.setProperty(P_FieldId, of.id);
+        f.setProperty(P_FieldCode, code);
+        holding = false;
+        held.clear();
+        c.insertText(want, f);
+    }
     int simpleField = 0;
     QString simpleCode;
     bool simpleAny = false;
@@ -340,6 +379,10 @@ public:
             f.setProperty(P_LeadXml, pendingLead);
             pendingLead.clear();
         }
+        if (holding) {
+            held.emplace_back(text, f);
+            return;
+        }
         c.insertText(text, f);
     }
 
@@ -376,6 +419,7 @@ public:
     void insertObject(QTextCursor& c, ObjKind kind, pugi::xml_node n, QTextCharFormat f, const QString& media,
                       QSizeF size, const QString& linear = {})
     {
+        release(c);
         const int id = m_.newObjectId();
         m_.objects.insert(id, ObjectData{media, size, {}, {}, {}});
         QTextImageFormat img;
@@ -506,18 +550,23 @@ public:
                 flush();
                 const QByteArray t = k.attribute("w:fldCharType").value();
                 if (t == "begin") {
+                    release(c);
                     if (fields.empty()) {
                         fields.push_back({m_.newFieldId(), {}, false, false, {}});
                     } else {
                         fields.push_back({0, {}, false, false, {}});
                     }
                 } else if (t == "separate") {
-                    if (fields.size() == 1)
+                    if (fields.size() == 1) {
                         fields.front().inResult = true;
+                        holding =
+                            numbers && FieldNumbers::Numbered(FieldTypeOfCode(fields.front().code.trimmed()));
+                    }
                 } else if (t == "end" && !fields.empty()) {
                     if (fields.size() == 1) {
                         OpenField of = fields.front();
                         fields.clear();
+                        endNumbered(c, of, false);
                         if (!of.any)
                             insertFieldPlaceholder(c, of.id, of.code.trimmed(), false, f);
                     } else {
@@ -613,7 +662,10 @@ public:
                 continue;
             } else if (n == "w:r") {
                 readRun(k, c);
-            } else if (n == "w:hyperlink") {
+                continue;
+            }
+            release(c); // anything but a run may stand at a place or take one
+            if (n == "w:hyperlink") {
                 const QTextCharFormat saved = linkFmt;
                 QString attrs;
                 for (pugi::xml_attribute a : k.attributes())
@@ -639,6 +691,7 @@ public:
                 readInline(k, c, depth + 1);
                 if (!simpleAny)
                     insertFieldPlaceholder(c, simpleField, simpleCode, true, QTextCharFormat());
+                endNumbered(c, {simpleField, simpleCode}, true);
                 simpleField = 0;
             } else if (n == "w:bookmarkStart") {
                 openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
@@ -715,6 +768,7 @@ public:
         }
         beginParagraph(c, first, bf, mark);
         readInline(p, c);
+        release(c); // a result that goes on into the next paragraph
         if (!pendingLead.isEmpty()) {
             QTextBlockFormat b2 = c.blockFormat();
             b2.setProperty(P_BlockTail, pendingLead);
@@ -1215,6 +1269,9 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     bd->setUndoRedoEnabled(false);
     Reader rd(m);
     rd.rels = m.rels;
+    FieldNumbers numbers; // as rendering after reading numbers them
+    if (m.numberOnRead)
+        rd.numbers = &numbers;
     {
         QTextCursor c(bd);
         c.beginEditBlock();
