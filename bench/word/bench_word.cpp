@@ -1,5 +1,9 @@
-// Opening and saving a 300-page paper and reading every paragraph's text, against
-// LibreOffice's headless conversion of the same file to .docx (its start-up floor measured apart).
+// Opening a document, reading every paragraph's text and saving it, for a 300-page paper and a
+// small document saved by another program, against two references in the same run: the floor of
+// any reader and writer that keeps the XML (unzip, parse every part, serialise it, zip a new
+// package, write it as our save does), and LibreOffice's headless conversion of the paper to
+// .docx (its start-up floor measured apart).
+#include "platform/win/paths.h"
 #include "platform/word/docx.h"
 #include "platform/word/tests/docx_maker.h"
 #include "platform/word/word.h"
@@ -14,11 +18,39 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
+#include <zip.h>
 
 namespace {
 
 QTemporaryDir* g_dir;
-QString g_file;
+QString g_file;  // the 300-page paper
+QString g_small; // a small question document LibreOffice saved
+
+// Keeps CPU time beside real time: a save ends in fsync, whose wait is no one's work.
+class Reporter : public RatioReporter
+{
+public:
+    std::map<std::string, double> cpu, cpuMedian;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                cpuMedian[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        }
+        RatioReporter::ReportRuns(runs);
+    }
+    double cpuTime(const std::string& name) const
+    {
+        if (const auto m = cpuMedian.find(name); m != cpuMedian.end())
+            return m->second;
+        const auto it = cpu.find(name);
+        return it == cpu.end() ? 0 : it->second;
+    }
+};
 
 QString MakePaper()
 {
@@ -86,21 +118,125 @@ QString MakePaper()
     return file;
 }
 
-void BM_OpenSaveAndReadParagraphs(benchmark::State& state)
+void Ours(benchmark::State& state, const QString* file)
 {
     auto app = word::Application::Instance();
     qint64 chars = 0;
     for (auto _ : state) {
-        word::Document d = app->Documents().Open(g_file);
+        word::Document d = app->Documents().Open(*file);
         if (d.IsNull()) {
             state.SkipWithError("open failed");
             return;
         }
         for (const word::Paragraph& p : d.Paragraphs().all())
             chars += p.Range().Text().size();
-        d.SaveAs(g_dir->filePath("saved.docx"));
+        if (!d.SaveAs(g_dir->filePath("saved.docx"))) {
+            state.SkipWithError("save failed");
+            return;
+        }
         d.Close(word::wdDoNotSaveChanges);
     }
+    benchmark::DoNotOptimize(chars);
+}
+
+// The floor: the package unzipped with libzip, every XML part parsed with pugixml as our reader
+// parses it, each paragraph's text gathered, every part serialised again and zipped into a new
+// package (media stored, the rest deflated at the same level), written through a temporary file,
+// fsync and rename.
+struct TextOf : pugi::xml_tree_walker
+{
+    qint64 chars = 0;
+    bool for_each(pugi::xml_node& n) override
+    {
+        if (n.type() == pugi::node_pcdata)
+            chars += qint64(std::strlen(n.value()));
+        return true;
+    }
+};
+
+struct ToBytes : pugi::xml_writer
+{
+    QByteArray out;
+    void write(const void* data, size_t size) override
+    {
+        out.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+bool FloorOpenSave(const QString& in, const QString& outFile, qint64* chars)
+{
+    QFile f(in);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &zerr);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &zerr) : nullptr;
+    if (!za)
+        return false;
+    std::vector<std::pair<std::string, QByteArray>> parts;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(za, 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
+        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!zf || zip_fread(zf, bytes.data(), st.size) != zip_int64_t(st.size)) {
+            zip_close(za);
+            return false;
+        }
+        zip_fclose(zf);
+        parts.emplace_back(st.name, bytes);
+    }
+    zip_close(za);
+    for (auto& [name, bytes] : parts) {
+        if (!name.ends_with(".xml") && !name.ends_with(".rels"))
+            continue;
+        pugi::xml_document d;
+        if (!d.load_buffer(bytes.constData(), size_t(bytes.size()),
+                           pugi::parse_default | pugi::parse_ws_pcdata))
+            return false;
+        for (pugi::xpath_node p : d.select_nodes("//w:p")) {
+            TextOf t;
+            p.node().traverse(t);
+            *chars += t.chars;
+        }
+        ToBytes w;
+        d.save(w, "", pugi::format_raw);
+        bytes = std::move(w.out);
+    }
+    src = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    zip_source_keep(src);
+    za = zip_open_from_source(src, ZIP_TRUNCATE, &zerr);
+    for (const auto& [name, bytes] : parts) {
+        const zip_int64_t idx = zip_file_add(
+            za, name.c_str(), zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0),
+            ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const bool media = name.ends_with(".png") || name.ends_with(".jpeg") || name.ends_with(".jpg");
+        zip_set_file_compression(za, zip_uint64_t(idx), media ? ZIP_CM_STORE : ZIP_CM_DEFLATE, media ? 0 : 6);
+    }
+    bool ok = zip_close(za) == 0 && zip_source_open(src) == 0;
+    QByteArray out;
+    if (ok) {
+        zip_source_seek(src, 0, SEEK_END);
+        out.resize(qsizetype(zip_source_tell(src)));
+        zip_source_seek(src, 0, SEEK_SET);
+        ok = zip_source_read(src, out.data(), zip_uint64_t(out.size())) == out.size();
+        zip_source_close(src);
+    }
+    zip_source_free(src);
+    return ok && win::WriteFileAtomic(outFile, out);
+}
+
+void Floor(benchmark::State& state, const QString* file)
+{
+    qint64 chars = 0;
+    for (auto _ : state)
+        if (!FloorOpenSave(*file, g_dir->filePath("floor.docx"), &chars)) {
+            state.SkipWithError("floor failed");
+            return;
+        }
     benchmark::DoNotOptimize(chars);
 }
 
@@ -169,16 +305,36 @@ void LibreOffice(benchmark::State& state, const QString* file)
     }
 }
 
-BENCHMARK(BM_OpenSaveAndReadParagraphs)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(LibreOffice, StartupFloor, &g_onePara)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(LibreOffice, Paper, &g_file)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Ours, Paper, &g_file)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Floor, Paper, &g_file)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Ours, SmallDocument, &g_small)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(Floor, SmallDocument, &g_small)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(LibreOffice, StartupFloor, &g_onePara)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(LibreOffice, Paper, &g_file)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PrintFloorRatios(const Reporter& r)
+{
+    std::printf("\nours: open the document through the object model, read every paragraph's Range.Text, "
+                "SaveAs, Close\n"
+                "floor: unzip (libzip), parse every XML part (pugixml), gather each paragraph's text, "
+                "serialise every part, zip a new package, write it with fsync and rename\n");
+    for (const char* doc : {"Paper", "SmallDocument"}) {
+        const std::string o = std::string("Ours/") + doc, f = std::string("Floor/") + doc;
+        const double ours = r.time(o), floor = r.time(f), oursCpu = r.cpuTime(o), floorCpu = r.cpuTime(f);
+        if (ours <= 0 || floor <= 0)
+            continue;
+        std::printf("%s: ours %.2f ms, floor %.2f ms, ours / floor %.2fx real time, %.2fx CPU time "
+                    "(target: within %s)\n",
+                    doc, ours, floor, ours / floor, floorCpu > 0 ? oursCpu / floorCpu : 0.0,
+                    std::string(doc) == "Paper" ? "3x" : "1.5x");
+    }
+}
 
 void PrintLibreOfficeRatios(const RatioReporter& r)
 {
-    const double ours = r.time("BM_OpenSaveAndReadParagraphs"), floor = r.time("LibreOffice/StartupFloor"),
+    const double ours = r.time("Ours/Paper"), floor = r.time("LibreOffice/StartupFloor"),
                  paper = r.time("LibreOffice/Paper");
-    std::printf("\nours: open the 300-page paper, read every paragraph's text and save it, in-process\n"
-                "LibreOffice: headless conversion of the same file to .docx with one warmed profile\n");
+    std::printf("\nLibreOffice: headless conversion of the paper to .docx with one warmed profile\n");
     if (ours <= 0 || floor <= 0 || paper <= 0)
         return;
     std::printf("LibreOffice start-up floor (a one-paragraph document): %.0f ms\n", floor);
@@ -197,13 +353,17 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     g_file = MakePaper();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_small = dir.filePath("question.docx");
+    if (!QFile::copy(QStringLiteral(QB_SMALL_DOCUMENT), g_small)) {
+        std::fprintf(stderr, "cannot copy %s\n", QB_SMALL_DOCUMENT);
+        return 1;
+    }
+    Reporter reporter;
+    RunRepeatedInterleaved(argc, argv, reporter);
+    PrintFloorRatios(reporter);
     PrintLibreOfficeRatios(reporter);
     delete g_profile;
     if (auto a = word::Application::GetObject())
         a->Quit();
-    benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@ namespace word {
 DocImpl::DocImpl()
 {
     model.makeEmpty();
+    model.numberOnRead = true; // every load is followed by afterLoad, which renders the fields
     selection = QTextCursor(body());
     // Undo and redo add no command: the numbers they bring back are the ones of that state.
     QObject::connect(body(), &QTextDocument::undoCommandAdded, &ctx, [this] {
@@ -135,28 +136,51 @@ QString DocImpl::text(int start, int end)
     ensureRendered();
     QString out;
     const bool hidden = showHidden();
+    // Whether a format's text is left out, by format index, asked once per call.
+    enum : char { Unknown, Keep, Skip };
+    std::vector<char> kindOf;
     QTextBlock b = body()->findBlock(start);
-    for (; b.isValid() && b.position() < end; b = b.next()) {
+    for (; b.isValid(); b = b.next()) {
+        // Fragments follow each other from the block's start: their positions are counted
+        // rather than asked for, each of which would walk the fragment tree.
         const int bs = b.position();
+        if (bs >= end)
+            break;
         const int be = bs + b.length() - 1; // the paragraph mark
-        if (b.blockFormat().property(P_Phantom).toBool() && b.length() <= 1)
+        if (b.length() <= 1 && b.blockFormat().property(P_Phantom).toBool())
             continue;
+        int fs = bs;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
-            const int fs = fr.position(), fe = fs + fr.length();
-            if (fe <= start || fs >= end)
+            const int from = fs, fe = fs + fr.length();
+            fs = fe;
+            if (fe <= start || from >= end)
                 continue;
-            const QTextCharFormat f = fr.charFormat();
-            if ((!hidden && f.property(P_Hidden).toBool()) || f.property(P_FieldEmpty).toBool())
+            const int index = fr.charFormatIndex();
+            if (size_t(index) >= kindOf.size())
+                kindOf.resize(size_t(index) + 1, Unknown);
+            char& kind = kindOf[size_t(index)];
+            if (kind == Unknown) {
+                const QTextCharFormat f = fr.charFormat();
+                kind = (!hidden && f.property(P_Hidden).toBool()) || f.property(P_FieldEmpty).toBool() ? Skip
+                                                                                                       : Keep;
+            }
+            if (kind == Skip)
                 continue;
             const QString t = fr.text();
-            const int kind = f.property(P_ObjKind).toInt();
-            for (int i = std::max(start, fs); i < std::min(end, fe); ++i) {
-                const QChar ch = t[i - fs];
+            const int lo = std::max(start, from), hi = std::min(end, fe);
+            if (!t.contains(QChar::ObjectReplacementCharacter) && !t.contains(QChar::LineSeparator)) {
+                out += QStringView(t).mid(lo - from, hi - lo);
+                continue;
+            }
+            const QTextCharFormat f = fr.charFormat();
+            const int objKind = f.property(P_ObjKind).toInt();
+            for (int i = lo; i < hi; ++i) {
+                const QChar ch = t[i - from];
                 if (ch == QChar::ObjectReplacementCharacter) {
-                    if (kind == Obj_Break)
+                    if (objKind == Obj_Break)
                         out += f.property(P_ObjXml).toString().contains("column") ? QChar(14) : QChar(12);
-                    else if (kind != Obj_None && f.property(P_FieldId).toInt() && kind == Obj_Eq)
+                    else if (objKind != Obj_None && f.property(P_FieldId).toInt() && objKind == Obj_Eq)
                         continue; // a drawn EQ result has no text
                     else
                         out += QChar(1);
@@ -168,10 +192,12 @@ QString DocImpl::text(int start, int end)
             }
         }
         if (be >= start && be < end) {
-            QTextCursor bc(b);
-            if (QTextTable* t = bc.currentTable()) {
-                const QTextTableCell cell = t->cellAt(bc);
-                if (cell.isValid() && cell.lastCursorPosition().block() == b) {
+            QTextFrame* frame = body()->frameAt(bs);
+            while (frame && !qobject_cast<QTextTable*>(frame))
+                frame = frame->parentFrame();
+            if (QTextTable* t = qobject_cast<QTextTable*>(frame)) {
+                const QTextTableCell cell = t->cellAt(bs);
+                if (cell.isValid() && cell.lastPosition() >= bs && cell.lastPosition() <= be) {
                     out += QLatin1String("\r\a");
                     if (cell.column() + cell.columnSpan() >= t->columns())
                         out += QLatin1String("\r\a");
@@ -245,21 +271,32 @@ bool DocImpl::readField(int start, int end, int id, CachedField& out, bool withF
         out.text += fr.text();
         fs = fe;
     }
+    // The field of a block's first or last fragment; one iterator, since each begin() or end()
+    // of a block walks the fragment tree.
     auto edgeId = [this](const QTextBlock& blk, bool last) {
-        if (blk.begin() == blk.end())
+        QTextBlock::iterator it = blk.begin();
+        if (it.atEnd())
             return 0;
-        QTextBlock::iterator it = last ? blk.end() : blk.begin();
         if (last)
-            --it;
+            for (QTextBlock::iterator next = it; !(++next).atEnd();)
+                it = next;
         return fieldIdOfFormat(it.fragment().charFormatIndex());
     };
     if (start == blockStart && b.previous().isValid() && edgeId(b.previous(), true) == id)
         return false;
     if (end == blockEnd && b.next().isValid() && edgeId(b.next(), false) == id)
         return false;
-    if (out.cursor.isNull() || out.cursor.document() != body())
-        out.cursor = QTextCursor(body());
-    out.cursor.setPosition(start);
+    // Only a field being kept needs its cursor; one that begins its paragraph takes the
+    // paragraph's, which lays nothing out.
+    if (withFormat) {
+        if (start == blockStart)
+            out.cursor = QTextCursor(b);
+        else {
+            if (out.cursor.isNull() || out.cursor.document() != body())
+                out.cursor = QTextCursor(body());
+            out.cursor.setPosition(start);
+        }
+    }
     out.length = end - start;
     return !out.formats.empty();
 }
@@ -379,12 +416,39 @@ QString RenderAutoNum(const QString& code, int n)
 {
     static const QRegularExpression fmt(QStringLiteral("\\\\\\*\\s*(\\S+)"));
     static const QRegularExpression sep(QStringLiteral("\\\\s\\s*\"?([^\"\\s])"));
-    const QString kind = fmt.match(code).captured(1).toUpper();
-    QString s = kind == QLatin1String("CHINESENUM3") ? ChineseNum3(n) : QString::number(n);
-    const QRegularExpressionMatch m = sep.match(code);
-    if (m.hasMatch())
-        s += m.captured(1);
-    return s;
+    // Every render asks again for the same few codes: the last one's reading is kept.
+    thread_local QString lastCode, lastKind, lastSep;
+    thread_local bool any = false;
+    if (!any || code != lastCode) {
+        lastCode = code;
+        lastKind = fmt.match(code).captured(1).toUpper();
+        const QRegularExpressionMatch m = sep.match(code);
+        lastSep = m.hasMatch() ? m.captured(1) : QString();
+        any = true;
+    }
+    QString s = lastKind == QLatin1String("CHINESENUM3") ? ChineseNum3(n) : QString::number(n);
+    return s + lastSep;
+}
+
+bool FieldNumbers::Numbered(int type)
+{
+    return type == wdFieldAutoNum || type == wdFieldListNum || type == wdFieldAutoNumLegal;
+}
+
+QString FieldNumbers::next(int type, const QString& code)
+{
+    if (type == wdFieldAutoNum)
+        return RenderAutoNum(code, ++autonum_);
+    // Most codes name no level: the expression is asked only when one may stand there.
+    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    const int l =
+        code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1 : 0;
+    ++legal_[size_t(l)];
+    std::fill(legal_.begin() + l + 1, legal_.end(), 0);
+    QStringList parts;
+    for (int i = 0; i <= l; ++i)
+        parts << QString::number(std::max(1, legal_[size_t(i)]));
+    return parts.join('.') + '.';
 }
 
 void DocImpl::renderFields(bool join)
@@ -402,23 +466,13 @@ void DocImpl::renderFields(bool join)
         size_t index;
     };
     std::vector<Change> changes;
-    int autonum = 0;
-    std::vector<int> legal(9, 0);
-    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    FieldNumbers numbers;
     for (size_t si = 0; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
         QString want;
-        if (type == wdFieldAutoNum) {
-            want = RenderAutoNum(s.code, ++autonum);
-        } else if (type == wdFieldListNum || type == wdFieldAutoNumLegal) {
-            const int l = std::clamp(level.match(s.code).captured(1).toInt(), 1, 9) - 1;
-            ++legal[size_t(l)];
-            std::fill(legal.begin() + l + 1, legal.end(), 0);
-            QStringList parts;
-            for (int i = 0; i <= l; ++i)
-                parts << QString::number(std::max(1, legal[size_t(i)]));
-            want = parts.join('.') + '.';
+        if (FieldNumbers::Numbered(type)) {
+            want = numbers.next(type, s.code);
         } else if (type == wdFieldFormula) {
             if (s.format.property(P_ObjKind).toInt() == Obj_Eq &&
                 s.format.property(P_ObjText).toString() == s.code && s.text.size() == 1)
@@ -431,9 +485,20 @@ void DocImpl::renderFields(bool join)
         if (s.text != want || s.format.property(P_FieldEmpty).toBool())
             changes.push_back({s, want, false, si});
     }
+    // Every change moves every cursor of the document: with many changes (a document just read,
+    // whose numbers all come anew) the fields' cursors are dropped and found again by the next
+    // read, instead of being moved thousands of times.
+    if (changes.size() > 32) {
+        cacheValid_ = false;
+        cache_.clear();
+    }
     QTextCursor block(body());
-    if (join && !changes.empty())
+    // Without undo (a document just read) one edit block spares Qt finishing every change apart.
+    const bool batch = !changes.empty() && (join || !body()->isUndoRedoEnabled());
+    if (batch && join)
         block.joinPreviousEditBlock();
+    else if (batch)
+        block.beginEditBlock();
     for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
         QTextCursor c(body());
         c.setPosition(it->span.start);
@@ -454,7 +519,7 @@ void DocImpl::renderFields(bool join)
             img.setProperty(P_ObjKind, int(Obj_Eq));
             img.setProperty(P_ObjId, obj);
             img.setProperty(P_ObjText, it->span.code);
-            const QImage pic = model.objectImage(obj);
+            const QSize pic = model.objectImageSize(obj);
             img.setWidth(pic.width());
             img.setHeight(pic.height());
             img.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -463,7 +528,7 @@ void DocImpl::renderFields(bool join)
             c.insertText(it->text, f);
         }
     }
-    if (join && !changes.empty())
+    if (batch)
         block.endEditBlock();
     syncFormats(); // the formats the results were written with belong to their fields
     if (!changes.empty() && cacheValid_) {

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QWidget>
 #include <memory>
@@ -21,11 +22,19 @@ struct RangeData
     QTextCursor start, end;
     void set(QTextDocument* doc, int s, int e)
     {
-        if (start.isNull() || start.document() != doc)
-            start = end = QTextCursor(doc);
-        start.setPosition(s);
-        end = QTextCursor(doc);
-        end.setPosition(e);
+        start = CursorAt(doc, s);
+        end = CursorAt(doc, e);
+    }
+    // A cursor at `pos`. One at the start of a paragraph is made from the paragraph: placing a
+    // cursor anywhere else lays the paragraph's text out, for a horizontal place no range uses.
+    static QTextCursor CursorAt(QTextDocument* doc, int pos)
+    {
+        const QTextBlock b = doc->findBlock(pos);
+        if (b.isValid() && b.position() == pos)
+            return QTextCursor(b);
+        QTextCursor c(doc);
+        c.setPosition(pos);
+        return c;
     }
     bool toEnd = false;       // the range ends at the end of the story (after the last paragraph mark)
     bool isSelection = false; // follows the document's selection

@@ -1,5 +1,6 @@
 // Reading a .docx package into the model.
 #include "platform/word/carry.h"
+#include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
@@ -9,6 +10,9 @@
 
 #include <QTextBlock>
 #include <QTextTable>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -123,8 +127,15 @@ double Num(pugi::xml_node n, const char* attr, double dflt = 0)
     const pugi::xml_attribute a = n.attribute(attr);
     if (!a)
         return dflt;
+    // Plain decimal numbers, nearly all there are, without making a string of them first.
+    const char* text = a.value();
+    const char* end = text + std::strlen(text);
+    double v = 0;
+    if (const auto [at, ec] = std::from_chars(text, end, v);
+        ec == std::errc() && at == end && std::isfinite(v))
+        return v;
     bool ok = false;
-    const double v = QString::fromUtf8(a.value()).toDouble(&ok);
+    v = QString::fromUtf8(text).toDouble(&ok);
     return ok ? v : dflt;
 }
 
@@ -181,6 +192,44 @@ public:
     };
     std::vector<Closed> closedBookmarks; // made into tracked ranges once the text stands
     QTextCharFormat linkFmt;             // hyperlink props while inside one
+    // The body's reader numbers AUTONUM and LISTNUM fields as it reads them. A number's result
+    // that is only text in one paragraph is held back until the field ends: a result that is
+    // not the number is then written as the number, as rendering after reading would write it,
+    // instead of being written and replaced.
+    FieldNumbers* numbers = nullptr;
+    bool holding = false;
+    std::vector<std::pair<QString, QTextCharFormat>> held;
+    void release(QTextCursor& c)
+    {
+        if (!holding)
+            return;
+        holding = false;
+        for (const auto& [text, f] : held)
+            c.insertText(text, f);
+        held.clear();
+    }
+    // The end of a numbered field: its result as held, or the number in the first run's format.
+    void endNumbered(QTextCursor& c, const OpenField& of, bool simple)
+    {
+        const QString code = of.code.trimmed();
+        const int type = FieldTypeOfCode(code);
+        if (!numbers || !FieldNumbers::Numbered(type))
+            return;
+        const QString want = numbers->next(type, code);
+        if (!holding || held.empty() || simple)
+            return release(c);
+        QString got;
+        for (const auto& run : held)
+            got += run.first;
+        if (got == want)
+            return release(c);
+        QTextCharFormat f = DocImpl::PlainFormat(held.front().second);
+        f.setProperty(P_FieldId, of.id);
+        f.setProperty(P_FieldCode, code);
+        holding = false;
+        held.clear();
+        c.insertText(want, f);
+    }
     int simpleField = 0;
     QString simpleCode;
     bool simpleAny = false;
@@ -330,6 +379,10 @@ public:
             f.setProperty(P_LeadXml, pendingLead);
             pendingLead.clear();
         }
+        if (holding) {
+            held.emplace_back(text, f);
+            return;
+        }
         c.insertText(text, f);
     }
 
@@ -366,6 +419,7 @@ public:
     void insertObject(QTextCursor& c, ObjKind kind, pugi::xml_node n, QTextCharFormat f, const QString& media,
                       QSizeF size, const QString& linear = {})
     {
+        release(c);
         const int id = m_.newObjectId();
         m_.objects.insert(id, ObjectData{media, size, {}, {}, {}});
         QTextImageFormat img;
@@ -386,7 +440,7 @@ public:
             img.setHeight(12);
         }
         if (kind == Obj_Math) {
-            const QImage pic = m_.objectImage(id);
+            const QSize pic = m_.objectImageSize(id);
             img.setWidth(pic.width());
             img.setHeight(pic.height());
             img.setVerticalAlignment(QTextCharFormat::AlignMiddle);
@@ -496,18 +550,23 @@ public:
                 flush();
                 const QByteArray t = k.attribute("w:fldCharType").value();
                 if (t == "begin") {
+                    release(c);
                     if (fields.empty()) {
                         fields.push_back({m_.newFieldId(), {}, false, false, {}});
                     } else {
                         fields.push_back({0, {}, false, false, {}});
                     }
                 } else if (t == "separate") {
-                    if (fields.size() == 1)
+                    if (fields.size() == 1) {
                         fields.front().inResult = true;
+                        holding =
+                            numbers && FieldNumbers::Numbered(FieldTypeOfCode(fields.front().code.trimmed()));
+                    }
                 } else if (t == "end" && !fields.empty()) {
                     if (fields.size() == 1) {
                         OpenField of = fields.front();
                         fields.clear();
+                        endNumbered(c, of, false);
                         if (!of.any)
                             insertFieldPlaceholder(c, of.id, of.code.trimmed(), false, f);
                     } else {
@@ -603,7 +662,10 @@ public:
                 continue;
             } else if (n == "w:r") {
                 readRun(k, c);
-            } else if (n == "w:hyperlink") {
+                continue;
+            }
+            release(c); // anything but a run may stand at a place or take one
+            if (n == "w:hyperlink") {
                 const QTextCharFormat saved = linkFmt;
                 QString attrs;
                 for (pugi::xml_attribute a : k.attributes())
@@ -629,6 +691,7 @@ public:
                 readInline(k, c, depth + 1);
                 if (!simpleAny)
                     insertFieldPlaceholder(c, simpleField, simpleCode, true, QTextCharFormat());
+                endNumbered(c, {simpleField, simpleCode}, true);
                 simpleField = 0;
             } else if (n == "w:bookmarkStart") {
                 openBookmarks.insert(QString::fromUtf8(k.attribute("w:id").value()),
@@ -705,6 +768,7 @@ public:
         }
         beginParagraph(c, first, bf, mark);
         readInline(p, c);
+        release(c); // a result that goes on into the next paragraph
         if (!pendingLead.isEmpty()) {
             QTextBlockFormat b2 = c.blockFormat();
             b2.setProperty(P_BlockTail, pendingLead);
@@ -1149,15 +1213,6 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         return fail(QStringLiteral("文件不是 Word 文档"));
     if (!ReadZip(data, m.parts, &err))
         return fail(err);
-    // Word opens no package with a part that is not sound XML, and what was read is written
-    // back: a damaged part is refused here rather than carried on.
-    for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
-        const QString lower = it.key().toLower();
-        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
-            continue;
-        if (const QString fault = XmlFault(it.value()); !fault.isEmpty())
-            return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
-    }
     // The main part, from the package relationships.
     QString main = "word/document.xml";
     const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString());
@@ -1167,6 +1222,22 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         for (pugi::xml_node r : relDoc.document_element().children())
             if (QString::fromUtf8(r.attribute("Type").value()).endsWith("/officeDocument"))
                 main = pkgRels.value(QString::fromUtf8(r.attribute("Id").value()), main);
+    // Word opens no package with a part that is not sound XML, and what was read is written
+    // back: a damaged part is refused here rather than carried on. The main part stays parsed
+    // for reading.
+    const unsigned mainOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+    pugi::xml_document doc;
+    bool mainParsed = false;
+    for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
+        const QString lower = it.key().toLower();
+        if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
+            continue;
+        const bool isMain = it.key() == main;
+        if (const QString fault = XmlFault(it.value(), isMain ? &doc : nullptr, mainOptions);
+            !fault.isEmpty())
+            return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
+        mainParsed |= isMain;
+    }
     if (!m.parts.contains(main))
         return fail(QStringLiteral("文档包中缺少正文部件"));
     m.documentPart = main;
@@ -1182,11 +1253,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
                                   QString::fromUtf8(r.attribute("Type").value()));
     }
 
-    pugi::xml_document doc;
     const QByteArray& xml = m.parts[main];
-    const pugi::xml_parse_result pr2 =
-        doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!pr2)
+    if (!mainParsed && !doc.load_buffer(xml.constData(), size_t(xml.size()), mainOptions))
         return fail(Damaged(QStringLiteral("正文部件无法读取")));
     pugi::xml_node root = doc.document_element();
     pugi::xml_node body = root.child("w:body");
@@ -1201,6 +1269,9 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     bd->setUndoRedoEnabled(false);
     Reader rd(m);
     rd.rels = m.rels;
+    FieldNumbers numbers; // as rendering after reading numbers them
+    if (m.numberOnRead)
+        rd.numbers = &numbers;
     {
         QTextCursor c(bd);
         c.beginEditBlock();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <optional>
 #include <zip.h>
 
 namespace word {
@@ -450,9 +452,8 @@ public:
         return it.atEnd() ? 0 : it.fragment().charFormat().property(P_FieldId).toInt();
     }
 
-    void openComplex(const QTextCharFormat& f)
+    void openComplex(const QTextCharFormat& f, const QString& rPr)
     {
-        const QString rPr = RPr(plain(f));
         out += "<w:r>" + rPr + "<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>" + rPr +
                "<w:instrText xml:space=\"preserve\"> " + EscapeText(f.property(P_FieldCode).toString()) +
                " </w:instrText></w:r>";
@@ -569,7 +570,7 @@ public:
         const int blockPos = b.position();
         emitMarkersBefore(blockPos);
         out += "<w:p" + bf.property(P_ParaAttrs).toString() + '>';
-        out += PPr(bf, b.charFormat());
+        out += paraPr(b, bf);
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
@@ -596,14 +597,14 @@ public:
                 emitMarkers(frag.position());
                 if (isSimple) {
                     out += "<w:fldSimple w:instr=\" " + EscapeAttr(f.property(P_FieldCode).toString()) +
-                           " \">" + eqResult(f, RPr(plain(f)));
+                           " \">" + eqResult(f, runPr(frag.charFormatIndex(), f));
                     simple_ = fid;
                 } else {
-                    openComplex(f);
+                    openComplex(f, runPr(frag.charFormatIndex(), f));
                     field_ = fid;
                 }
             }
-            const QString rPr = RPr(plain(f));
+            const QString rPr = runPr(frag.charFormatIndex(), f);
             const int kind = f.property(P_ObjKind).toInt();
             const QString text = frag.text();
             const int pos = frag.position();
@@ -658,6 +659,29 @@ public:
     }
 
 private:
+    // A run's and a paragraph's properties depend on their formats alone: each is made once
+    // per format of the document being written.
+    std::vector<std::optional<QString>> rPrOf_;
+    QHash<quint64, QString> pPrOf_;
+    QString runPr(int index, const QTextCharFormat& f)
+    {
+        if (index < 0)
+            return RPr(plain(f));
+        if (size_t(index) >= rPrOf_.size())
+            rPrOf_.resize(size_t(index) + 1);
+        if (!rPrOf_[size_t(index)])
+            rPrOf_[size_t(index)] = RPr(plain(f));
+        return *rPrOf_[size_t(index)];
+    }
+    QString paraPr(const QTextBlock& b, const QTextBlockFormat& bf)
+    {
+        const quint64 key = quint64(quint32(b.blockFormatIndex())) << 32 | quint32(b.charFormatIndex());
+        auto it = pPrOf_.constFind(key);
+        if (it == pPrOf_.cend())
+            it = pPrOf_.insert(key, PPr(bf, b.charFormat()));
+        return *it;
+    }
+
     DocModel& m_;
     std::vector<Marker> markers_;
     size_t next_ = 0;

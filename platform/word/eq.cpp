@@ -167,11 +167,15 @@ Box Layout(const std::vector<Node>& seq, const QFont& f)
     return Row(parts);
 }
 
+QSize SizeOf(const Box& b)
+{
+    return {std::clamp(int(std::ceil(b.w)) + 2, 2, 4000),
+            std::clamp(int(std::ceil(b.asc + b.desc)) + 2, 2, 2000)};
+}
+
 QImage Paint(const Box& b)
 {
-    const int w = std::clamp(int(std::ceil(b.w)) + 2, 2, 4000);
-    const int h = std::clamp(int(std::ceil(b.asc + b.desc)) + 2, 2, 2000);
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(SizeOf(b), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -190,6 +194,16 @@ QImage RenderEq(const QString& code, const QFont& font)
 QImage RenderLinear(const QString& text, const QFont& font)
 {
     return Paint(TextBox(text.left(4000), font));
+}
+
+QSize EqSize(const QString& code, const QFont& font)
+{
+    return SizeOf(Layout(ParseEq(code), font));
+}
+
+QSize LinearSize(const QString& text, const QFont& font)
+{
+    return SizeOf(TextBox(text.left(4000), font));
 }
 
 } // namespace word

@@ -39,7 +39,7 @@ QTextCharFormat MathFormat(DocModel& m, int id, const QString& linear, const QTe
     img.setObjectType(QTextFormat::ImageObject);
     // A new name each time: the text document keeps the pictures it loaded by name.
     img.setName(QStringLiteral("qbw:/%1?v=%2").arg(id).arg(NextVersion()));
-    const QImage pic = m.objectImage(id);
+    const QSize pic = m.objectImageSize(id);
     img.setWidth(pic.width());
     img.setHeight(pic.height());
     img.setVerticalAlignment(QTextCharFormat::AlignMiddle);

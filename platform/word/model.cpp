@@ -157,6 +157,17 @@ QImage DocModel::objectImage(int objId)
     return img;
 }
 
+QSize DocModel::objectImageSize(int objId)
+{
+    if (auto it = imageCache_.find(objId); it != imageCache_.end())
+        return it->size();
+    const ObjectData od = objects.value(objId);
+    if (od.eqCode.isEmpty() && od.linear.isEmpty())
+        return objectImage(objId).size();
+    const QFont f = body_->defaultFont();
+    return od.eqCode.isEmpty() ? LinearSize(od.linear, f) : EqSize(od.eqCode, f);
+}
+
 void DocModel::makeEmpty()
 {
     parts.clear();

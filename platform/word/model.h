@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,21 @@ int FieldTypeOfCode(const QString& code);
 // 1 → 一, 10 → 十, 21 → 二十一 (the CHINESENUM3 numerals).
 QString ChineseNum3(int n);
 
+// The results of the automatic numbering fields, asked for in document order: AUTONUM counts
+// on its own, LISTNUM and AUTONUMLGL share one count by level.
+class FieldNumbers
+{
+public:
+    // Whether a field of this type is numbered here.
+    static bool Numbered(int type);
+    // The next result for a field of a numbered type.
+    QString next(int type, const QString& code);
+
+private:
+    int autonum_ = 0;
+    std::vector<int> legal_ = std::vector<int>(9, 0);
+};
+
 struct PageLayout
 {
     double pageWidth = 595.3, pageHeight = 841.9; // points (A4)
@@ -169,6 +185,9 @@ QImage DecodePicture(const QByteArray& bytes, QByteArray* format = nullptr);
 // Draws an EQ field's code (fractions, radicals, scripts, brackets) or an equation's text.
 QImage RenderEq(const QString& code, const QFont& font);
 QImage RenderLinear(const QString& text, const QFont& font);
+// The sizes of those drawings, measured without drawing.
+QSize EqSize(const QString& code, const QFont& font);
+QSize LinearSize(const QString& text, const QFont& font);
 
 class DocModel;
 
@@ -224,6 +243,10 @@ public:
     ViewSettings view;
     std::vector<BookmarkData> bookmarks;
     QMap<int, ObjectData> objects;
+    // Set by an owner that renders the automatic fields once the file is read: the reader then
+    // gives the body's numbering fields their numbers as it reads them. Others read the
+    // results as the file holds them.
+    bool numberOnRead = false;
 
     int newFieldId() { return ++lastFieldId_; }
     int newObjectId() { return ++lastObjectId_; }
@@ -233,6 +256,9 @@ public:
 
     // Decoded preview of an object (cached); null when it cannot be decoded safely.
     QImage objectImage(int objId);
+    // Its size; a drawn equation is only measured, and drawn when something shows it: drawing
+    // fills the fonts' caches of glyph images, which live as long as the program.
+    QSize objectImageSize(int objId);
     void dropImage(int objId) { imageCache_.remove(objId); }
     // Resolves a relationship target against word/.
     static QString partFromTarget(const QString& target) { return ResolveTarget("word", target); }

@@ -239,17 +239,40 @@ public:
     {
         if (prefix == "xml")
             return kXmlNs;
+        // Nearly every name of a part has the same prefix: the last answer is kept while the
+        // bindings stay as they are.
+        if (lastValid_ && prefix == lastPrefix_)
+            return lastUri_;
+        const char* uri = nullptr;
         for (auto it = bound_.rbegin(); it != bound_.rend(); ++it)
-            if (it->first == prefix)
-                return it->second;
-        return nullptr;
+            if (it->first == prefix) {
+                uri = it->second;
+                break;
+            }
+        lastPrefix_ = prefix;
+        lastUri_ = uri;
+        lastValid_ = true;
+        return uri;
     }
     size_t mark() const { return bound_.size(); }
-    void bind(std::string_view prefix, const char* uri) { bound_.emplace_back(prefix, uri); }
-    void unwind(size_t mark) { bound_.resize(mark); }
+    void bind(std::string_view prefix, const char* uri)
+    {
+        bound_.emplace_back(prefix, uri);
+        lastValid_ = false;
+    }
+    void unwind(size_t mark)
+    {
+        if (mark != bound_.size()) {
+            bound_.resize(mark);
+            lastValid_ = false;
+        }
+    }
 
 private:
     std::vector<std::pair<std::string_view, const char*>> bound_;
+    mutable std::string_view lastPrefix_;
+    mutable const char* lastUri_ = nullptr;
+    mutable bool lastValid_ = false;
 };
 
 std::string_view PrefixOf(const char* qname)
@@ -395,6 +418,9 @@ qsizetype UndefinedReference(const QByteArray& b)
     const char* const data = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
         if (b[i] == '<') {
+            // Only "<!" and "<?" begin what may hold a bare "&".
+            if (i + 1 >= n || (data[i + 1] != '!' && data[i + 1] != '?'))
+                continue;
             for (const auto& [open, close] : kSkipped) {
                 const qsizetype len = qsizetype(std::strlen(open));
                 if (n - i >= len && std::memcmp(data + i, open, size_t(len)) == 0) {
@@ -492,24 +518,33 @@ QString XmlFault(const pugi::xml_document& doc)
     return Walk(doc, [](pugi::xml_node e, Scope& scope) { return ElementFault(e, scope); });
 }
 
-QString XmlFault(const QByteArray& bytes)
+QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)QString(utf8(bytes));
-        if (utf8.hasError())
-            return QStringLiteral("文字编码已损坏");
+        // Checked in place first, since decoding a whole part copies it; the decoder has the
+        // last word (it lets an unfinished sequence at the very end pass).
+        if (!bytes.isValidUtf8()) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            (void)QString(utf8(bytes));
+            if (utf8.hasError())
+                return QStringLiteral("文字编码已损坏");
+        }
+        bool control = false; // over all bytes without a branch, which the compiler vectorises
         for (const char ch : bytes) {
             const unsigned char c = static_cast<unsigned char>(ch);
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                return QStringLiteral("含有 XML 不允许的控制字符");
+            control |= c < 0x20 && c != '\t' && c != '\n' && c != '\r';
         }
+        if (control)
+            return QStringLiteral("含有 XML 不允许的控制字符");
         if (const qsizetype at = UndefinedReference(bytes); at >= 0)
             return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
     }
-    pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    // How text is kept changes no element, and the walk sees only elements.
+    pugi::xml_document own;
+    pugi::xml_document& doc = parsed ? *parsed : own;
+    const pugi::xml_parse_result r =
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), parsed ? options : pugi::parse_default);
     if (!r)
         return ParseFault(r, bytes);
     return XmlFault(doc);
@@ -591,8 +626,15 @@ QSet<QString> UsedPrefixes(QStringView xml)
         const char16_t c = xml[i].unicode();
         if (c != '<' && c != ' ')
             continue;
+        const auto nameChar = [](QChar ch) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80)
+                return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                       u == '_' || u == '-';
+            return ch.isLetterOrNumber();
+        };
         qsizetype e = i + 1;
-        while (e < n && e - i <= 16 && (xml[e].isLetterOrNumber() || xml[e] == '_' || xml[e] == '-'))
+        while (e < n && e - i <= 16 && nameChar(xml[e]))
             ++e;
         if (e < n && e > i + 1 && xml[e] == ':') {
             const QStringView prefix = xml.mid(i + 1, e - i - 1);
@@ -604,6 +646,8 @@ QSet<QString> UsedPrefixes(QStringView xml)
     for (QStringView p : seen)
         used.insert(p.toString());
     static const QRegularExpression kRequires(QStringLiteral("Requires=\"([^\"]*)\""));
+    if (!xml.contains(u"Requires=\""))
+        return used;
     for (const QRegularExpressionMatch& m : kRequires.globalMatch(xml))
         for (const QString& p : m.captured(1).split(' ', Qt::SkipEmptyParts))
             used.insert(p);

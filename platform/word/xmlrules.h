@@ -21,8 +21,9 @@ QString InSchemaOrder(QStringView parent, QStringList children);
 // attribute given twice, more than one root); empty when it is sound.
 QString XmlFault(const pugi::xml_document& doc);
 // The same for a part's bytes, parsing them first (malformed tags, bad encoding, control
-// characters included).
-QString XmlFault(const QByteArray& bytes);
+// characters included). With `parsed`, the part stays parsed there with `options`, for a reader.
+QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed = nullptr,
+                 unsigned options = pugi::parse_default);
 // The first property element of WordprocessingML whose children stand out of the schema's
 // order, as "w:pPr: w:kinsoku after w:spacing"; empty when every one is in order.
 QString OrderFault(const pugi::xml_document& doc);

@@ -1,6 +1,7 @@
 #include "platform/word/xmlutil.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstring>
 
 namespace word {
 
@@ -23,9 +24,17 @@ QString NodeXml(pugi::xml_node n)
 {
     if (!n)
         return {};
-    std::ostringstream os;
-    n.print(os, "", pugi::format_raw);
-    return QString::fromStdString(os.str());
+    // Into bytes directly: a string stream sets itself up anew for every element.
+    struct Bytes : pugi::xml_writer
+    {
+        QByteArray out;
+        void write(const void* data, size_t size) override
+        {
+            out.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } w;
+    n.print(w, "", pugi::format_raw);
+    return QString::fromUtf8(w.out);
 }
 
 static bool XmlChar(char16_t c)
@@ -33,8 +42,25 @@ static bool XmlChar(char16_t c)
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
 }
 
+// Whether a character goes into XML text as it stands (`attr`: into an attribute's value).
+static bool Plain(char16_t c, bool attr)
+{
+    if (c < 0x20)
+        return !attr && (c == 0x9 || c == 0xA || c == 0xD);
+    if (c == '&' || c == '<' || c == '>' || (attr && c == '"'))
+        return false;
+    return !QChar::isSurrogate(c) && c != 0xFFFE && c != 0xFFFF;
+}
+
+static bool AllPlain(const QString& s, bool attr)
+{
+    return std::all_of(s.cbegin(), s.cend(), [attr](QChar c) { return Plain(c.unicode(), attr); });
+}
+
 QString EscapeText(const QString& s)
 {
+    if (AllPlain(s, false))
+        return s; // nearly all text: shared, not copied
     QString out;
     out.reserve(s.size() + 8);
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -65,6 +91,8 @@ QString EscapeText(const QString& s)
 
 QString EscapeAttr(const QString& s)
 {
+    if (AllPlain(s, true))
+        return s;
     QString out = EscapeText(s);
     out.replace('"', QLatin1String("&quot;"));
     out.replace('\n', QLatin1String("&#10;"));
@@ -137,25 +165,45 @@ void ApplyLineSpacing(QTextBlockFormat& bf, int line, const QString& rule)
         bf.setLineHeight(line * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
 }
 
+namespace {
+
+// A key of the values, to tell whether any changed: numbers by their bits, which a fresh read
+// gives back exactly, since formatting doubles as text is slow.
+struct Key
+{
+    QString s;
+    Key& operator<<(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        s += QString::number(bits, 16);
+        s += u'|';
+        return *this;
+    }
+    Key& operator<<(const QVariant& v)
+    {
+        s += v.toString();
+        s += u'|';
+        return *this;
+    }
+};
+
+} // namespace
+
 QString IndentKey(const QTextBlockFormat& bf)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(bf.leftMargin())
-        .arg(bf.rightMargin())
-        .arg(bf.textIndent())
-        .arg(bf.property(P_LeftChars).toString(), bf.property(P_RightChars).toString(),
-             bf.property(P_FirstLineChars).toString(), bf.property(P_HangingChars).toString());
+    Key k;
+    k << bf.leftMargin() << bf.rightMargin() << bf.textIndent() << bf.property(P_LeftChars)
+      << bf.property(P_RightChars) << bf.property(P_FirstLineChars) << bf.property(P_HangingChars);
+    return k.s;
 }
 
 QString SpacingKey(const QTextBlockFormat& bf)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(bf.topMargin())
-        .arg(bf.bottomMargin())
-        .arg(bf.lineHeight())
-        .arg(bf.lineHeightType())
-        .arg(bf.property(P_BeforeLines).toString(), bf.property(P_AfterLines).toString(),
-             bf.property(P_LineRule).toString());
+    Key k;
+    k << bf.topMargin() << bf.bottomMargin() << bf.lineHeight() << double(bf.lineHeightType())
+      << bf.property(P_BeforeLines) << bf.property(P_AfterLines) << bf.property(P_LineRule);
+    return k.s;
 }
 
 } // namespace word

@@ -287,6 +287,43 @@ TEST_F(EquationTest, ExistingEquationObjectsKeepTheirDataAndPreview)
     EXPECT_TRUE(xml.contains("r:id=\"rIdO\""));
 }
 
+// Equations are measured where they are read or made and drawn only when shown: the room an
+// object takes in the line must be the size of its drawing.
+TEST_F(EquationTest, EquationsTakeTheRoomTheirDrawingNeeds)
+{
+    const QString math = "<w:p><m:oMath><m:r><m:t>x²+2xy</m:t></m:r></m:oMath><w:r><w:t>和</w:t></w:r>"
+                         "<m:oMath><m:f><m:num><m:r><m:t>a</m:t></m:r></m:num><m:den><m:r><m:t>b+1</m:t>"
+                         "</m:r></m:den></m:f></m:oMath></w:p>";
+    QString fields;
+    for (const char* code : {"EQ \\f(1,2)", "EQ \\r(3,x)", "EQ \\s\\up8(2)", "EQ \\b\\bc\\[(\\f(a,b))"})
+        fields += QStringLiteral("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>%1"
+                                 "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>")
+                      .arg(QString::fromUtf8(code));
+    const QString path = dataPath() + "/量公式.docx";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wordtest::Docx(math + fields));
+    }
+    Document d = app->Documents().Open(path);
+    ASSERT_FALSE(d.IsNull());
+    DocImpl* impl = d.impl().get();
+    int seen = 0;
+    for (QTextBlock b = impl->body()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const int kind = f.property(P_ObjKind).toInt();
+            if (kind != Obj_Math && kind != Obj_Eq)
+                continue;
+            const QImage drawn = impl->model.objectImage(f.property(P_ObjId).toInt());
+            const QTextImageFormat img = f.toImageFormat();
+            EXPECT_EQ(QSize(qRound(img.width()), qRound(img.height())), drawn.size())
+                << it.fragment().text().toStdString() << " kind " << kind;
+            ++seen;
+        }
+    EXPECT_EQ(seen, 6);
+}
+
 TEST_F(EquationTest, LibreOfficeReadsTheEquationWithItsContent)
 {
     if (FindSoffice().isEmpty())
