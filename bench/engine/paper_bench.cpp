@@ -197,6 +197,20 @@ bool openPaperOnly(const QString& suffix)
     return open || !app->Documents().Open(g_paper).IsNull();
 }
 
+void closeAll()
+{
+    word::Application::Instance()->Documents().Close(word::wdDoNotSaveChanges);
+}
+
+// The paper composed from the documents' bank back in its place, so that the answers and the
+// table find every question of it whichever bank the composition ran on last.
+bool restorePaper()
+{
+    closeAll();
+    QFile::remove(g_paper);
+    return QFile::copy(finished("试卷"), g_paper);
+}
+
 // Makes the document with this suffix and saves it.
 template <class Make> bool remake(const QString& suffix, Make make)
 {
@@ -217,11 +231,6 @@ bool openAndSave(const QString& file)
         return false;
     d.Close(word::wdDoNotSaveChanges);
     return true;
-}
-
-void closeAll()
-{
-    word::Application::Instance()->Documents().Close(word::wdDoNotSaveChanges);
 }
 
 // The bare SQLite side: its own connection with the same collations, on a copy of the bank (the
@@ -397,7 +406,7 @@ void registerDocumentRuns(int size)
             [size, suffix, make](benchmark::State& st) {
                 runs(st, size, [suffix, make](benchmark::State& s) {
                     s.PauseTiming();
-                    const bool open = openPaperOnly(suffix);
+                    const bool open = restorePaper() && openPaperOnly(suffix);
                     s.ResumeTiming();
                     return open && remake(suffix, make);
                 });
