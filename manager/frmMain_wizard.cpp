@@ -115,8 +115,15 @@ void frmMain::TxList_ItemCheck(forms::ListItem* item)
     const QString type = item->Text();
     vkBar1->Max(1);
     vkBar1->Visible(true);
-    const qint64 total = CountTypeQuestions(*e, basCON::EIDstr, basCON::ZIDstr, type).value_or(0);
+    const std::optional<qint64> found = CountTypeQuestions(*e, basCON::EIDstr, basCON::ZIDstr, type);
     vkBar1->Visible(false);
+    if (!found) {
+        item->Checked(false);
+        e->msGBoxXP(QStringLiteral("读取题库失败，无法统计《") + type + QStringLiteral("》的试题数！"), 4,
+                    false, QString());
+        return;
+    }
+    const qint64 total = *found;
     const QString count = QString::number(total);
     for (;;) {
         const QString answer = e->InputBoxXP(

@@ -181,6 +181,21 @@ TEST_F(WizardTest, TypeCheckAsksForPointsAndCountUntilValid)
     EXPECT_EQ(basCON::TIDstr[1], QStringList({"", "", "", ""}));
 }
 
+TEST_F(WizardTest, ATypeThatCannotBeCountedIsSaidAndStaysUnticked)
+{
+    frmMain* w = open();
+    ASSERT_TRUE(w);
+    check(w, findNode(w->tvwC, "第一章 运动"), true);
+    check(w, w->ztList, 1, true);
+    engine->CloseMdbConn();
+    engine->shown.clear();
+    engine->inputs = {"5-1"};
+    check(w, w->TxList, 1, true);
+    EXPECT_FALSE(w->TxList->ListItems().Item(1)->Checked());
+    ASSERT_EQ(engine->shown.size(), 1);
+    EXPECT_EQ(engine->shown[0].text, "读取题库失败，无法统计《选择题》的试题数！");
+}
+
 TEST_F(WizardTest, SettingsAreStored)
 {
     frmMain* w = open();
