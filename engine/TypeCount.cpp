@@ -4,16 +4,16 @@
 #include "platform/ado/jet.h"
 #include "platform/ado/sql.h"
 
-#include <QHash>
+#include <QSet>
 
 namespace {
 
-QHash<QString, qint64> multiplicity(const QStringList& names)
+QSet<QString> keys(const QStringList& names)
 {
-    QHash<QString, qint64> m;
+    QSet<QString> k;
     for (const QString& n : names)
-        ++m[jet::TextKey(n)];
-    return m;
+        k.insert(jet::TextKey(n));
+    return k;
 }
 
 } // namespace
@@ -28,16 +28,15 @@ std::optional<qint64> CountTypeQuestions(_clsRegEx& engine, const QStringList& s
         return std::nullopt;
     if (sections.isEmpty() || abilities.isEmpty())
         return 0;
-    const QHash<QString, qint64> inSections = multiplicity(sections), inAbilities = multiplicity(abilities);
+    const QSet<QString> inSections = keys(sections), inAbilities = keys(abilities);
     qint64 total = 0;
     for (; !rs->EOF(); rs->MoveNext()) {
         const ado::Variant section = rs->Fields(0).Value(), ability = rs->Fields(1).Value();
         if (ado::IsNull(section) || ado::IsNull(ability))
             continue;
-        const qint64 s = inSections.value(jet::TextKey(section.toString())),
-                     a = inAbilities.value(jet::TextKey(ability.toString()));
-        if (s && a)
-            total += rs->Fields(2).Value().toLongLong() * s * a;
+        if (inSections.contains(jet::TextKey(section.toString())) &&
+            inAbilities.contains(jet::TextKey(ability.toString())))
+            total += rs->Fields(2).Value().toLongLong();
     }
     return total;
 }

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-// `sections` and `abilities` hold names only (no trailing empty element); a name given twice
-// counts twice. None when the bank cannot be read.
+// `sections` and `abilities` hold names only (no trailing empty element); a question counts once
+// however often its section's name is given (two sections of one name share their questions). None when the
+// bank cannot be read.
 std::optional<qint64> CountTypeQuestions(_clsRegEx& engine, const QStringList& sections,
                                          const QStringList& abilities, const QString& type);

@@ -25,7 +25,13 @@ void frmMain::mnuTestS_Click(int Index)
         }
         forms::TopMost(this, true);
         const int before = paperitems::Count(*e);
-        e->TikuOut(basCON::TIDstr, basCON::EIDstr, basCON::ZIDstr, static_cast<int16_t>(HScroll1->Value()));
+        // The engine's chapter and ability lists end in one spare element; the wizard's hold names only.
+        basCON::EIDstr << QString();
+        QStringList abilities = basCON::ZIDstr;
+        abilities << QString();
+        e->TikuOut(basCON::TIDstr, basCON::EIDstr, abilities, static_cast<int16_t>(HScroll1->Value()));
+        if (!basCON::EIDstr.isEmpty() && basCON::EIDstr.last().isEmpty())
+            basCON::EIDstr.removeLast();
         const int written = paperitems::Count(*e) - before;
         // The engine has said why a type was left out; the panel says what the paper got.
         setPanel(2, written > 0 ? QStringLiteral("组卷成功！试卷《") + e->ActivWordFile() +

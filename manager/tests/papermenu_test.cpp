@@ -41,8 +41,10 @@ protected:
         type->Checked(true);
         w->TxList_ItemCheck(type);
         ASSERT_EQ(basCON::TIDstr.value(0).value(0), "选择题");
+        offered = engine->shown.isEmpty() ? QString() : engine->shown[0].proposed;
         engine->shown.clear();
     }
+    QString offered; // what the count box of the last tickWizard proposed: "5-<found>"
     // A paper of three choice questions and one blank, written the way 人工 writes it.
     void writePaper()
     {
@@ -86,6 +88,24 @@ TEST_F(PaperMenuTest, AutomaticPaperFromTheWizardSaysWhatItWroteAndTurnsTheWizar
     choose(w->mnuTestS, 1);
     EXPECT_EQ(lastShown(), "请通过工具栏《导出》进行设置！");
     EXPECT_EQ(paperQuestions(), 3);
+}
+
+TEST_F(PaperMenuTest, AutomaticPaperDrawsFromEveryTickedSectionAndAbility)
+{
+    ASSERT_TRUE(sql("update 文件表 set mDATA=NULL")); // none held back
+    w->HScroll1->Value(0);
+    tickWizard("5-1");
+    const QString all = offered;
+    ASSERT_TRUE(all.startsWith("5-")) << all.toStdString();
+    forms::ListItem* type = w->TxList->ListItems().Item(1);
+    type->Checked(false);
+    w->TxList_ItemCheck(type);
+    engine->inputs = {all};
+    type->Checked(true);
+    w->TxList_ItemCheck(type);
+    // Every question the count found is drawn: the last ticked section and ability count too.
+    choose(w->mnuTestS, 1);
+    EXPECT_EQ(paperQuestions(), all.mid(2).toInt()) << lastShown().toStdString() << " / " << paperText().toStdString();
 }
 
 TEST_F(PaperMenuTest, AutomaticPaperThatWritesNothingSaysSo)
