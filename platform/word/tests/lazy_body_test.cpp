@@ -321,6 +321,30 @@ TEST_F(LazyBodyTest, ParagraphsTakenBeforeTheBodyIsBuiltFollowLaterEdits)
     again.Close(wdDoNotSaveChanges);
 }
 
+TEST_F(LazyBodyTest, TheSelectionMovedBeforeTheBodyIsBuiltTypesWhereItWasMoved)
+{
+    struct Move
+    {
+        const char* name;
+        std::function<void(Selection&)> move;
+        QStringList want;
+    };
+    const std::vector<Move> moves = {
+        {"end of the story", [](Selection& s) { s.EndKey(wdStory); }, {"甲\r", "乙尾\r"}},
+        {"start and end set", [](Selection& s) { s.SetRange(1, 1); }, {"甲尾\r", "乙\r"}},
+        {"down a paragraph", [](Selection& s) { s.MoveDown(wdParagraph, 1); }, {"甲\r", "尾乙\r"}},
+    };
+    for (const Move& m : moves) {
+        Document d = app->Documents().Open(Write(Package(P(T("甲")) + P(T("乙")))));
+        ASSERT_TRUE(d.impl()->model.bodyPending());
+        Selection s = app->Selection();
+        m.move(s);
+        s.TypeText("尾");
+        EXPECT_EQ(ParaTexts(d), m.want) << m.name;
+        d.Close(wdDoNotSaveChanges);
+    }
+}
+
 TEST_F(LazyBodyTest, ClosingAndSavingAnUnbuiltDocumentLeaveItAsItWas)
 {
     const QString path =
