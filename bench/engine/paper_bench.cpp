@@ -221,12 +221,16 @@ template <class Make> bool remake(const QString& suffix, Make make)
     return !d.IsNull() && d.FullName() == file && d.Save();
 }
 
-// Opens a finished document in its window, as the members leave theirs, and saves it under another
-// name: the floor of making it.
+// Opens a finished document in its window, as the members leave theirs, builds its text document
+// and saves it under another name: the floor of making it.
 bool openAndSave(const QString& file)
 {
     auto app = word::Application::Instance();
     word::Document d = app->Documents().Open(file);
+    // The members build their documents and write them: so does the floor, which would
+    // otherwise save the XML as it was read.
+    if (!d.IsNull())
+        d.Content();
     if (d.IsNull() || !d.SaveAs(g_program + "/再存.docx"))
         return false;
     d.Close(word::wdDoNotSaveChanges);
@@ -347,7 +351,7 @@ void registerRuns(int size)
                 return readCandidates(size) > 0 && openAndSave(finished("试卷"));
             });
         },
-        "bare read of the candidate rows, open the finished paper, save it");
+        "bare read of the candidate rows, open the finished paper, build it, save it");
     reg(
         "CandidateRead" + n,
         [size](benchmark::State& st) {
@@ -427,11 +431,11 @@ void registerDocumentRuns(int size)
     pair(
         "TkAnserS", "AnswerFloor", "答题", [] { g_engine->TkAnserS(1); },
         "read the paper back, 100 answers (table and documents), save",
-        "open the finished answer document, save it");
+        "open the finished answer document, build it, save it");
     pair(
         "DoWeiTable", "TableFloor", "多维表", [] { g_engine->DoWeiTable(); },
         "read the paper back, table of 100 rows x 20 sections, save",
-        "open the finished two-way table, save it");
+        "open the finished two-way table, build it, save it");
 }
 
 // Takes --banks=N,N,... off the command line.

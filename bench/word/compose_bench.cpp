@@ -1,7 +1,8 @@
 // Composing a 100-question paper through the object model (title, header, ten numbered headings
 // with bookmarks, per question a list number, a hidden marker and the question's document
 // inserted, then a copy with its numbers made text), against the floor: opening the finished
-// paper and saving it, the least that writing the composition's result costs.
+// paper, building its text document and saving it, the least that writing the composition's
+// result costs.
 #include "platform/word/tests/compose_paper.h"
 #include "platform/word/word.h"
 
@@ -38,13 +39,17 @@ void BM_OpenAndSaveFinishedPaper(benchmark::State& state)
     auto app = word::Application::Instance();
     for (auto _ : state) {
         word::Document d = app->Documents().Open(PaperPath());
+        // The composition builds its text document and writes it: so does the floor, which
+        // would otherwise save the XML as it was read.
+        if (!d.IsNull())
+            d.Content();
         if (d.IsNull() || !d.SaveAs(g_dir->filePath("再存.docx"))) {
             state.SkipWithError("open or save failed");
             return;
         }
         d.Close(word::wdDoNotSaveChanges);
     }
-    state.SetLabel("open the composed paper, save it");
+    state.SetLabel("open the composed paper, build its text document, save it");
 }
 
 BENCHMARK(BM_ComposePaper)->Unit(benchmark::kMillisecond)->Iterations(5);

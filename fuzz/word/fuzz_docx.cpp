@@ -1,8 +1,10 @@
 // Feeds the .docx reader packages, or main parts that it wraps into a package itself, so that
 // both the zip layer and the XML layer are exercised. A main part followed by a w:hdr element
 // gives the header part its own text.
-#include "platform/word/docx.h"
 #include "fuzz/offscreen.h"
+#include "platform/word/docimpl.h"
+#include "platform/word/docx.h"
+#include "platform/word/range.h"
 
 #include <zip.h>
 
@@ -68,5 +70,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     word::DocModel again;
     if (saved.isEmpty() || !word::ReadDocx(saved, again, &error))
         __builtin_trap(); // what we write must read back
+
+    // Read as a document opened for reading: the paragraphs' text before the body is built is
+    // what the built body gives, and what is saved unbuilt reads back.
+    auto d = std::make_shared<word::DocImpl>();
+    d->model.deferBody = true;
+    const bool read = word::ReadDocx(input, d->model, &error);
+    d->model.deferBody = false;
+    if (!read || !d->model.lazy)
+        return 0;
+    d->afterLoad();
+    const auto texts = [&] {
+        QStringList out;
+        for (const word::Paragraph& p : word::Paragraphs(d, 0, -1).all())
+            out << p.Range().Text();
+        return out;
+    };
+    const QStringList unbuiltTexts = texts();
+    const QByteArray unbuilt = word::WriteDocx(d->model);
+    word::DocModel back;
+    if (unbuilt.isEmpty() || !word::ReadDocx(unbuilt, back, &error))
+        __builtin_trap();
+    d->body();
+    if (texts() != unbuiltTexts)
+        __builtin_trap();
     return 0;
 }

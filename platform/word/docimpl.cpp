@@ -620,11 +620,52 @@ void DocImpl::afterLoad()
 {
     cacheValid_ = false;
     phantomsValid_ = false;
+    lazyRanges_.clear();
+    model.whenBuilt([this] { afterBuild(); });
+}
+
+void DocImpl::afterBuild()
+{
+    cacheValid_ = false;
+    phantomsValid_ = false;
     body()->setUndoRedoEnabled(false);
     renderFields();
     body()->setUndoRedoEnabled(true);
     body()->setModified(false);
     selection = QTextCursor(body());
+    makeLazyRangesLive();
+}
+
+std::shared_ptr<RangeData> DocImpl::lazyParagraph(int i)
+{
+    auto r = std::make_shared<RangeData>();
+    r->doc = weak_from_this();
+    r->lazyPara = i;
+    lazyRanges_.push_back(r);
+    return r;
+}
+
+void DocImpl::makeLazyRangesLive()
+{
+    if (lazyRanges_.empty())
+        return;
+    // The paragraphs as Word counts them: without the blocks Qt keeps before tables.
+    std::vector<std::pair<int, int>> spans;
+    for (QTextBlock b = body()->begin(); b.isValid(); b = b.next())
+        if (!(b.length() <= 1 && b.blockFormat().property(P_Phantom).toBool()))
+            spans.emplace_back(b.position(), b.position() + b.length());
+    for (const std::weak_ptr<RangeData>& w : lazyRanges_) {
+        const std::shared_ptr<RangeData> r = w.lock();
+        if (!r || r->lazyPara < 0 || spans.empty())
+            continue;
+        const auto [s, e] = spans[std::min(size_t(r->lazyPara), spans.size() - 1)];
+        const std::shared_ptr<RangeData> live = range(s, e);
+        r->start = live->start;
+        r->end = live->end;
+        r->toEnd = live->toEnd;
+        r->lazyPara = -1;
+    }
+    lazyRanges_.clear();
 }
 
 bool DocImpl::hasPhantoms()

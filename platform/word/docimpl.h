@@ -38,6 +38,7 @@ struct RangeData
     }
     bool toEnd = false;       // the range ends at the end of the story (after the last paragraph mark)
     bool isSelection = false; // follows the document's selection
+    int lazyPara = -1;        // a paragraph of a body not yet built, by its index; no cursors yet
 };
 
 struct FieldSpan
@@ -109,6 +110,9 @@ public:
     bool redo(int times);
     void afterLoad();
     std::shared_ptr<RangeData> range(int start, int end);
+    // Paragraph `i` (0-based) of a body that waits to be built: its range gets its cursors
+    // when the body is built.
+    std::shared_ptr<RangeData> lazyParagraph(int i);
     // Text as Word types it: \r, \n and \r\n end paragraphs, \v breaks the line.
     static void InsertWordText(QTextCursor& c, const QString& text, const QTextCharFormat& f);
     static QTextCharFormat PlainFormat(QTextCharFormat f);
@@ -125,6 +129,9 @@ public:
     bool phantomsValid_ = false, phantoms_ = false;
 
 private:
+    std::vector<std::weak_ptr<RangeData>> lazyRanges_;
+    void afterBuild();
+    void makeLazyRangesLive();
     int editDepth_ = 0;
     bool undoing_ = false, rendering_ = false, dirty_ = false;
     std::vector<FieldSpan> spans_;

@@ -38,7 +38,8 @@ QString Document::Path() const
 bool Document::Saved() const
 {
     auto d = Live(d_);
-    return d && !d->body()->isModified();
+    // A body not yet built is as it was read.
+    return d && (d->model.bodyPending() || !d->body()->isModified());
 }
 
 void Document::Saved(bool v)
@@ -72,7 +73,8 @@ bool Document::SaveAs(const QString& FileName)
     }
     if (!d->embedded) {
         d->fullName = path;
-        d->body()->setModified(false);
+        if (!d->model.bodyPending())
+            d->body()->setModified(false);
         d->syncWindow();
     }
     return true;
@@ -91,7 +93,8 @@ bool Document::Close(int SaveChanges)
     auto d = Live(d_);
     if (!d)
         return false;
-    if (SaveChanges == wdSaveChanges && d->body()->isModified() && !d->fullName.isEmpty() && !Save())
+    if (SaveChanges == wdSaveChanges && !d->model.bodyPending() && d->body()->isModified() &&
+        !d->fullName.isEmpty() && !Save())
         return false;
     if (d->embedded) {
         // The pane keeps its object; closing only ends the editing of it.
@@ -243,7 +246,11 @@ Document Documents::Open(const QString& FileName, bool, bool, bool, bool Visible
     auto d = std::make_shared<DocImpl>();
     d->app = a;
     QString err;
-    if (!LoadDocumentFile(full, d->model, &err)) {
+    // Reading the text and saving again need no text document: it is built when first needed.
+    d->model.deferBody = true;
+    const bool loaded = LoadDocumentFile(full, d->model, &err);
+    d->model.deferBody = false;
+    if (!loaded) {
         a->setError(err);
         return {};
     }

@@ -2,6 +2,7 @@
 #include "platform/word/carry.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/lazybody.h"
 #include "platform/word/omml.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/shapexml.h"
@@ -155,15 +156,6 @@ QString OtherAttributes(pugi::xml_node n)
             rest +=
                 ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
     return rest;
-}
-
-bool OnOff(pugi::xml_node n)
-{
-    const pugi::xml_attribute a = n.attribute("w:val");
-    if (!a)
-        return true;
-    const QByteArray v = a.value();
-    return !(v == "0" || v == "false" || v == "off");
 }
 
 class Reader
@@ -1226,14 +1218,14 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     // back: a damaged part is refused here rather than carried on. The main part stays parsed
     // for reading.
     const unsigned mainOptions = pugi::parse_default | pugi::parse_ws_pcdata;
-    pugi::xml_document doc;
+    const auto doc = std::make_shared<pugi::xml_document>();
     bool mainParsed = false;
     for (auto it = m.parts.cbegin(); it != m.parts.cend(); ++it) {
         const QString lower = it.key().toLower();
         if (!lower.endsWith(".xml") && !lower.endsWith(".rels"))
             continue;
         const bool isMain = it.key() == main;
-        if (const QString fault = XmlFault(it.value(), isMain ? &doc : nullptr, mainOptions);
+        if (const QString fault = XmlFault(it.value(), isMain ? doc.get() : nullptr, mainOptions);
             !fault.isEmpty())
             return fail(Damaged(QStringLiteral("%1 中%2").arg(it.key(), fault)));
         mainParsed |= isMain;
@@ -1254,9 +1246,9 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     }
 
     const QByteArray& xml = m.parts[main];
-    if (!mainParsed && !doc.load_buffer(xml.constData(), size_t(xml.size()), mainOptions))
+    if (!mainParsed && !doc->load_buffer(xml.constData(), size_t(xml.size()), mainOptions))
         return fail(Damaged(QStringLiteral("正文部件无法读取")));
-    pugi::xml_node root = doc.document_element();
+    pugi::xml_node root = doc->document_element();
     pugi::xml_node body = root.child("w:body");
     if (LocalName(root) != "document" || !body)
         return fail(QStringLiteral("正文部件不是 Word 文档"));
@@ -1265,27 +1257,35 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     const DefinedIds defined = DefinedIds::Of(m.parts, m.rels, m.relTypes);
     DropUndefinedReferences(body, defined);
 
+    // The text document is built from the XML kept, at once or when something first asks for it.
+    const auto readBody = [&m, doc, body] {
+        BodyDocument* bd = m.body();
+        bd->setUndoRedoEnabled(false);
+        Reader rd(m);
+        rd.rels = m.rels;
+        FieldNumbers numbers; // as rendering after reading numbers them
+        if (m.numberOnRead)
+            rd.numbers = &numbers;
+        {
+            QTextCursor c(bd);
+            c.beginEditBlock();
+            bool first = true;
+            rd.readBlocks(body, c, first, 0);
+            c.endEditBlock();
+        }
+        rd.keepBookmarks(bd, m.bookmarks);
+        bd->setUndoRedoEnabled(true);
+    };
+    if (m.deferBody && m.numberOnRead)
+        m.lazy = LazyBody::Of(doc, body);
+    if (!m.lazy)
+        readBody();
     BodyDocument* bd = m.body();
-    bd->setUndoRedoEnabled(false);
-    Reader rd(m);
-    rd.rels = m.rels;
-    FieldNumbers numbers; // as rendering after reading numbers them
-    if (m.numberOnRead)
-        rd.numbers = &numbers;
-    {
-        QTextCursor c(bd);
-        c.beginEditBlock();
-        bool first = true;
-        rd.readBlocks(body, c, first, 0);
-        c.endEditBlock();
-    }
-    rd.keepBookmarks(bd, m.bookmarks);
-    bd->setUndoRedoEnabled(true);
     QString tail;
     for (pugi::xml_node k = body.last_child(); k; k = k.previous_sibling())
         if (k.type() == pugi::node_element && QByteArray(k.name()) == "w:sectPr") {
             m.sectPrXml = NodeXml(k);
-            rd.readPageSetup(k);
+            Reader(m).readPageSetup(k);
             break;
         }
     for (pugi::xml_node k : root.children())
@@ -1324,6 +1324,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
         m.headersFooters.push_back(std::move(hf));
     }
     MapHeaderFooters(m);
+    if (m.lazy)
+        m.buildLater(readBody);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/win/paths.h"
 #include "platform/word/docx.h"
 #include "platform/word/eqparse.h"
+#include "platform/word/lazybody.h"
 #include "platform/word/pagesetup.h"
 #include "platform/word/xmlrules.h"
 #include "platform/word/xmlutil.h"
@@ -790,7 +791,19 @@ bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out)
 QByteArray WriteDocx(DocModel& m)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    {
+    if (m.lazy) {
+        // A body not yet built goes back as it was read, within the root and section
+        // properties the writer makes.
+        const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;
+        QString shell = root + QStringLiteral("<w:body>") + WithStoryReferences(m, SectPr(m)) +
+                        QStringLiteral("</w:body>") + m.bodyTailXml + CloseTagOf(root);
+        DeclarePrefixesUsed(shell, root.size(), m.broughtNamespaces);
+        const qsizetype at = shell.indexOf(QLatin1String("<w:body>")) + 8;
+        xml.reserve(m.parts.value(m.documentPart).size() + shell.size() * 3 + 4096);
+        xml += QStringView(shell).left(at).toUtf8();
+        m.lazy->appendBodyXml(xml);
+        xml += QStringView(shell).mid(at).toUtf8();
+    } else {
         Writer w(m);
         w.out.reserve(m.body()->characterCount() * 3 + 4096);
         const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;

@@ -1,4 +1,5 @@
 #include "platform/word/model.h"
+#include "platform/word/lazybody.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -106,6 +107,24 @@ QVariant BodyDocument::loadResource(int type, const QUrl& name)
 
 DocModel::DocModel() : body_(std::make_unique<BodyDocument>(this)) {}
 DocModel::~DocModel() = default;
+
+void DocModel::build()
+{
+    const std::function<void()> f = std::move(buildBody_);
+    buildBody_ = nullptr;
+    lazy.reset();
+    f();
+}
+
+void DocModel::whenBuilt(std::function<void()> f)
+{
+    if (!buildBody_)
+        return f();
+    buildBody_ = [first = std::move(buildBody_), then = std::move(f)] {
+        first();
+        then();
+    };
+}
 
 QString DocModel::ResolveTarget(const QString& folder, const QString& target)
 {
@@ -216,6 +235,8 @@ void DocModel::makeEmpty()
     bookmarks.clear();
     objects.clear();
     imageCache_.clear();
+    buildBody_ = nullptr;
+    lazy.reset();
     body_->clear();
     QFont f(QStringList{"Times New Roman", "宋体"}.first());
     f.setFamilies({"Times New Roman", "宋体"});

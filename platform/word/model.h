@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -190,6 +191,7 @@ QSize EqSize(const QString& code, const QFont& font);
 QSize LinearSize(const QString& text, const QFont& font);
 
 class DocModel;
+class LazyBody;
 
 // The body and the headers and footers: a text document that draws object characters from
 // the model's media on demand.
@@ -225,8 +227,27 @@ public:
     DocModel(const DocModel&) = delete;
     DocModel& operator=(const DocModel&) = delete;
 
-    BodyDocument* body() { return body_.get(); }
-    const BodyDocument* body() const { return body_.get(); }
+    // The body, built first when it waits to be.
+    BodyDocument* body()
+    {
+        if (buildBody_)
+            build();
+        return body_.get();
+    }
+    const BodyDocument* body() const
+    {
+        if (buildBody_)
+            const_cast<DocModel*>(this)->build();
+        return body_.get();
+    }
+    // Set by an owner whose reads may leave the body to be built when something asks for it.
+    bool deferBody = false;
+    // While the body waits: its paragraphs' text and its XML.
+    std::unique_ptr<LazyBody> lazy;
+    bool bodyPending() const { return bool(buildBody_); }
+    void buildLater(std::function<void()> build) { buildBody_ = std::move(build); }
+    // Runs `f` once the body is built: now, or after the build.
+    void whenBuilt(std::function<void()> f);
 
     // The package: every part as it came, written back unless the writer makes it anew.
     QMap<QString, QByteArray> parts;
@@ -278,6 +299,8 @@ public:
 
 private:
     std::unique_ptr<BodyDocument> body_;
+    std::function<void()> buildBody_;
+    void build();
     int lastFieldId_ = 0, lastObjectId_ = 0, lastLinkId_ = 0;
     QMap<int, QImage> imageCache_;
 };

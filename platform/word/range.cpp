@@ -7,6 +7,7 @@
 #include "platform/word/find.h"
 #include "platform/word/format.h"
 #include "platform/word/fragment.h"
+#include "platform/word/lazybody.h"
 #include "platform/word/rangeimpl.h"
 
 #include <QTextBlock>
@@ -126,6 +127,9 @@ bool Range::SetRange(int s, int e)
 
 QString Range::Text() const
 {
+    if (r_ && r_->lazyPara >= 0)
+        if (auto d = Live(r_->doc); d && d->model.lazy)
+            return d->model.lazy->text(r_->lazyPara, d->showHidden());
     auto d = LiveOf(r_);
     return d ? d->text(SpanStart(*r_), SpanEnd(d, *r_)) : QString();
 }
@@ -387,6 +391,8 @@ int Paragraphs::Count() const
     auto d = Live(d_);
     if (!d)
         return 0;
+    if (start_ == 0 && end_ < 0 && d->model.lazy)
+        return d->model.lazy->count();
     if (start_ == 0 && end_ < 0 && !d->hasPhantoms())
         return d->body()->blockCount();
     if (start_ == 0 && end_ < 0) {
@@ -404,6 +410,8 @@ Paragraph Paragraphs::Item(int index) const
     auto d = Live(d_);
     if (!d || index < 1)
         return {};
+    if (start_ == 0 && end_ < 0 && d->model.lazy)
+        return index <= d->model.lazy->count() ? Paragraph(d->lazyParagraph(index - 1)) : Paragraph();
     if (start_ == 0 && end_ < 0 && !d->hasPhantoms()) {
         const QTextBlock b = d->body()->findBlockByNumber(index - 1);
         if (!b.isValid())
@@ -423,6 +431,13 @@ std::vector<Paragraph> Paragraphs::all() const
     auto d = Live(d_);
     if (!d)
         return out;
+    if (start_ == 0 && end_ < 0 && d->model.lazy) {
+        const int n = d->model.lazy->count();
+        out.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            out.emplace_back(d->lazyParagraph(i));
+        return out;
+    }
     for (const QTextBlock& b : BlocksIn(d, start_, end_))
         out.emplace_back(d->range(b.position(), b.position() + b.length()));
     return out;
@@ -430,11 +445,16 @@ std::vector<Paragraph> Paragraphs::all() const
 
 bool Paragraph::IsNull() const
 {
+    if (r_ && r_->lazyPara >= 0)
+        return !Live(r_->doc);
     return !LiveOf(r_);
 }
 
 word::Range Paragraph::Range() const
 {
+    if (r_ && r_->lazyPara >= 0)
+        if (auto d = Live(r_->doc); d && d->model.lazy)
+            return word::Range(d->lazyParagraph(r_->lazyPara));
     // The paragraph as it stands now: from its first character through its mark.
     auto d = LiveOf(r_);
     if (!d)

@@ -23,6 +23,8 @@ inline std::shared_ptr<DocImpl> LiveOf(const std::shared_ptr<RangeData>& r)
     if (!r)
         return nullptr;
     auto d = Live(r->doc);
+    if (d && r->lazyPara >= 0)
+        d->body(); // builds the body, which gives the range its cursors
     return d && !r->start.isNull() ? d : nullptr;
 }
 

@@ -26,6 +26,16 @@ void Fail(const std::shared_ptr<DocImpl>& d, const QString& message)
         a->setError(message);
 }
 
+// The document with its body built: the selection moves in the text document, and moves made
+// before a body that waits is built would be lost when it is.
+std::shared_ptr<DocImpl> LiveBuilt(const std::weak_ptr<DocImpl>& w)
+{
+    auto d = Live(w);
+    if (d)
+        d->body();
+    return d;
+}
+
 bool Extending(const DocImpl& d, int extend)
 {
     return extend == wdExtend || d.extendMode;
@@ -117,12 +127,12 @@ bool Selection::IsNull() const
 }
 int Selection::Start() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d ? d->selection.selectionStart() : 0;
 }
 int Selection::End() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d ? d->selection.selectionEnd() : 0;
 }
 void Selection::Start(int v)
@@ -136,7 +146,7 @@ void Selection::End(int v)
 
 word::Range Selection::Range() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d ? word::Range(d->range(Start(), End())) : word::Range();
 }
 
@@ -155,7 +165,7 @@ bool Selection::Text(const QString& v)
 
 int Selection::Information(int type) const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return wdUndefined;
     if (type == wdWithInTable) {
@@ -217,7 +227,7 @@ int MoveSelection(const std::shared_ptr<DocImpl>& d, int unit, int count, int ex
 
 int Selection::MoveRight(int unit, int count, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count == 0)
         return 0;
     const bool right = count > 0;
@@ -232,7 +242,7 @@ int Selection::MoveLeft(int unit, int count, int extend)
 
 int Selection::MoveDown(int unit, int count, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count == 0 || (unit != wdLine && unit != wdParagraph))
         return 0;
     const bool down = count > 0;
@@ -250,7 +260,7 @@ int Selection::MoveUp(int unit, int count, int extend)
 
 int Selection::Move(int unit, int count)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return 0;
     QTextCursor& c = d->selection;
@@ -276,7 +286,7 @@ int Selection::Move(int unit, int count)
 
 int Selection::MoveEnd(int unit, int count)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count == 0)
         return 0;
     const int s = Start();
@@ -290,7 +300,7 @@ int Selection::MoveEnd(int unit, int count)
 
 int Selection::MoveStart(int unit, int count)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count == 0)
         return 0;
     int s = Start();
@@ -304,7 +314,7 @@ int Selection::MoveStart(int unit, int count)
 
 int Selection::HomeKey(int unit, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || (unit != wdLine && unit != wdStory && unit != wdParagraph))
         return 0;
     QTextCursor& c = d->selection;
@@ -317,7 +327,7 @@ int Selection::HomeKey(int unit, int extend)
 
 int Selection::EndKey(int unit, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || (unit != wdLine && unit != wdStory && unit != wdParagraph))
         return 0;
     QTextCursor& c = d->selection;
@@ -330,7 +340,7 @@ int Selection::EndKey(int unit, int extend)
 
 int Selection::EndOf(int unit, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return 0;
     const int s = Start(), e = End();
@@ -341,7 +351,7 @@ int Selection::EndOf(int unit, int extend)
 
 int Selection::StartOf(int unit, int extend)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return 0;
     const int s = Start(), e = End();
@@ -352,7 +362,7 @@ int Selection::StartOf(int unit, int extend)
 
 word::Range Selection::Next(int unit, int count) const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count < 1)
         return {};
     const int s = Start(), e = End();
@@ -367,7 +377,7 @@ word::Range Selection::Next(int unit, int count) const
 
 word::Range Selection::Previous(int unit, int count) const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count < 1)
         return {};
     auto r = units::Around(*d, Start(), unit);
@@ -381,7 +391,7 @@ word::Range Selection::Previous(int unit, int count) const
 
 bool Selection::Extend()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     if (!d->extendMode) {
@@ -400,13 +410,13 @@ bool Selection::Extend()
 
 bool Selection::ExtendMode() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d && d->extendMode;
 }
 
 void Selection::ExtendMode(bool v)
 {
-    if (auto d = Live(d_)) {
+    if (auto d = LiveBuilt(d_)) {
         d->extendMode = v;
         d->extendStep = 0;
     }
@@ -414,7 +424,7 @@ void Selection::ExtendMode(bool v)
 
 bool Selection::SetRange(int s, int e)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     Place(d, std::min(s, e), std::max(s, e));
@@ -423,7 +433,7 @@ bool Selection::SetRange(int s, int e)
 
 bool Selection::Collapse(int dir)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     d->extendMode = false;
@@ -433,7 +443,7 @@ bool Selection::Collapse(int dir)
 
 bool Selection::WholeStory()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d && SetRange(0, d->storyEnd());
 }
 
@@ -441,7 +451,7 @@ bool Selection::WholeStory()
 
 bool Selection::TypeText(const QString& text)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     // A selected text box takes the typing at the end of its text.
@@ -486,7 +496,7 @@ bool Selection::InsertParagraphBefore()
 
 bool Selection::InsertColumnsRight()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     QTextCursor c(d->body());
@@ -513,7 +523,7 @@ bool Selection::InsertColumnsRight()
 
 bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, bool)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
@@ -537,7 +547,7 @@ bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, 
 
 int Selection::Delete(int unit, int count)
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d || count == 0)
         return 0;
     int deleted = 0;
@@ -574,7 +584,7 @@ int Selection::Delete(int unit, int count)
 
 bool Selection::Cut()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     if (!d->selection.hasSelection()) {
@@ -591,7 +601,7 @@ bool Selection::Cut()
 
 bool Selection::Copy()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     QString err;
@@ -604,7 +614,7 @@ bool Selection::Copy()
 
 bool Selection::CopyAsPicture()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     QString err;
@@ -617,7 +627,7 @@ bool Selection::CopyAsPicture()
 
 bool Selection::Paste()
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return false;
     QString err;
@@ -633,7 +643,7 @@ bool Selection::Paste()
 word::Font Selection::Font() const
 {
     // Formatting an empty selection sets the format of what is typed next.
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return {};
     auto r = std::make_shared<RangeData>();
@@ -646,7 +656,7 @@ word::Font Selection::Font() const
 word::ParagraphFormat Selection::ParagraphFormat() const
 {
     // Marked as the selection's, so that a selected text box's paragraphs take it.
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     if (!d)
         return {};
     auto r = d->range(Start(), End());
@@ -667,7 +677,7 @@ word::Find Selection::Find() const
 }
 word::Bookmarks Selection::Bookmarks() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d ? word::Bookmarks(d, Start(), End()) : word::Bookmarks();
 }
 word::Document Selection::Document() const
@@ -676,7 +686,7 @@ word::Document Selection::Document() const
 }
 std::shared_ptr<word::Application> Selection::Application() const
 {
-    auto d = Live(d_);
+    auto d = LiveBuilt(d_);
     return d ? d->app.lock() : nullptr;
 }
 

@@ -101,6 +101,15 @@ QString EscapeAttr(const QString& s)
     return out;
 }
 
+bool OnOff(pugi::xml_node n)
+{
+    const pugi::xml_attribute a = n.attribute("w:val");
+    if (!a)
+        return true;
+    const QByteArray v = a.value();
+    return !(v == "0" || v == "false" || v == "off");
+}
+
 QString CleanText(const QString& s)
 {
     QString out;

@@ -19,6 +19,8 @@ QString EscapeText(const QString& s);
 QString EscapeAttr(const QString& s);
 // Text as it may stand in the body (control characters other than tab dropped).
 QString CleanText(const QString& s);
+// A toggle property (w:b, w:vanish, ...): on unless its w:val says off.
+bool OnOff(pugi::xml_node n);
 
 Qt::Alignment AlignmentOfJc(const QString& jc);
 // Families for display from the run's ASCII and East Asian fonts.

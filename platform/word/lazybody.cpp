@@ -1,0 +1,475 @@
+#include "platform/word/lazybody.h"
+#include "platform/word/model.h"
+#include "platform/word/xmlutil.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace word {
+
+namespace {
+
+bool Is(pugi::xml_node n, const char* name)
+{
+    return std::strcmp(n.name(), name) == 0;
+}
+
+// The children of a run that make no text and no object of their own.
+bool TextOnly(pugi::xml_node run)
+{
+    for (pugi::xml_node k : run.children()) {
+        if (k.type() != pugi::node_element)
+            continue;
+        if (!Is(k, "w:rPr") && !Is(k, "w:t") && !Is(k, "w:tab") && !Is(k, "w:lastRenderedPageBreak"))
+            return false;
+    }
+    return true;
+}
+
+// The only element child of a run but its properties.
+pugi::xml_node Sole(pugi::xml_node run)
+{
+    pugi::xml_node sole;
+    for (pugi::xml_node k : run.children()) {
+        if (k.type() != pugi::node_element || Is(k, "w:rPr"))
+            continue;
+        if (sole)
+            return {};
+        sole = k;
+    }
+    return sole;
+}
+
+// CleanText on UTF-8: control characters but tab dropped, line ends made spaces, and the
+// characters the text document keeps for itself dropped.
+void AppendClean(std::string& out, const char* s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const unsigned char* from = p;
+    for (; *p; ++p) {
+        const unsigned char c = *p;
+        if (c >= 0x20 && c != 0xE2 && c != 0xEF)
+            continue;
+        int drop = 0;
+        char instead = 0;
+        if (c < 0x20) {
+            drop = 1;
+            instead = c == '\t' ? '\t' : c == '\n' || c == '\r' ? ' ' : 0;
+        } else if (c == 0xE2 && p[1] == 0x80 && (p[2] == 0xA9 || p[2] == 0x8B)) {
+            drop = 3; // U+2029, U+200B
+        } else if (c == 0xEF &&
+                   ((p[1] == 0xBF && p[2] == 0xBC) || (p[1] == 0xB7 && (p[2] == 0x90 || p[2] == 0x91)))) {
+            drop = 3; // U+FFFC, U+FDD0, U+FDD1
+        }
+        if (!drop)
+            continue;
+        out.append(reinterpret_cast<const char*>(from), size_t(p - from));
+        if (instead)
+            out += instead;
+        p += drop - 1;
+        from = p + 1;
+    }
+    out.append(reinterpret_cast<const char*>(from), size_t(p - from));
+}
+
+bool Hidden(pugi::xml_node run)
+{
+    const pugi::xml_node v = run.child("w:rPr").child("w:vanish");
+    return v && OnOff(v);
+}
+
+} // namespace
+
+// Walks the body as the reader reads it, making each paragraph's text as the text document
+// would give it. Fails on what it does not follow exactly.
+class LazyWalk
+{
+public:
+    explicit LazyWalk(LazyBody& out) : out_(out) {}
+
+    bool body(pugi::xml_node body)
+    {
+        bool afterTable = false, any = false;
+        for (pugi::xml_node k : body.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            if (out_.sectPr_)
+                return false; // something after the section's properties
+            if (Is(k, "w:p")) {
+                if (!paragraph(k, "\r"))
+                    return false;
+                afterTable = false;
+            } else if (Is(k, "w:tbl")) {
+                // Qt wants a block before a table that starts the body or follows one.
+                if (!any || afterTable || !table(k))
+                    return false;
+                afterTable = true;
+            } else if (Is(k, "w:sectPr")) {
+                out_.sectPr_ = k;
+                continue;
+            } else if (Is(k, "w:proofErr")) {
+                continue;
+            } else {
+                return false;
+            }
+            any = true;
+        }
+        if (afterTable) {
+            // The paragraph Qt keeps after a table that ends the body, which the writer writes.
+            out_.paras_.push_back({QStringLiteral("\r"), {}});
+            out_.endsWithTable_ = true;
+        }
+        return any;
+    }
+
+private:
+    LazyBody& out_;
+    FieldNumbers numbers_;
+    std::string text_, hidden_; // the paragraph so far, UTF-8: visible text, and with hidden text
+    bool anyHidden_ = false;
+    // The open field: how many fields are open in it, its code, whether it is in its result,
+    // whether that result is a number held back to be replaced, and the result's runs.
+    int depth_ = 0;
+    bool inResult_ = false, holding_ = false;
+    QString code_;
+    LazyBody::Patch patch_;
+    pugi::xml_node resultParent_;
+    bool resultHidden_ = false, resultAny_ = false;
+
+    void add(std::string_view s, bool hidden)
+    {
+        if (s.empty())
+            return;
+        hidden_ += s;
+        if (hidden)
+            anyHidden_ = true;
+        else
+            text_ += s;
+    }
+    bool inCode() const { return depth_ > 0 && !inResult_; }
+
+    bool paragraph(pugi::xml_node p, const char* mark)
+    {
+        text_.clear();
+        hidden_.clear();
+        anyHidden_ = false;
+        if (!inline_(p, 0) || depth_ > 0)
+            return false; // a field going on into the next paragraph
+        text_ += mark;
+        hidden_ += mark;
+        out_.paras_.push_back(
+            {QString::fromUtf8(text_), anyHidden_ ? QString::fromUtf8(hidden_) : QString()});
+        return true;
+    }
+
+    bool inline_(pugi::xml_node parent, int depth)
+    {
+        if (depth > 32)
+            return false;
+        for (pugi::xml_node k : parent.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            if (Is(k, "w:pPr"))
+                continue;
+            if (Is(k, "w:r")) {
+                if (!run(k))
+                    return false;
+                continue;
+            }
+            // Anything but a run ends a numbering result the reader holds back.
+            if (holding_)
+                return false;
+            if (Is(k, "w:hyperlink") || Is(k, "w:ins") || Is(k, "w:smartTag") || Is(k, "w:customXml") ||
+                Is(k, "w:dir") || Is(k, "w:bdo")) {
+                if (!inline_(k, depth + 1))
+                    return false;
+            } else if (Is(k, "w:sdt")) {
+                if (!inline_(k.child("w:sdtContent"), depth + 1))
+                    return false;
+            } else if (Is(k, "w:fldSimple") || Is(k, "w:bookmarkStart") || Is(k, "w:bookmarkEnd")) {
+                return false;
+            } else if (Is(k, "m:oMath") || Is(k, "m:oMathPara")) {
+                if (!inCode())
+                    add("\x01", false);
+            }
+            // Other elements are kept as XML and make no text.
+        }
+        return true;
+    }
+
+    bool run(pugi::xml_node r)
+    {
+        const bool hidden = Hidden(r);
+        std::string text;
+        bool ok = true;
+        const auto flush = [&] {
+            if (!text.empty() && !inCode()) {
+                if (holding_) {
+                    if (!resultAny_)
+                        resultHidden_ = hidden;
+                    resultAny_ = true;
+                } else {
+                    add(text, hidden);
+                }
+            }
+            text.clear();
+        };
+        // An object or a break: a character of its own, which ends a held result.
+        const auto object = [&](const char* ch) {
+            flush();
+            if (inCode())
+                return;
+            if (holding_)
+                ok = false;
+            add(ch, hidden);
+        };
+        if (holding_ && !Is(Sole(r), "w:fldChar")) {
+            // The result's runs are replaced by the number.
+            if (r.parent() != resultParent_ || !TextOnly(r))
+                return false;
+            patch_.result.push_back(r);
+        }
+        for (pugi::xml_node k : r.children()) {
+            if (k.type() != pugi::node_element)
+                continue;
+            if (Is(k, "w:rPr") || Is(k, "w:lastRenderedPageBreak")) {
+                continue;
+            } else if (Is(k, "w:t")) {
+                AppendClean(text, k.child_value());
+            } else if (Is(k, "w:tab") || Is(k, "w:ptab")) {
+                text += '\t';
+            } else if (Is(k, "w:noBreakHyphen")) {
+                text += "\u2011";
+            } else if (Is(k, "w:softHyphen")) {
+                text += "\u00AD";
+            } else if (Is(k, "w:cr")) {
+                text += '\v';
+            } else if (Is(k, "w:br")) {
+                const QByteArray type = k.attribute("w:type").value();
+                if (type == "page" || type == "column")
+                    object(NodeXml(k).contains("column") ? "\x0e" : "\f");
+                else
+                    text += '\v';
+            } else if (Is(k, "w:instrText")) {
+                if (inCode())
+                    code_ += QString::fromUtf8(k.child_value());
+            } else if (Is(k, "w:fldChar")) {
+                flush();
+                if (!fieldChar(r, k))
+                    return false;
+            } else if (Is(k, "w:delText") || Is(k, "w:delInstrText")) {
+                continue;
+            } else if (inCode()) {
+                continue;
+            } else {
+                // Drawings, objects, shapes and anything else a run holds: one object each.
+                object("\x01");
+            }
+            if (!ok)
+                return false;
+        }
+        flush();
+        return ok;
+    }
+
+    bool fieldChar(pugi::xml_node r, pugi::xml_node k)
+    {
+        const QByteArray t = k.attribute("w:fldCharType").value();
+        const int type = FieldTypeOfCode(code_.trimmed());
+        if (t == "begin") {
+            if (holding_)
+                return false; // the reader lets a held result go
+            if (depth_ > 0) {
+                // A field within a field: its code belongs to the outer code, its result shows.
+                if (FieldNumbers::Numbered(type) || type == wdFieldFormula)
+                    return false;
+                ++depth_;
+                return true;
+            }
+            depth_ = 1;
+            inResult_ = holding_ = false;
+            code_.clear();
+            patch_ = {};
+            resultHidden_ = resultAny_ = false;
+            return true;
+        }
+        if (depth_ == 0)
+            return true; // the reader passes over a stray separator or end
+        if (depth_ > 1) {
+            if (t == "end")
+                --depth_;
+            return true;
+        }
+        // Equations are drawn from their code.
+        if (type == wdFieldFormula)
+            return false;
+        const bool numbered = FieldNumbers::Numbered(type);
+        if (t == "separate") {
+            if (inResult_)
+                return true;
+            inResult_ = true;
+            if (numbered) {
+                if (Sole(r) != k)
+                    return false;
+                holding_ = true;
+                patch_.separate = r;
+                resultParent_ = r.parent();
+            }
+            return true;
+        }
+        if (t != "end")
+            return true;
+        depth_ = 0;
+        inResult_ = false;
+        if (!numbered)
+            return true;
+        holding_ = false;
+        if (Sole(r) != k || (patch_.separate && r.parent() != resultParent_))
+            return false;
+        // The run of the end gives its format to a result the field lacked.
+        if (resultAny_ ? resultHidden_ : Hidden(r))
+            return false;
+        patch_.end = r;
+        patch_.want = numbers_.next(type, code_.trimmed());
+        add(patch_.want.toStdString(), false);
+        // A result that is the number already, in one run of one text, stays as it is.
+        const pugi::xml_node only =
+            patch_.result.size() == 1 ? Sole(patch_.result.front()) : pugi::xml_node();
+        if (!(only && Is(only, "w:t") && CleanText(QString::fromUtf8(only.child_value())) == patch_.want))
+            out_.patches_.push_back(patch_);
+        return true;
+    }
+
+    bool table(pugi::xml_node tbl)
+    {
+        int cols = 0;
+        for (pugi::xml_node g : tbl.child("w:tblGrid").children("w:gridCol"))
+            if (g.type() == pugi::node_element)
+                ++cols;
+        if (cols == 0)
+            return false;
+        bool rows = false;
+        for (pugi::xml_node k : tbl.children()) {
+            if (k.type() != pugi::node_element || Is(k, "w:tblPr") || Is(k, "w:tblGrid"))
+                continue;
+            if (!Is(k, "w:tr") || !row(k, cols))
+                return false;
+            rows = true;
+        }
+        return rows;
+    }
+
+    bool row(pugi::xml_node tr, int cols)
+    {
+        std::vector<pugi::xml_node> cells;
+        for (pugi::xml_node k : tr.children()) {
+            if (k.type() != pugi::node_element || Is(k, "w:tblPrEx"))
+                continue;
+            if (Is(k, "w:trPr")) {
+                if (k.child("w:gridBefore") || k.child("w:gridAfter"))
+                    return false;
+                continue;
+            }
+            if (!Is(k, "w:tc"))
+                return false;
+            cells.push_back(k);
+        }
+        if (int(cells.size()) != cols)
+            return false;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const pugi::xml_node tcPr = cells[c].child("w:tcPr");
+            if (tcPr.child("w:gridSpan") || tcPr.child("w:vMerge") || tcPr.child("w:hMerge"))
+                return false;
+            std::vector<pugi::xml_node> paras;
+            for (pugi::xml_node k : cells[c].children()) {
+                if (k.type() != pugi::node_element || Is(k, "w:tcPr"))
+                    continue;
+                if (!Is(k, "w:p"))
+                    return false;
+                paras.push_back(k);
+            }
+            if (paras.empty())
+                return false;
+            for (size_t i = 0; i < paras.size(); ++i) {
+                const bool last = i + 1 == paras.size();
+                if (!paragraph(paras[i], !last ? "\r" : c + 1 == cells.size() ? "\r\a\r\a" : "\r\a"))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+std::unique_ptr<LazyBody> LazyBody::Of(std::shared_ptr<pugi::xml_document> doc, pugi::xml_node body)
+{
+    auto out = std::unique_ptr<LazyBody>(new LazyBody);
+    out->doc_ = std::move(doc);
+    out->body_ = body;
+    LazyWalk walk(*out);
+    if (!walk.body(body))
+        return nullptr;
+    return out;
+}
+
+QString LazyBody::text(int i, bool withHidden) const
+{
+    if (i < 0 || i >= count())
+        return {};
+    const Para& p = paras_[size_t(i)];
+    return withHidden && !p.withHidden.isEmpty() ? p.withHidden : p.text;
+}
+
+void LazyBody::applyPatches()
+{
+    if (patched_)
+        return;
+    patched_ = true;
+    for (const Patch& p : patches_) {
+        pugi::xml_node parent = p.end.parent();
+        if (!p.separate) {
+            pugi::xml_node sep = parent.insert_child_before("w:r", p.end);
+            sep.append_child("w:fldChar").append_attribute("w:fldCharType") = "separate";
+        }
+        // The number in the format of the result's first run, or of the end's run.
+        pugi::xml_node keep = p.result.empty() ? pugi::xml_node() : p.result.front();
+        for (size_t i = 1; i < p.result.size(); ++i)
+            parent.remove_child(p.result[i]);
+        if (!keep) {
+            keep = parent.insert_child_before("w:r", p.end);
+            if (pugi::xml_node rPr = p.end.child("w:rPr"))
+                keep.append_copy(rPr);
+        } else {
+            for (pugi::xml_node k = keep.first_child(); k;) {
+                pugi::xml_node next = k.next_sibling();
+                if (!Is(k, "w:rPr"))
+                    keep.remove_child(k);
+                k = next;
+            }
+        }
+        pugi::xml_node t = keep.append_child("w:t");
+        t.append_attribute("xml:space") = "preserve";
+        t.append_child(pugi::node_pcdata).set_value(p.want.toUtf8().constData());
+    }
+}
+
+void LazyBody::appendBodyXml(QByteArray& out)
+{
+    applyPatches();
+    struct Out : pugi::xml_writer
+    {
+        QByteArray& bytes;
+        explicit Out(QByteArray& b) : bytes(b) {}
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } writer(out);
+    for (pugi::xml_node k : body_.children())
+        if (k != sectPr_)
+            k.print(writer, "", pugi::format_raw);
+    if (endsWithTable_)
+        out += "<w:p></w:p>";
+}
+
+} // namespace word
