@@ -75,7 +75,10 @@ void AppendClean(std::string& out, const char* s)
 
 bool Hidden(pugi::xml_node run)
 {
-    const pugi::xml_node v = run.child("w:rPr").child("w:vanish");
+    pugi::xml_node rPr = run.first_child();
+    if (!Is(rPr, "w:rPr"))
+        rPr = run.child("w:rPr");
+    const pugi::xml_node v = rPr.child("w:vanish");
     return v && OnOff(v);
 }
 
@@ -148,6 +151,17 @@ private:
             text_ += s;
     }
     bool inCode() const { return depth_ > 0 && !inResult_; }
+    // The type of the open field's code; papers repeat a few codes thousands of times.
+    QString typedCode_;
+    int codeTypeOf_ = wdFieldEmpty;
+    int codeType()
+    {
+        if (code_ != typedCode_) {
+            typedCode_ = code_;
+            codeTypeOf_ = FieldTypeOfCode(code_.trimmed());
+        }
+        return codeTypeOf_;
+    }
 
     bool paragraph(pugi::xml_node p, const char* mark)
     {
@@ -276,7 +290,7 @@ private:
     bool fieldChar(pugi::xml_node r, pugi::xml_node k)
     {
         const QByteArray t = k.attribute("w:fldCharType").value();
-        const int type = FieldTypeOfCode(code_.trimmed());
+        const int type = codeType();
         if (t == "begin") {
             if (holding_)
                 return false; // the reader lets a held result go

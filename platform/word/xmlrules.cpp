@@ -203,31 +203,40 @@ QStringView TagName(const QString& xml)
     return QStringView(xml).mid(1, e - 1);
 }
 
-bool NameStart(unsigned char c)
+// Bytes a name may start with (1) and hold (2), as XML with namespaces allows them.
+struct NameTable
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
-bool NameChar(unsigned char c)
-{
-    return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+    unsigned char kind[256] = {};
+    NameTable()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+            kind[c] = start ? 3 : ((c >= '0' && c <= '9') || c == '-' || c == '.') ? 2 : 0;
+        }
+    }
+};
+const NameTable kNames;
 
-// A name as XML with namespaces allows it: one or two NCNames joined by a colon.
-bool GoodQName(const char* n)
+// A name as XML with namespaces allows it: one or two NCNames joined by a colon. `colon` gets
+// where the colon stands, or null.
+bool GoodQName(const char* n, const char** colon = nullptr)
 {
-    const char* colon = std::strchr(n, ':');
-    const auto ncname = [](const char* s, const char* e) {
-        if (s == e || !NameStart(static_cast<unsigned char>(*s)))
-            return false;
-        for (const char* p = s + 1; p < e; ++p)
-            if (!NameChar(static_cast<unsigned char>(*p)))
+    const auto* p = reinterpret_cast<const unsigned char*>(n);
+    const unsigned char* c = nullptr;
+    if (!(kNames.kind[*p] & 1))
+        return false;
+    for (++p; *p; ++p) {
+        if (*p == ':') {
+            if (c || !(kNames.kind[p[1]] & 1))
                 return false;
-        return true;
-    };
-    const char* end = n + std::strlen(n);
-    if (!colon)
-        return ncname(n, end);
-    return ncname(n, colon) && ncname(colon + 1, end) && !std::strchr(colon + 1, ':');
+            c = p++;
+        } else if (!kNames.kind[*p]) {
+            return false;
+        }
+    }
+    if (colon)
+        *colon = reinterpret_cast<const char*>(c);
+    return true;
 }
 
 // The namespaces in scope while the tree is walked: bindings pushed by each open element,
@@ -308,42 +317,50 @@ bool Bind(pugi::xml_node e, Scope& scope, const char** bad)
 // What is wrong with one element's name and attributes, its own declarations bound.
 QString ElementFault(pugi::xml_node e, Scope& scope)
 {
-    if (!GoodQName(e.name()))
-        return QStringLiteral("元素名 %1 不合法").arg(Quoted(e.name()));
-    const char* bad = nullptr;
-    if (!Bind(e, scope, &bad))
-        return QStringLiteral("命名空间声明 %1 不合法").arg(Quoted(bad));
-    // Attributes given twice: pairwise for the few an element usually has, sorted for many.
-    const auto twice = [&](const char* name) {
-        return QStringLiteral("元素 %1 的属性 %2 出现了两次").arg(Quoted(e.name()), Quoted(name));
-    };
-    size_t count = 0;
-    for (pugi::xml_attribute a = e.first_attribute(); a && count <= 16; a = a.next_attribute())
-        ++count;
-    if (count <= 16) {
-        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0)
-                    return twice(a.name());
-    } else {
-        std::vector<std::string_view> names;
-        for (pugi::xml_attribute a : e.attributes())
-            names.emplace_back(a.name());
-        std::sort(names.begin(), names.end());
-        if (const auto it = std::adjacent_find(names.begin(), names.end()); it != names.end())
-            return twice(std::string(*it).c_str());
+    const char* name = e.name();
+    const char* colon = nullptr;
+    if (!GoodQName(name, &colon))
+        return QStringLiteral("元素名 %1 不合法").arg(Quoted(name));
+    const pugi::xml_attribute first = e.first_attribute();
+    if (first) {
+        size_t count = 0;
+        bool declares = false;
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            ++count;
+            declares |= std::strncmp(a.name(), "xmlns:", 6) == 0;
+        }
+        const char* bad = nullptr;
+        if (declares && !Bind(e, scope, &bad))
+            return QStringLiteral("命名空间声明 %1 不合法").arg(Quoted(bad));
+        // Attributes given twice: pairwise for the few an element usually has, sorted for many.
+        const auto twice = [&](const char* n) {
+            return QStringLiteral("元素 %1 的属性 %2 出现了两次").arg(Quoted(name), Quoted(n));
+        };
+        if (count <= 16) {
+            for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                    if (std::strcmp(a.name(), b.name()) == 0)
+                        return twice(a.name());
+        } else {
+            std::vector<std::string_view> names;
+            for (pugi::xml_attribute a : e.attributes())
+                names.emplace_back(a.name());
+            std::sort(names.begin(), names.end());
+            if (const auto it = std::adjacent_find(names.begin(), names.end()); it != names.end())
+                return twice(std::string(*it).c_str());
+        }
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+            const char* n = a.name();
+            const char* c = nullptr;
+            if (!GoodQName(n, &c))
+                return QStringLiteral("元素 %1 的属性名 %2 不合法").arg(Quoted(name), Quoted(n));
+            const std::string_view prefix = c ? std::string_view(n, size_t(c - n)) : std::string_view();
+            if (!prefix.empty() && prefix != "xmlns" && !scope.uriOf(prefix))
+                return QStringLiteral("属性 %1 的前缀未声明").arg(Quoted(n));
+        }
     }
-    for (pugi::xml_attribute a : e.attributes()) {
-        const char* n = a.name();
-        if (!GoodQName(n))
-            return QStringLiteral("元素 %1 的属性名 %2 不合法").arg(Quoted(e.name()), Quoted(n));
-        const std::string_view prefix = PrefixOf(n);
-        if (!prefix.empty() && prefix != "xmlns" && !scope.uriOf(prefix))
-            return QStringLiteral("属性 %1 的前缀未声明").arg(Quoted(n));
-    }
-    const std::string_view prefix = PrefixOf(e.name());
-    if (!prefix.empty() && !scope.uriOf(prefix))
-        return QStringLiteral("元素 %1 的前缀未声明").arg(Quoted(e.name()));
+    if (colon && !scope.uriOf(std::string_view(name, size_t(colon - name))))
+        return QStringLiteral("元素 %1 的前缀未声明").arg(Quoted(name));
     return {};
 }
 

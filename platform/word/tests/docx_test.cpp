@@ -464,6 +464,9 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         {"mismatched tags", "<w:p><w:r><w:t>x</w:r></w:t></w:p>", {}, {}},
         {"name with two colons", "<w:p><w:r:x/></w:p>", {}, {}},
         {"name starting with a digit", "<w:p><w:1r/></w:p>", {}, {}},
+        {"attribute name ending in a colon", "<w:p><w:r w:=\"1\"/></w:p>", {}, {}},
+        {"local name starting with a dot", "<w:p><w:.r/></w:p>", {}, {}},
+        {"namespace declared empty", "<w:p><w:r xmlns:y=\"\"/></w:p>", {}, {}},
         {"attribute given twice", "<w:p w:rsidR=\"1\" w:rsidR=\"2\"/>", {}, {}},
         {"attribute given twice among many",
          [] {
