@@ -23,6 +23,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace word {
@@ -347,6 +348,31 @@ void PageView::relayout()
         relayout_.start();
 }
 
+bool PageView::Made::operator==(const Made& o) const
+{
+    const auto page = [](const PageLayout& p) {
+        return std::tie(p.pageWidth, p.pageHeight, p.top, p.bottom, p.left, p.right, p.header, p.footer,
+                        p.differentFirstPage, p.landscape);
+    };
+    return showHidden == o.showHidden && page(pageSetup) == page(o.pageSetup) && font == o.font;
+}
+
+PageView::Made PageView::now() const
+{
+    auto d = d_.lock();
+    return d ? Made{d->showHidden(), d->model.pageSetup, d->body()->defaultFont()} : Made();
+}
+
+void PageView::sync()
+{
+    if (!copy_ || !(now() == made_)) {
+        relayout();
+        return;
+    }
+    updateScroll();
+    viewport()->update();
+}
+
 void PageView::relayoutNow()
 {
     relayout_.stop();
@@ -354,6 +380,7 @@ void PageView::relayoutNow()
     auto d = d_.lock();
     if (!d || d->closed)
         return;
+    made_ = now();
     copy_ = std::make_unique<PageLayoutCopy>(d);
     updateScroll();
     if (std::exchange(followCaret_, false))
@@ -785,7 +812,9 @@ void PageView::forward(QEvent* e)
 {
     if (!editor_)
         return;
-    // The editor edits the body with the selection this view shows.
+    // The editor edits the body with the selection this view shows; keys that move by lines
+    // need its text laid out, while the pages are shown.
+    editor_->needLayout(true);
     editor_->syncFromModel();
     QApplication::sendEvent(editor_, e);
     // Typing fast lays the pages out once for several keys.
@@ -860,6 +889,13 @@ void PageView::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
+}
+
+void PageView::hideEvent(QHideEvent* e)
+{
+    QAbstractScrollArea::hideEvent(e);
+    if (editor_)
+        editor_->needLayout(false);
 }
 
 } // namespace word

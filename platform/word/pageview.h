@@ -74,6 +74,9 @@ public:
     // Lays the pages out again (soon, or at once).
     void relayout();
     void relayoutNow();
+    // Follows the view settings: the pages are laid out again only when what they show
+    // changed (hidden text, the page setup), not for a zoom, which only scales them.
+    void sync();
     const PageLayoutCopy* pages() const { return copy_.get(); }
     // The widget point of a body position's caret, for tests and scrolling.
     QRect caretRect() const;
@@ -100,6 +103,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     double zoom() const;
@@ -123,6 +127,16 @@ private:
     std::weak_ptr<DocImpl> d_;
     QPointer<DocumentView> editor_;
     std::unique_ptr<PageLayoutCopy> copy_;
+    // What the copy was made with besides the body's text.
+    struct Made
+    {
+        bool showHidden = false;
+        PageLayout pageSetup;
+        QFont font;
+        bool operator==(const Made& o) const;
+    };
+    Made made_;
+    Made now() const;
     QTimer relayout_;
     bool stale_ = false; // changed while the window was not updated
     bool followCaret_ = false;

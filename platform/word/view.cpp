@@ -76,11 +76,8 @@ public:
         from_ = -1;
         last_ = k;
     }
-    void redoAll()
-    {
-        all_ = true;
-        catchUp();
-    }
+    // Shades everything again at the next catch-up.
+    void redoAll() { all_ = true; }
 
 protected:
     void highlightBlock(const QString&) override
@@ -176,24 +173,82 @@ void plainCaret(QTextEdit* e)
 
 // ---------------------------------------------------------------- DocumentView
 
-DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextEdit(parent), d_(d)
+namespace {
+
+// The views alive, to find another one that keeps a document laid out.
+std::vector<DocumentView*>& Views()
 {
-    const QFont docFont = d->body()->defaultFont();
+    static std::vector<DocumentView*> views;
+    return views;
+}
+
+// Stands in for a document's layout while a view takes the document: QTextEdit lays out the
+// document it is given at once, and a view not on the screen must not.
+class IdleLayout : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+// Gives the editor the document without laying it out: afterwards the document has Qt's own
+// layout again, without a page size, so that nothing is laid out until a view gives its width.
+void TakeUnlaidOut(QTextEdit* e, QTextDocument* doc)
+{
+    {
+        const QSignalBlocker quiet(doc);
+        doc->setDocumentLayout(new IdleLayout(doc));
+    }
+    e->setDocument(doc);
+    doc->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
+    {
+        const QSignalBlocker quiet(doc);
+        doc->setDocumentLayout(nullptr);
+        doc->documentLayout();
+    }
+    // Every editor of the document listens to the new layout.
+    emit doc->documentLayoutChanged();
+}
+
+} // namespace
+
+DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent, LineWrapMode wrap)
+    : QTextEdit(parent), d_(d)
+{
+    Views().push_back(this);
+    QTextDocument* body = d->body();
+    // The editor's own settings first, while it shows its own empty document.
+    const QFont docFont = body->defaultFont();
     setFont(docFont);
-    setDocument(d->body());
-    d->body()->setDefaultFont(docFont);
-    if (!DecorationsOf(d->body()))
-        new Decorations(d->body(), d);
     setAcceptRichText(true);
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
-    const PageLayout& ps = d->model.pageSetup;
-    setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72));
-    d->body()->setDocumentMargin(16);
+    setLineWrapMode(wrap);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
+    // Taking the document lays nothing out: the view lays it out once it is on the screen.
+    TakeUnlaidOut(this, body);
+    body->setDefaultFont(docFont);
+    if (auto* deco = DecorationsOf(body))
+        deco->redoAll(); // the layouts that held the shading are gone
+    else
+        new Decorations(body, d);
+    body->setDocumentMargin(16);
     setZoom(d->model.view.zoom);
+    // Another view on the screen keeps the document laid out at its width.
+    for (DocumentView* v : Views())
+        if (v != this && v->laidOut_ && v->document() == body) {
+            v->giveWidth();
+            break;
+        }
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (syncing_)
             return;
@@ -209,9 +264,19 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextE
             dd->selection = textCursor();
     });
     syncFromModel();
+    updateLayout();
 }
 
-DocumentView::~DocumentView() = default;
+DocumentView::~DocumentView()
+{
+    std::erase(Views(), this);
+    auto d = d_.lock();
+    if (laidOut_ && d && document() == d->body()) {
+        needed_ = false;
+        layoutHeld_ = true;
+        updateLayout();
+    }
+}
 
 void DocumentView::syncFromModel()
 {
@@ -221,7 +286,8 @@ void DocumentView::syncFromModel()
     syncing_ = true;
     if (d->selection.document() == document())
         setTextCursor(d->selection);
-    if (auto* deco = DecorationsOf(document()))
+    // A view that lays nothing out shades the text once it does.
+    if (auto* deco = DecorationsOf(document()); deco && laidOut_)
         deco->catchUp();
     syncing_ = false;
 }
@@ -234,32 +300,74 @@ void DocumentView::setZoom(int percent)
         return;
     // Zoom scales what the view draws; the document keeps its sizes.
     const PageLayout& ps = d->model.pageSetup;
-    const bool fixed = lineWrapMode() == QTextEdit::FixedPixelWidth;
-    // Every paragraph is shaded anew: without a page size first, then laid out once at the width.
-    if (fixed && !layoutHeld_)
-        document()->setPageSize(QSizeF(0, 0));
+    wrapWidth_ = int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32;
+    // Every paragraph is shaded anew, and laid out once at the width.
     if (auto* deco = DecorationsOf(document())) {
         deco->zoom = zoom_ / 100.0;
         deco->redoAll();
     }
-    if (fixed)
-        setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
+    if (laidOut_)
+        giveWidth();
 }
 
 void DocumentView::holdLayout(bool hold)
 {
-    if (hold == std::exchange(layoutHeld_, hold))
+    layoutHeld_ = hold;
+    updateLayout();
+}
+
+bool DocumentView::needLayout(bool need)
+{
+    const bool was = std::exchange(needed_, need);
+    updateLayout();
+    return was;
+}
+
+void DocumentView::updateLayout()
+{
+    const bool lay = needed_ || (!layoutHeld_ && isVisible());
+    if (lay == std::exchange(laidOut_, lay))
         return;
-    // A document without a page size is not laid out; giving the width back lays it out once.
-    if (hold) {
-        document()->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
+    if (lay) {
+        giveWidth();
         return;
     }
-    // Shading changes each lay their paragraphs out again: made before the width comes back,
-    // they cost nothing, and the text is laid out once.
+    for (DocumentView* v : Views())
+        if (v != this && v->laidOut_ && v->document() == document())
+            return; // it keeps the document laid out
+    // A document without a page size is not laid out; giving the width back lays it out once.
+    document()->setPageSize(QSizeF(0, 0));
+}
+
+void DocumentView::giveWidth()
+{
+    // Shading changes each lay their paragraphs out again: made before the width comes, they
+    // cost nothing, and the text is laid out once.
+    document()->setPageSize(QSizeF(0, 0));
     if (auto* deco = DecorationsOf(document()))
         deco->catchUp();
-    setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+    setLineWrapColumnOrWidth(lineWrapMode() == FixedPixelWidth ? wrapWidth_ : lineWrapColumnOrWidth());
+}
+
+void DocumentView::showEvent(QShowEvent* e)
+{
+    updateLayout();
+    QTextEdit::showEvent(e);
+}
+
+void DocumentView::hideEvent(QHideEvent* e)
+{
+    QTextEdit::hideEvent(e);
+    updateLayout();
+}
+
+void DocumentView::resizeEvent(QResizeEvent* e)
+{
+    // A view that lays nothing out does so at its size once it does.
+    if (laidOut_)
+        QTextEdit::resizeEvent(e);
+    else
+        QAbstractScrollArea::resizeEvent(e);
 }
 
 void DocumentView::undo()
@@ -529,7 +637,7 @@ void WordWindow::syncFromModel()
             shown->setFocus();
     }
     if (pages)
-        pageView_->relayout();
+        pageView_->sync();
     // Full screen shows the text alone, with the full-screen bar unless it was hidden.
     const bool full = d->model.view.fullScreen;
     if (full != bool(windowState() & Qt::WindowFullScreen))
@@ -724,7 +832,8 @@ void DocumentPane::attach(std::shared_ptr<DocImpl> d)
     doc_ = std::move(d);
     doc_->embedded = true;
     doc_->hostName = hostName_;
-    view_ = new DocumentView(doc_, this);
+    // A pane shows its document at the pane's width.
+    view_ = new DocumentView(doc_, this, QTextEdit::WidgetWidth);
     view_->setReadOnly(true);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setFrameShape(QFrame::NoFrame);
@@ -733,8 +842,6 @@ void DocumentPane::attach(std::shared_ptr<DocImpl> d)
     view_->installEventFilter(this);
     view_->setGeometry(rect());
     view_->setAcceptDrops(false);
-    // A pane shows its document at the pane's width.
-    view_->setLineWrapMode(QTextEdit::WidgetWidth);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->show();
     applyCursor();
