@@ -332,15 +332,27 @@ PageView::PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* pa
             stale_ = true; // the screen was held since
     });
     connect(d->body(), &QTextDocument::contentsChanged, this, &PageView::relayout);
-    relayoutNow();
+    // The normal view lays its own text out: the pages wait until they are shown.
+    if (d->model.view.viewType == wdPrintView)
+        relayoutNow();
+    else
+        stale_ = true;
 }
 
 PageView::~PageView() = default;
 
+const PageLayoutCopy* PageView::pages() const
+{
+    if (!copy_)
+        const_cast<PageView*>(this)->relayoutNow();
+    return copy_.get();
+}
+
 void PageView::relayout()
 {
-    // While the screen is held the pages are laid out once, when it is updated again.
-    if (!updatesEnabled()) {
+    // While the screen is held or the pages are not shown they are laid out once, when they
+    // are shown again.
+    if (!updatesEnabled() || !isVisible()) {
         stale_ = true;
         return;
     }
@@ -365,7 +377,7 @@ PageView::Made PageView::now() const
 
 void PageView::sync()
 {
-    if (!copy_ || !(now() == made_)) {
+    if (!copy_ || stale_ || !(now() == made_)) {
         relayout();
         return;
     }
@@ -889,6 +901,13 @@ void PageView::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
+}
+
+void PageView::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (stale_ || !copy_)
+        relayoutNow();
 }
 
 void PageView::hideEvent(QHideEvent* e)

@@ -77,7 +77,8 @@ public:
     // Follows the view settings: the pages are laid out again only when what they show
     // changed (hidden text, the page setup), not for a zoom, which only scales them.
     void sync();
-    const PageLayoutCopy* pages() const { return copy_.get(); }
+    // The pages as laid out last; laid out first if they never were.
+    const PageLayoutCopy* pages() const;
     // The widget point of a body position's caret, for tests and scrolling.
     QRect caretRect() const;
     // Page i's rectangle in the viewport.
@@ -103,6 +104,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:

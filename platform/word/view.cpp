@@ -237,12 +237,14 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent, LineWrap
     // Taking the document lays nothing out: the view lays it out once it is on the screen.
     TakeUnlaidOut(this, body);
     body->setDefaultFont(docFont);
-    if (auto* deco = DecorationsOf(body))
-        deco->redoAll(); // the layouts that held the shading are gone
-    else
-        new Decorations(body, d);
     body->setDocumentMargin(16);
+    Decorations* deco = DecorationsOf(body);
+    if (!deco)
+        deco = new Decorations(body, d);
+    deco->redoAll(); // the layouts that held the shading are gone
     setZoom(d->model.view.zoom);
+    // Shaded now, while nothing is laid out: Qt's own first pass, later, would find it done.
+    deco->catchUp();
     // Another view on the screen keeps the document laid out at its width.
     for (DocumentView* v : Views())
         if (v != this && v->laidOut_ && v->document() == body) {

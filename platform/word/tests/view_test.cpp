@@ -1,0 +1,153 @@
+// What the word-processor window lays out: the text only where a view shows it, the pages once.
+#include "platform/word/docimpl.h"
+#include "platform/word/pageview.h"
+#include "platform/word/tests/app_fixture.h"
+#include "platform/word/view.h"
+#include "platform/word/word.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace word;
+
+namespace {
+
+class ViewTest : public wordtest::AppTest
+{
+protected:
+    Document Paper(int paragraphs)
+    {
+        QString text;
+        for (int i = 1; i <= paragraphs; ++i)
+            text += QStringLiteral("第%1段：小车沿斜面运动。\r").arg(i);
+        Document d = app->Documents().Add();
+        d.Content().Text(text);
+        return d;
+    }
+    static WordWindow* WindowOf(Document& d) { return qobject_cast<WordWindow*>(d.impl()->window.data()); }
+    // Lines Qt has laid out in the body's first and last paragraphs.
+    static int BodyLines(Document& d)
+    {
+        QTextDocument* body = d.impl()->body();
+        return body->firstBlock().layout()->lineCount() + body->lastBlock().previous().layout()->lineCount();
+    }
+    static int Ink(QWidget* w)
+    {
+        const QImage shot = w->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128;
+        return ink;
+    }
+};
+
+TEST_F(ViewTest, TheTextIsLaidOutOnlyWhereAViewShowsIt)
+{
+    Document d = Paper(60);
+    app->Visible(true);
+    WordWindow* w = WindowOf(d);
+    ASSERT_NE(w, nullptr);
+    auto* pages = w->findChild<PageView*>();
+    ASSERT_TRUE(pages && pages->isVisible()) << "print layout shows pages";
+    // The pages are a copy of their own: the editor behind them lays nothing out.
+    EXPECT_GE(pages->pages()->pageCount(), 2);
+    EXPECT_EQ(BodyLines(d), 0);
+    app->ScreenUpdating(false);
+    d.Content().InsertAfter(QStringLiteral("末段\r"));
+    app->ScreenUpdating(true);
+    EXPECT_EQ(BodyLines(d), 0) << "the screen updated again lays out no view that is not shown";
+
+    // Keys pressed on the pages go to the editor, which moves by its lines.
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pages->caretRect().center() + QPoint(2, 0));
+    ASSERT_EQ(app->Selection().Start(), 0);
+    QTest::keyClick(pages, Qt::Key_Down);
+    EXPECT_EQ(app->Selection().Start(), d.Paragraphs().Item(2).Range().Start());
+    QTest::keyClick(pages, Qt::Key_End);
+    EXPECT_EQ(app->Selection().Start(), d.Paragraphs().Item(2).Range().End() - 1);
+
+    // The normal view is the editor: shown, it lays the text out and draws it.
+    d.ActiveWindow().View().Type(wdNormalView);
+    EXPECT_GT(BodyLines(d), 0);
+    EXPECT_GT(Ink(w->view()->viewport()), 100);
+    // Held, it keeps what it shows and lays out nothing more; released, it shows the change.
+    app->ScreenUpdating(false);
+    EXPECT_EQ(BodyLines(d), 0);
+    d.Content().InsertBefore(QStringLiteral("标题\r"));
+    app->ScreenUpdating(true);
+    EXPECT_GT(BodyLines(d), 0);
+    EXPECT_EQ(w->view()->document()->firstBlock().text(), QStringLiteral("标题"));
+    d.ActiveWindow().View().Type(wdPrintView);
+    EXPECT_EQ(BodyLines(d), 0);
+}
+
+TEST_F(ViewTest, APaneKeepsItsTextLaidOutWhileItsDocumentIsOpenInItsWindow)
+{
+    const QString file = dataPath() + "/pane.docx";
+    {
+        Document d = Paper(8);
+        ASSERT_TRUE(d.SaveAs(file));
+        d.Close();
+    }
+    QWidget host;
+    host.resize(500, 400);
+    DocumentPane pane(&host);
+    pane.setGeometry(0, 0, 500, 400);
+    host.show();
+    ASSERT_TRUE(pane.CreateEmbed(file));
+    Document d = pane.object();
+    EXPECT_GT(BodyLines(d), 0);
+    const int shown = Ink(&pane);
+    EXPECT_GT(shown, 100);
+    // The window opens in print layout, its editor hidden behind the pages.
+    ASSERT_TRUE(pane.DoVerb(DocumentPane::vbOLEOpen));
+    ASSERT_NE(WindowOf(d), nullptr);
+    EXPECT_TRUE(WindowOf(d)->findChild<PageView*>()->isVisible());
+    EXPECT_GT(BodyLines(d), 0);
+    EXPECT_EQ(Ink(&pane), shown);
+    ASSERT_TRUE(pane.Close());
+    EXPECT_GT(BodyLines(d), 0);
+    EXPECT_EQ(Ink(&pane), shown);
+}
+
+// Each change of the view, and whether the pages are laid out again for it: the copy they
+// are painted from is made anew, or stays.
+TEST_F(ViewTest, PagesAreLaidOutOnceAndAgainOnlyWhenWhatTheyShowChanges)
+{
+    Document d = Paper(40);
+    d.Content().InsertAfter(QStringLiteral("隐藏的字"));
+    d.Paragraphs().Item(d.Paragraphs().Count()).Range().Font().Hidden(True);
+    app->Visible(true);
+    auto* pages = WindowOf(d)->findChild<PageView*>();
+    ASSERT_NE(pages, nullptr);
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        bool laidOutAgain;
+    };
+    const std::vector<Case> cases = {
+        {"the window shown", [] {}, false},
+        {"zoom 150%", [&] { d.ActiveWindow().View().Zoom().Percentage(150); }, false},
+        {"zoom 75%", [&] { d.ActiveWindow().View().Zoom().Percentage(75); }, false},
+        {"anchors shown", [&] { d.ActiveWindow().View().ShowObjectAnchors(true); }, false},
+        {"hidden text shown", [&] { d.ActiveWindow().View().ShowHiddenText(true); }, true},
+        {"a wider left margin", [&] { d.PageSetup().LeftMargin(120); }, true},
+        {"a paragraph typed", [&] { d.Content().InsertAfter(QStringLiteral("新段\r")); }, true},
+    };
+    for (const Case& c : cases) {
+        QPointer<QTextDocument> before = pages->pages()->doc();
+        c.make();
+        QTest::qWait(120); // longer than the page view waits to gather changes
+        EXPECT_EQ(before.isNull(), c.laidOutAgain) << c.change;
+    }
+    // The zoom still scales what is painted.
+    EXPECT_EQ(pages->pageRect(0).width(), int(d.impl()->model.pageSetup.pageWidth * 96 / 72 * 0.75));
+}
+
+} // namespace
