@@ -84,15 +84,13 @@ TEST_F(ViewTest, TheTextIsLaidOutOnlyWhereAViewShowsIt)
     EXPECT_EQ(w->view()->document()->firstBlock().text(), QStringLiteral("标题"));
     d.ActiveWindow().View().Type(wdPrintView);
     EXPECT_EQ(BodyLines(d), 0);
-}
 
-TEST_F(ViewTest, APaneKeepsItsTextLaidOutWhileItsDocumentIsOpenInItsWindow)
-{
+    // A pane shows its document: it stays laid out while the document's window shows pages.
     const QString file = dataPath() + "/pane.docx";
     {
-        Document d = Paper(8);
-        ASSERT_TRUE(d.SaveAs(file));
-        d.Close();
+        Document p = Paper(8);
+        ASSERT_TRUE(p.SaveAs(file));
+        p.Close();
     }
     QWidget host;
     host.resize(500, 400);
@@ -100,18 +98,18 @@ TEST_F(ViewTest, APaneKeepsItsTextLaidOutWhileItsDocumentIsOpenInItsWindow)
     pane.setGeometry(0, 0, 500, 400);
     host.show();
     ASSERT_TRUE(pane.CreateEmbed(file));
-    Document d = pane.object();
-    EXPECT_GT(BodyLines(d), 0);
+    Document e = pane.object();
+    EXPECT_GT(BodyLines(e), 0);
     const int shown = Ink(&pane);
     EXPECT_GT(shown, 100);
     // The window opens in print layout, its editor hidden behind the pages.
     ASSERT_TRUE(pane.DoVerb(DocumentPane::vbOLEOpen));
-    ASSERT_NE(WindowOf(d), nullptr);
-    EXPECT_TRUE(WindowOf(d)->findChild<PageView*>()->isVisible());
-    EXPECT_GT(BodyLines(d), 0);
+    ASSERT_NE(WindowOf(e), nullptr);
+    EXPECT_TRUE(WindowOf(e)->findChild<PageView*>()->isVisible());
+    EXPECT_GT(BodyLines(e), 0);
     EXPECT_EQ(Ink(&pane), shown);
     ASSERT_TRUE(pane.Close());
-    EXPECT_GT(BodyLines(d), 0);
+    EXPECT_GT(BodyLines(e), 0);
     EXPECT_EQ(Ink(&pane), shown);
 }
 
