@@ -170,16 +170,27 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         shifts_.push_back({at, copy->characterCount() - before});
     }
     std::reverse(shifts_.begin(), shifts_.end());
-    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    // The pages: a document with their size that takes the copy as one change. Qt lays out a
+    // document given a page size a piece at a time, and a long table that way twice.
+    auto pages = std::make_unique<BodyDocument>(&d->model);
+    pages->setDefaultFont(copy->defaultFont());
+    pages->setUndoRedoEnabled(false);
+    QTextFrameFormat root = pages->rootFrame()->frameFormat();
     root.setTopMargin(std::abs(ps.top) * kPx);
     root.setBottomMargin(std::abs(ps.bottom) * kPx);
     root.setLeftMargin(ps.left * kPx);
     root.setRightMargin(ps.right * kPx);
-    copy->rootFrame()->setFrameFormat(root);
-    copy->setPageSize(pagePx_);
-    copy_ = std::move(copy);
+    pages->rootFrame()->setFrameFormat(root);
+    pages->setPageSize(pagePx_);
+    QAbstractTextDocumentLayout* layout = pages->documentLayout();
+    QTextCursor(pages.get()).insertFragment(QTextDocumentFragment(copy.get()));
+    for (auto& [id, frame] : floats_) {
+        QTextCursor at(pages.get());
+        at.setPosition(frame->firstPosition());
+        frame = at.currentFrame();
+    }
+    copy_ = std::move(pages);
     // The shapes the view draws itself, and where every shape stands.
-    QAbstractTextDocumentLayout* layout = copy_->documentLayout();
     for (const AnchorAt& a : anchors) {
         PlacedShape p;
         p.id = a.id;
