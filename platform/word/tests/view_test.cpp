@@ -5,7 +5,9 @@
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -15,6 +17,19 @@
 using namespace word;
 
 namespace {
+
+// What a widget is asked to paint.
+struct Painted : QObject
+{
+    explicit Painted(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion region;
+};
 
 class ViewTest : public wordtest::AppTest
 {
@@ -75,6 +90,24 @@ TEST_F(ViewTest, TheTextIsLaidOutOnlyWhereAViewShowsIt)
     d.ActiveWindow().View().Type(wdNormalView);
     EXPECT_GT(BodyLines(d), 0);
     EXPECT_GT(Ink(w->view()->viewport()), 100);
+    // It follows the document: a paragraph changed by the program is drawn again, and text
+    // typed past the window makes the scroll bar longer.
+    {
+        QTest::qWait(20);
+        Painted painted(w->view()->viewport());
+        QTextCursor third(d.impl()->body());
+        third.setPosition(d.Paragraphs().Item(3).Range().Start());
+        const QRect at = w->view()->cursorRect(third);
+        d.Paragraphs().Item(3).Range().InsertBefore(QStringLiteral("新"));
+        QTest::qWait(20);
+        EXPECT_TRUE(painted.region.intersects(at));
+    }
+    QScrollBar* bar = w->view()->verticalScrollBar();
+    const int tall = bar->maximum();
+    w->view()->setFocus();
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(w->view(), Qt::Key_Return);
+    EXPECT_GT(bar->maximum(), tall);
     // Held, it keeps what it shows and lays out nothing more; released, it shows the change.
     app->ScreenUpdating(false);
     EXPECT_EQ(BodyLines(d), 0);
