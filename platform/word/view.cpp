@@ -327,7 +327,7 @@ bool DocumentView::needLayout(bool need)
 
 void DocumentView::updateLayout()
 {
-    const bool lay = needed_ || (!layoutHeld_ && isVisible());
+    const bool lay = needed_ || (!layoutHeld_ && (isVisible() || painted_));
     if (lay == std::exchange(laidOut_, lay))
         return;
     if (lay) {
@@ -360,6 +360,7 @@ void DocumentView::showEvent(QShowEvent* e)
 void DocumentView::hideEvent(QHideEvent* e)
 {
     QTextEdit::hideEvent(e);
+    painted_ = false;
     updateLayout();
 }
 
@@ -386,6 +387,11 @@ void DocumentView::redo()
 
 void DocumentView::paintEvent(QPaintEvent* e)
 {
+    // Drawn while not on the screen (a picture taken of it), it lays its text out to draw it.
+    if (!laidOut_ && !layoutHeld_) {
+        painted_ = true;
+        updateLayout();
+    }
     QTextEdit::paintEvent(e);
     // Floating shapes stand over the text at their offsets from the anchor's paragraph.
     if (auto d = d_.lock(); d && !d->closed) {

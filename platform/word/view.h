@@ -45,9 +45,9 @@ public:
     // Lays the text out after each change, or not while nobody sees it (the screen held).
     void holdLayout(bool hold);
     bool layoutHeld() const { return layoutHeld_; }
-    // The text is laid out only while the view is on the screen and the screen is not held,
-    // or while something asks where the text stands (keys handed on by the page view, a
-    // shape placed where it shows); returns what was asked before.
+    // The text is laid out only while the view is on the screen (or drawn) and the screen is
+    // not held, or while something asks where the text stands (keys handed on by the page
+    // view, a shape placed where it shows); returns what was asked before.
     bool needLayout(bool need);
     // Whether the document stands laid out at this view's width.
     bool laidOut() const { return laidOut_; }
@@ -79,7 +79,7 @@ private:
     std::weak_ptr<DocImpl> d_;
     int zoom_ = 100;
     int wrapWidth_ = 0; // the fixed width the text is laid out at, given only when laid out
-    bool syncing_ = false, layoutHeld_ = false, needed_ = false, laidOut_ = false;
+    bool syncing_ = false, layoutHeld_ = false, needed_ = false, painted_ = false, laidOut_ = false;
 };
 
 class WordWindow : public QMainWindow
