@@ -23,6 +23,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace word {
@@ -169,16 +170,27 @@ PageLayoutCopy::PageLayoutCopy(const std::shared_ptr<DocImpl>& d)
         shifts_.push_back({at, copy->characterCount() - before});
     }
     std::reverse(shifts_.begin(), shifts_.end());
-    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    // The pages: a document with their size that takes the copy as one change. Qt lays out a
+    // document given a page size a piece at a time, and a long table that way twice.
+    auto pages = std::make_unique<BodyDocument>(&d->model);
+    pages->setDefaultFont(copy->defaultFont());
+    pages->setUndoRedoEnabled(false);
+    QTextFrameFormat root = pages->rootFrame()->frameFormat();
     root.setTopMargin(std::abs(ps.top) * kPx);
     root.setBottomMargin(std::abs(ps.bottom) * kPx);
     root.setLeftMargin(ps.left * kPx);
     root.setRightMargin(ps.right * kPx);
-    copy->rootFrame()->setFrameFormat(root);
-    copy->setPageSize(pagePx_);
-    copy_ = std::move(copy);
+    pages->rootFrame()->setFrameFormat(root);
+    pages->setPageSize(pagePx_);
+    QAbstractTextDocumentLayout* layout = pages->documentLayout();
+    QTextCursor(pages.get()).insertFragment(QTextDocumentFragment(copy.get()));
+    for (auto& [id, frame] : floats_) {
+        QTextCursor at(pages.get());
+        at.setPosition(frame->firstPosition());
+        frame = at.currentFrame();
+    }
+    copy_ = std::move(pages);
     // The shapes the view draws itself, and where every shape stands.
-    QAbstractTextDocumentLayout* layout = copy_->documentLayout();
     for (const AnchorAt& a : anchors) {
         PlacedShape p;
         p.id = a.id;
@@ -331,20 +343,57 @@ PageView::PageView(std::shared_ptr<DocImpl> d, DocumentView* editor, QWidget* pa
             stale_ = true; // the screen was held since
     });
     connect(d->body(), &QTextDocument::contentsChanged, this, &PageView::relayout);
-    relayoutNow();
+    // The normal view lays its own text out: the pages wait until they are shown.
+    if (d->model.view.viewType == wdPrintView)
+        relayoutNow();
+    else
+        stale_ = true;
 }
 
 PageView::~PageView() = default;
 
+const PageLayoutCopy* PageView::pages() const
+{
+    if (!copy_)
+        const_cast<PageView*>(this)->relayoutNow();
+    return copy_.get();
+}
+
 void PageView::relayout()
 {
-    // While the screen is held the pages are laid out once, when it is updated again.
-    if (!updatesEnabled()) {
+    // While the screen is held or the pages are not shown they are laid out once, when they
+    // are shown again.
+    if (!updatesEnabled() || !isVisible()) {
         stale_ = true;
         return;
     }
     if (!relayout_.isActive())
         relayout_.start();
+}
+
+bool PageView::Made::operator==(const Made& o) const
+{
+    const auto page = [](const PageLayout& p) {
+        return std::tie(p.pageWidth, p.pageHeight, p.top, p.bottom, p.left, p.right, p.header, p.footer,
+                        p.differentFirstPage, p.landscape);
+    };
+    return showHidden == o.showHidden && page(pageSetup) == page(o.pageSetup) && font == o.font;
+}
+
+PageView::Made PageView::now() const
+{
+    auto d = d_.lock();
+    return d ? Made{d->showHidden(), d->model.pageSetup, d->body()->defaultFont()} : Made();
+}
+
+void PageView::sync()
+{
+    if (!copy_ || stale_ || !(now() == made_)) {
+        relayout();
+        return;
+    }
+    updateScroll();
+    viewport()->update();
 }
 
 void PageView::relayoutNow()
@@ -354,6 +403,7 @@ void PageView::relayoutNow()
     auto d = d_.lock();
     if (!d || d->closed)
         return;
+    made_ = now();
     copy_ = std::make_unique<PageLayoutCopy>(d);
     updateScroll();
     if (std::exchange(followCaret_, false))
@@ -785,7 +835,9 @@ void PageView::forward(QEvent* e)
 {
     if (!editor_)
         return;
-    // The editor edits the body with the selection this view shows.
+    // The editor edits the body with the selection this view shows; keys that move by lines
+    // need its text laid out, while the pages are shown.
+    editor_->needLayout(true);
     editor_->syncFromModel();
     QApplication::sendEvent(editor_, e);
     // Typing fast lays the pages out once for several keys.
@@ -860,6 +912,20 @@ void PageView::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
+}
+
+void PageView::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (stale_ || !copy_)
+        relayoutNow();
+}
+
+void PageView::hideEvent(QHideEvent* e)
+{
+    QAbstractScrollArea::hideEvent(e);
+    if (editor_)
+        editor_->needLayout(false);
 }
 
 } // namespace word

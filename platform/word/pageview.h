@@ -74,7 +74,11 @@ public:
     // Lays the pages out again (soon, or at once).
     void relayout();
     void relayoutNow();
-    const PageLayoutCopy* pages() const { return copy_.get(); }
+    // Follows the view settings: the pages are laid out again only when what they show
+    // changed (hidden text, the page setup), not for a zoom, which only scales them.
+    void sync();
+    // The pages as laid out last; laid out first if they never were.
+    const PageLayoutCopy* pages() const;
     // The widget point of a body position's caret, for tests and scrolling.
     QRect caretRect() const;
     // Page i's rectangle in the viewport.
@@ -100,6 +104,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     double zoom() const;
@@ -123,6 +129,16 @@ private:
     std::weak_ptr<DocImpl> d_;
     QPointer<DocumentView> editor_;
     std::unique_ptr<PageLayoutCopy> copy_;
+    // What the copy was made with besides the body's text.
+    struct Made
+    {
+        bool showHidden = false;
+        PageLayout pageSetup;
+        QFont font;
+        bool operator==(const Made& o) const;
+    };
+    Made made_;
+    Made now() const;
     QTimer relayout_;
     bool stale_ = false; // changed while the window was not updated
     bool followCaret_ = false;

@@ -4,6 +4,7 @@
 #include "platform/word/shapexml.h"
 #include "platform/word/view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QMap>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -377,14 +378,15 @@ Shape InlineShape::ConvertToShape()
         s.height = std::clamp(img.height() / kPx, 0.1, kMaxShapePoints);
     }
     // It stays where it was shown, in front of the text.
-    // A window held by the screen lays its text out only when asked.
+    // A window's view lays its text out only when asked (held by the screen, behind the pages).
     auto* w = qobject_cast<WordWindow*>(d->window.data());
-    const bool held = w && w->view()->layoutHeld();
-    if (held)
-        w->view()->holdLayout(false);
+    const bool asked = w && w->view()->needLayout(true);
+    // Qt lays a long document out a piece at a time: asking for the block lays it out.
+    if (w)
+        d->body()->documentLayout()->blockBoundingRect(d->body()->findBlock(o.pos));
     const QPointF at = PlaceInParagraph(d->body(), o.pos);
-    if (held)
-        w->view()->holdLayout(true);
+    if (w)
+        w->view()->needLayout(asked);
     s.left = std::clamp(at.x(), -kMaxShapePoints, kMaxShapePoints);
     s.top = std::clamp(at.y(), -kMaxShapePoints, kMaxShapePoints);
     s.relH = wdRelativeHorizontalPositionColumn;

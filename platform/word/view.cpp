@@ -76,11 +76,8 @@ public:
         from_ = -1;
         last_ = k;
     }
-    void redoAll()
-    {
-        all_ = true;
-        catchUp();
-    }
+    // Shades everything again at the next catch-up.
+    void redoAll() { all_ = true; }
 
 protected:
     void highlightBlock(const QString&) override
@@ -176,24 +173,84 @@ void plainCaret(QTextEdit* e)
 
 // ---------------------------------------------------------------- DocumentView
 
-DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextEdit(parent), d_(d)
+namespace {
+
+// The views alive, to find another one that keeps a document laid out.
+std::vector<DocumentView*>& Views()
 {
-    const QFont docFont = d->body()->defaultFont();
+    static std::vector<DocumentView*> views;
+    return views;
+}
+
+// Stands in for a document's layout while a view takes the document: QTextEdit lays out the
+// document it is given at once, and a view not on the screen must not.
+class IdleLayout : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+// Gives the editor the document without laying it out: afterwards the document has Qt's own
+// layout again, without a page size, so that nothing is laid out until a view gives its width.
+void TakeUnlaidOut(QTextEdit* e, QTextDocument* doc)
+{
+    {
+        const QSignalBlocker quiet(doc);
+        doc->setDocumentLayout(new IdleLayout(doc));
+    }
+    e->setDocument(doc);
+    doc->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
+    {
+        const QSignalBlocker quiet(doc);
+        doc->setDocumentLayout(nullptr);
+        doc->documentLayout();
+    }
+    // Every editor of the document listens to the new layout.
+    emit doc->documentLayoutChanged();
+}
+
+} // namespace
+
+DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent, LineWrapMode wrap)
+    : QTextEdit(parent), d_(d)
+{
+    Views().push_back(this);
+    QTextDocument* body = d->body();
+    // The editor's own settings first, while it shows its own empty document.
+    const QFont docFont = body->defaultFont();
     setFont(docFont);
-    setDocument(d->body());
-    d->body()->setDefaultFont(docFont);
-    if (!DecorationsOf(d->body()))
-        new Decorations(d->body(), d);
     setAcceptRichText(true);
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
-    const PageLayout& ps = d->model.pageSetup;
-    setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72));
-    d->body()->setDocumentMargin(16);
+    setLineWrapMode(wrap);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
+    // Taking the document lays nothing out: the view lays it out once it is on the screen.
+    TakeUnlaidOut(this, body);
+    body->setDefaultFont(docFont);
+    body->setDocumentMargin(16);
+    Decorations* deco = DecorationsOf(body);
+    if (!deco)
+        deco = new Decorations(body, d);
+    deco->redoAll(); // the layouts that held the shading are gone
     setZoom(d->model.view.zoom);
+    // Shaded now, while nothing is laid out: Qt's own first pass, later, would find it done.
+    deco->catchUp();
+    // Another view on the screen keeps the document laid out at its width.
+    for (DocumentView* v : Views())
+        if (v != this && v->laidOut_ && v->document() == body) {
+            v->giveWidth();
+            break;
+        }
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (syncing_)
             return;
@@ -209,9 +266,19 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent) : QTextE
             dd->selection = textCursor();
     });
     syncFromModel();
+    updateLayout();
 }
 
-DocumentView::~DocumentView() = default;
+DocumentView::~DocumentView()
+{
+    std::erase(Views(), this);
+    auto d = d_.lock();
+    if (laidOut_ && d && document() == d->body()) {
+        needed_ = false;
+        layoutHeld_ = true;
+        updateLayout();
+    }
+}
 
 void DocumentView::syncFromModel()
 {
@@ -221,7 +288,8 @@ void DocumentView::syncFromModel()
     syncing_ = true;
     if (d->selection.document() == document())
         setTextCursor(d->selection);
-    if (auto* deco = DecorationsOf(document()))
+    // A view that lays nothing out shades the text once it does.
+    if (auto* deco = DecorationsOf(document()); deco && laidOut_)
         deco->catchUp();
     syncing_ = false;
 }
@@ -234,32 +302,75 @@ void DocumentView::setZoom(int percent)
         return;
     // Zoom scales what the view draws; the document keeps its sizes.
     const PageLayout& ps = d->model.pageSetup;
-    const bool fixed = lineWrapMode() == QTextEdit::FixedPixelWidth;
-    // Every paragraph is shaded anew: without a page size first, then laid out once at the width.
-    if (fixed && !layoutHeld_)
-        document()->setPageSize(QSizeF(0, 0));
+    wrapWidth_ = int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32;
+    // Every paragraph is shaded anew, and laid out once at the width.
     if (auto* deco = DecorationsOf(document())) {
         deco->zoom = zoom_ / 100.0;
         deco->redoAll();
     }
-    if (fixed)
-        setLineWrapColumnOrWidth(int((ps.pageWidth - ps.left - ps.right) * 96 / 72 * zoom_ / 100) + 32);
+    if (laidOut_)
+        giveWidth();
 }
 
 void DocumentView::holdLayout(bool hold)
 {
-    if (hold == std::exchange(layoutHeld_, hold))
+    layoutHeld_ = hold;
+    updateLayout();
+}
+
+bool DocumentView::needLayout(bool need)
+{
+    const bool was = std::exchange(needed_, need);
+    updateLayout();
+    return was;
+}
+
+void DocumentView::updateLayout()
+{
+    const bool lay = needed_ || (!layoutHeld_ && (isVisible() || painted_));
+    if (lay == std::exchange(laidOut_, lay))
         return;
-    // A document without a page size is not laid out; giving the width back lays it out once.
-    if (hold) {
-        document()->setPageSize(QSizeF(0, 0)); // QSizeF() is not null
+    if (lay) {
+        giveWidth();
         return;
     }
-    // Shading changes each lay their paragraphs out again: made before the width comes back,
-    // they cost nothing, and the text is laid out once.
+    for (DocumentView* v : Views())
+        if (v != this && v->laidOut_ && v->document() == document())
+            return; // it keeps the document laid out
+    // A document without a page size is not laid out; giving the width back lays it out once.
+    document()->setPageSize(QSizeF(0, 0));
+}
+
+void DocumentView::giveWidth()
+{
+    // Shading changes each lay their paragraphs out again: made before the width comes, they
+    // cost nothing, and the text is laid out once.
+    document()->setPageSize(QSizeF(0, 0));
     if (auto* deco = DecorationsOf(document()))
         deco->catchUp();
-    setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+    setLineWrapColumnOrWidth(lineWrapMode() == FixedPixelWidth ? wrapWidth_ : lineWrapColumnOrWidth());
+}
+
+void DocumentView::showEvent(QShowEvent* e)
+{
+    updateLayout();
+    QTextEdit::showEvent(e);
+}
+
+void DocumentView::hideEvent(QHideEvent* e)
+{
+    QTextEdit::hideEvent(e);
+    painted_ = false;
+    updateLayout();
+}
+
+void DocumentView::resizeEvent(QResizeEvent* e)
+{
+    // A view that lays nothing out does so at its size once it does.
+    if (laidOut_)
+        QTextEdit::resizeEvent(e);
+    else
+        QAbstractScrollArea::resizeEvent(e);
 }
 
 void DocumentView::undo()
@@ -276,6 +387,11 @@ void DocumentView::redo()
 
 void DocumentView::paintEvent(QPaintEvent* e)
 {
+    // Drawn while not on the screen (a picture taken of it), it lays its text out to draw it.
+    if (!laidOut_ && !layoutHeld_) {
+        painted_ = true;
+        updateLayout();
+    }
     QTextEdit::paintEvent(e);
     // Floating shapes stand over the text at their offsets from the anchor's paragraph.
     if (auto d = d_.lock(); d && !d->closed) {
@@ -422,6 +538,38 @@ bool DocumentView::exportPdf(const QString& file)
     return printTo(&pdf) && QFileInfo(file).size() > 0;
 }
 
+bool DocumentView::openEquationAt(const QPoint& viewportPos)
+{
+    auto d = doc();
+    if (!d)
+        return false;
+    // A click on the right half of an object puts the cursor after it.
+    const int pos = cursorForPosition(viewportPos).position();
+    for (int p : {pos, pos - 1}) {
+        const int id = EquationAt(d, p);
+        if (!id)
+            continue;
+        QTextCursor c(document());
+        c.setPosition(p);
+        const QRect from = cursorRect(c);
+        c.setPosition(p + 1);
+        const QRect to = cursorRect(c);
+        if (viewportPos.x() >= from.left() && viewportPos.x() <= to.left() && viewportPos.y() >= from.top() &&
+            viewportPos.y() <= from.bottom())
+            return EditEquation(d, id) != nullptr;
+    }
+    return false;
+}
+
+void DocumentView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && openEquationAt(e->position().toPoint())) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(e);
+}
+
 // ---------------------------------------------------------------- WordWindow
 
 WordWindow::WordWindow(std::shared_ptr<DocImpl> d) : d_(d)
@@ -529,7 +677,7 @@ void WordWindow::syncFromModel()
             shown->setFocus();
     }
     if (pages)
-        pageView_->relayout();
+        pageView_->sync();
     // Full screen shows the text alone, with the full-screen bar unless it was hidden.
     const bool full = d->model.view.fullScreen;
     if (full != bool(windowState() & Qt::WindowFullScreen))
@@ -688,368 +836,6 @@ void ShowDocumentWindow(const std::shared_ptr<DocImpl>& d, bool visible)
         return;
     d->window->show();
     d->window->raise();
-}
-
-// ---------------------------------------------------------------- DocumentPane
-
-DocumentPane::DocumentPane(QWidget* parent) : QWidget(parent)
-{
-    setAcceptDrops(true);
-    setMouseTracking(true);
-    setAutoFillBackground(true);
-    // A click makes the pane the active control, with or without a document in it.
-    setFocusPolicy(Qt::ClickFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-}
-
-bool DocumentPane::hasFocusWithin() const
-{
-    const QWidget* f = QApplication::focusWidget();
-    return f && (f == this || isAncestorOf(f));
-}
-
-DocumentPane::~DocumentPane()
-{
-    detach(false);
-}
-
-void DocumentPane::attach(std::shared_ptr<DocImpl> d)
-{
-    // A new document in a pane that has the focus keeps it there: the pane stays the active
-    // control, as the container does when its object changes.
-    const bool focused = hasFocusWithin();
-    detach();
-    doc_ = std::move(d);
-    doc_->embedded = true;
-    doc_->hostName = hostName_;
-    view_ = new DocumentView(doc_, this);
-    view_->setReadOnly(true);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->viewport()->installEventFilter(this);
-    view_->viewport()->setMouseTracking(true);
-    view_->installEventFilter(this);
-    view_->setGeometry(rect());
-    view_->setAcceptDrops(false);
-    // A pane shows its document at the pane's width.
-    view_->setLineWrapMode(QTextEdit::WidgetWidth);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->show();
-    applyCursor();
-    if (focused)
-        view_->setFocus();
-}
-
-void DocumentPane::detach(bool keepFocus)
-{
-    const bool focused = keepFocus && hasFocusWithin();
-    editing_ = false;
-    if (view_) {
-        // No events from a view that is being taken down.
-        view_->viewport()->removeEventFilter(this);
-        view_->removeEventFilter(this);
-        DocumentView* v = view_;
-        view_ = nullptr;
-        if (delivering_ > 0) {
-            // The host answered one of the view's own events by replacing it: Qt is still
-            // delivering that event to the view, so it goes once the delivery is over. Until then
-            // it shows a document of its own, not the one being closed.
-            v->hide();
-            const QSignalBlocker quiet(v);
-            v->setDocument(new QTextDocument(v));
-            v->deleteLater();
-        } else {
-            delete v;
-        }
-    }
-    if (doc_) {
-        if (doc_->window)
-            delete doc_->window.data();
-        doc_->closed = true;
-        doc_.reset();
-    }
-    if (focused)
-        setFocus();
-}
-
-void DocumentPane::HostName(const QString& v)
-{
-    hostName_ = v;
-    if (doc_) {
-        doc_->hostName = v;
-        if (doc_->window)
-            doc_->syncWindow();
-    }
-}
-
-bool DocumentPane::CreateEmbed(const QString& SourceDoc)
-{
-    auto d = std::make_shared<DocImpl>();
-    d->app = Application::Instance();
-    d->untitledName = QFileInfo(SourceDoc).fileName();
-    if (!LoadDocumentFile(SourceDoc, d->model, &error_))
-        return false;
-    d->afterLoad();
-    attach(d);
-    return true;
-}
-
-Document DocumentPane::object() const
-{
-    return doc_ ? Document(doc_) : Document();
-}
-int DocumentPane::OLEType() const
-{
-    return doc_ ? OLEEmbedded : OLENone;
-}
-
-bool DocumentPane::DoVerb(int verb)
-{
-    if (!doc_)
-        return false;
-    if (verb == vbOLEOpen || verb == 1) {
-        ShowDocumentWindow(doc_, true);
-        return true;
-    }
-    if (verb == vbOLEHide) {
-        Close();
-        return true;
-    }
-    editing_ = true;
-    view_->setReadOnly(false);
-    view_->setTextInteractionFlags(Qt::TextEditorInteraction);
-    view_->setFocus();
-    applyCursor();
-    return true;
-}
-
-bool DocumentPane::Update()
-{
-    if (!doc_)
-        return false;
-    doc_->ensureRendered();
-    view_->syncFromModel();
-    return true;
-}
-
-bool DocumentPane::Close()
-{
-    if (!doc_)
-        return false;
-    editing_ = false;
-    view_->setReadOnly(true);
-    ShowDocumentWindow(doc_, false);
-    applyCursor();
-    return true;
-}
-
-bool DocumentPane::Paste()
-{
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime)
-        return false;
-    if (!doc_) {
-        auto d = std::make_shared<DocImpl>();
-        d->app = Application::Instance();
-        d->untitledName = QStringLiteral("文档");
-        attach(d);
-    }
-    auto d = doc_;
-    const bool ok = d->edit([&] {
-        QTextCursor c = d->selection;
-        if (c.hasSelection())
-            c.removeSelectedText();
-        const bool r = InsertMime(d, c, mime);
-        d->selection = c;
-        return r;
-    });
-    view_->syncFromModel();
-    return ok;
-}
-
-bool DocumentPane::Delete()
-{
-    if (!doc_)
-        return false;
-    detach();
-    update();
-    return true;
-}
-
-bool DocumentPane::AppIsRunning() const
-{
-    return doc_ && (editing_ || (doc_->window && doc_->window->isVisible()));
-}
-
-void DocumentPane::Move(int Left, int Top, int Width, int Height)
-{
-    setGeometry(Left, Top, Width < 0 ? width() : Width, Height < 0 ? height() : Height);
-}
-
-void DocumentPane::MousePointer(int v)
-{
-    pointer_ = v;
-    applyCursor();
-}
-
-void DocumentPane::MouseIcon(const QCursor& c)
-{
-    icon_ = c;
-    applyCursor();
-}
-
-void DocumentPane::applyCursor()
-{
-    const QCursor c =
-        pointer_ == vbCustom ? icon_ : (editing_ ? QCursor(Qt::IBeamCursor) : QCursor(Qt::ArrowCursor));
-    setCursor(c);
-    if (view_)
-        view_->viewport()->setCursor(c);
-}
-
-static int ButtonOf(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-static int ShiftOf(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
-bool DocumentView::openEquationAt(const QPoint& viewportPos)
-{
-    auto d = doc();
-    if (!d)
-        return false;
-    // A click on the right half of an object puts the cursor after it.
-    const int pos = cursorForPosition(viewportPos).position();
-    for (int p : {pos, pos - 1}) {
-        const int id = EquationAt(d, p);
-        if (!id)
-            continue;
-        QTextCursor c(document());
-        c.setPosition(p);
-        const QRect from = cursorRect(c);
-        c.setPosition(p + 1);
-        const QRect to = cursorRect(c);
-        if (viewportPos.x() >= from.left() && viewportPos.x() <= to.left() && viewportPos.y() >= from.top() &&
-            viewportPos.y() <= from.bottom())
-            return EditEquation(d, id) != nullptr;
-    }
-    return false;
-}
-
-void DocumentView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && openEquationAt(e->position().toPoint())) {
-        e->accept();
-        return;
-    }
-    QTextEdit::mouseDoubleClickEvent(e);
-}
-
-bool DocumentPane::eventFilter(QObject* o, QEvent* e)
-{
-    if (view_ && o == view_->viewport()) {
-        DocumentView* const receiver = view_;
-        struct Delivery
-        {
-            int& depth;
-            explicit Delivery(int& d) : depth(d) { ++depth; }
-            ~Delivery() { --depth; }
-        } delivery(delivering_);
-        // The host may replace the view while it handles the event; the rest of the event then
-        // belongs to no one.
-        const auto replaced = [&] { return view_ != receiver; };
-        switch (e->type()) {
-        case QEvent::MouseMove: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
-            emit MouseMove(ButtonOf(me->buttons()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
-            if (replaced())
-                return true;
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const QPointF p = view_->viewport()->mapTo(this, me->position().toPoint());
-            emit MouseUp(ButtonOf(me->button()), ShiftOf(me->modifiers()), float(p.x()), float(p.y()));
-            if (!replaced() && me->button() == Qt::LeftButton)
-                emit Click();
-            if (replaced())
-                return true;
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
-            emit DblClick();
-            if (replaced())
-                return true;
-            if (!editing_) {
-                view_->openEquationAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-static bool Droppable(const QMimeData* m)
-{
-    return m->hasText() || m->hasImage() || m->hasUrls() || m->hasFormat(kFragmentMime);
-}
-
-void DocumentPane::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (dropAllowed_ && doc_ && Droppable(e->mimeData()))
-        e->acceptProposedAction();
-}
-
-void DocumentPane::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (dropAllowed_ && doc_ && Droppable(e->mimeData()))
-        e->acceptProposedAction();
-}
-
-void DocumentPane::dropEvent(QDropEvent* e)
-{
-    auto d = doc_;
-    if (!dropAllowed_ || !d || !Droppable(e->mimeData())) {
-        e->ignore();
-        return;
-    }
-    const QPoint at = view_->viewport()->mapFrom(this, e->position().toPoint());
-    d->edit([&] {
-        QTextCursor c = view_->cursorForPosition(at);
-        const bool r = InsertMime(d, c, e->mimeData());
-        d->selection = c;
-        return r;
-    });
-    view_->syncFromModel();
-    e->acceptProposedAction();
-}
-
-void DocumentPane::paintEvent(QPaintEvent* e)
-{
-    QWidget::paintEvent(e);
-    if (!doc_) {
-        QPainter p(this);
-        p.setPen(QColor(0xa0, 0xa0, 0xa0));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-}
-
-void DocumentPane::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    if (view_)
-        view_->setGeometry(rect());
 }
 
 } // namespace word

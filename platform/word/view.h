@@ -32,7 +32,9 @@ class DocumentView : public QTextEdit
 {
     Q_OBJECT
 public:
-    explicit DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent = nullptr);
+    // A pane's view wraps its text at its own width, a window's at the page's.
+    explicit DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent = nullptr,
+                          LineWrapMode wrap = FixedPixelWidth);
     ~DocumentView() override;
     std::shared_ptr<DocImpl> doc() const { return d_.lock(); }
     void syncFromModel();
@@ -43,6 +45,12 @@ public:
     // Lays the text out after each change, or not while nobody sees it (the screen held).
     void holdLayout(bool hold);
     bool layoutHeld() const { return layoutHeld_; }
+    // The text is laid out only while the view is on the screen (or drawn) and the screen is
+    // not held, or while something asks where the text stands (keys handed on by the page
+    // view, a shape placed where it shows); returns what was asked before.
+    bool needLayout(bool need);
+    // Whether the document stands laid out at this view's width.
+    bool laidOut() const { return laidOut_; }
     // Prints or exports without hidden text and without field shading.
     bool printTo(class QPagedPaintDevice* device);
     bool exportPdf(const QString& file);
@@ -57,14 +65,21 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Gives the document this view's width, or takes the layout away, as the view needs.
+    void updateLayout();
+    void giveWidth();
     // Runs what the editor does for a key or an input method's text so that typed text is
     // never part of the field or the object beside the caret.
     template <class F> void typePlain(bool inserts, F&& handle);
     std::weak_ptr<DocImpl> d_;
     int zoom_ = 100;
-    bool syncing_ = false, layoutHeld_ = false;
+    int wrapWidth_ = 0; // the fixed width the text is laid out at, given only when laid out
+    bool syncing_ = false, layoutHeld_ = false, needed_ = false, painted_ = false, laidOut_ = false;
 };
 
 class WordWindow : public QMainWindow

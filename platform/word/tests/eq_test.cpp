@@ -210,6 +210,7 @@ TEST_F(EquationTest, DoubleClickOnAnEquationOpensItInTheWindow)
     const int id = InsertEquation(d.impl(), 1, 1, "a/b");
     ASSERT_NE(id, 0);
     ShowDocumentWindow(d.impl(), true);
+    d.ActiveWindow().View().Type(wdNormalView); // the editor on the screen
     auto* view = d.impl()->window->findChild<DocumentView*>();
     ASSERT_TRUE(view);
     view->resize(600, 400);

@@ -254,6 +254,7 @@ QList<QTextLayout::FormatRange> Decorations(DocumentView* v, int block)
 TEST_F(PaneTest, HiddenTextIsDottedOnlyWhileShownAndNeverStored)
 {
     DocumentPane pane;
+    pane.show(); // a pane shades what it shows
     ASSERT_TRUE(pane.CreateEmbed(Write("temp1.doc", wordtest::Docx(kQuestion))));
     DocumentView* v = pane.view();
     const auto hiddenFormat = [&] {
@@ -330,6 +331,8 @@ TEST_F(PaneTest, WindowEditsSavesAndZooms)
     ASSERT_NE(w, nullptr) << "a visible application shows what it opens";
     EXPECT_TRUE(d.ActiveWindow().Visible());
     EXPECT_TRUE(w->windowTitle().startsWith("题.docx"));
+    // The editor, as the normal view shows it.
+    d.ActiveWindow().View().Type(wdNormalView);
     QTextCursor c = w->view()->textCursor();
     c.movePosition(QTextCursor::Start);
     w->view()->setTextCursor(c);

@@ -528,6 +528,7 @@ TEST_F(ShapesTest, HeldScreenLaysTheTextOutWhenUpdatedAgain)
         ShowDocumentWindow(d.impl(), true);
         auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
         ASSERT_NE(w, nullptr);
+        d.ActiveWindow().View().Type(wdNormalView); // the editor on the screen
         QTextDocument* body = w->view()->document();
         app->ScreenUpdating(!held);
         app->Selection().EndKey(wdStory);
@@ -554,6 +555,7 @@ TEST_F(ShapesTest, TextHiddenOrShownWhileHeldLooksSoOnceUpdatedAgain)
     ShowDocumentWindow(d.impl(), true);
     auto* w = qobject_cast<WordWindow*>(d.impl()->window.data());
     ASSERT_NE(w, nullptr);
+    d.ActiveWindow().View().Type(wdNormalView); // the editor on the screen
     QTextDocument* body = w->view()->document();
     const auto smallest = [&](int block) {
         double size = 100;
