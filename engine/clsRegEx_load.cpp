@@ -16,10 +16,8 @@ namespace qbcore {
 
 bool IsStoredDocument(const QByteArray& content)
 {
-    if (content.isEmpty() || word::SniffContent(content.left(8)) != word::FileKind::Zip)
-        return false;
-    word::DocModel model;
-    return word::ReadDocx(content, model, nullptr);
+    return !content.isEmpty() && word::SniffContent(content.left(8)) == word::FileKind::Zip &&
+           word::IsSoundDocx(content);
 }
 
 } // namespace qbcore

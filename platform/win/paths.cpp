@@ -92,7 +92,9 @@ QString FixPath(const QString& systemPath)
     p.replace('\\', '/');
     if (!p.startsWith('/'))
         p = AppPath() + "/" + p;
-    return resolveCase(QDir::cleanPath(p));
+    p = QDir::cleanPath(p);
+    // A path that stands as it is written needs no component looked up.
+    return QFileInfo::exists(p) ? p : resolveCase(p);
 }
 
 QString JoinPath(const QString& folder, const QString& name)

@@ -12,6 +12,8 @@ FileKind SniffContent(const QByteArray& head);
 
 // Reads a .docx package from memory. On failure the model is left empty and `error` says why.
 bool ReadDocx(const QByteArray& data, DocModel& model, QString* error);
+// Whether ReadDocx would read the package, without reading its body.
+bool IsSoundDocx(const QByteArray& data, QString* error = nullptr);
 // Writes the model as a .docx package.
 QByteArray WriteDocx(DocModel& model);
 

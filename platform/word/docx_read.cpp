@@ -1190,7 +1190,10 @@ QString Damaged(const QString& why)
 
 } // namespace
 
-bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
+namespace {
+
+// With `checkOnly` the package is only found sound, as reading it would find it.
+bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool checkOnly)
 {
     QString err;
     m.makeEmpty();
@@ -1252,6 +1255,8 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     pugi::xml_node body = root.child("w:body");
     if (LocalName(root) != "document" || !body)
         return fail(QStringLiteral("正文部件不是 Word 文档"));
+    if (checkOnly)
+        return true; // nothing after this refuses a package
     m.documentRoot = RootTag(root);
     ReadDefaults(m);
     const DefinedIds defined = DefinedIds::Of(m.parts, m.rels, m.relTypes);
@@ -1327,6 +1332,19 @@ bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
     if (m.lazy)
         m.buildLater(readBody);
     return true;
+}
+
+} // namespace
+
+bool ReadDocx(const QByteArray& data, DocModel& m, QString* error)
+{
+    return ReadPackage(data, m, error, false);
+}
+
+bool IsSoundDocx(const QByteArray& data, QString* error)
+{
+    DocModel m;
+    return ReadPackage(data, m, error, true);
 }
 
 } // namespace word

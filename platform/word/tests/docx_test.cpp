@@ -502,6 +502,9 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         DocModel m;
         QString err;
         EXPECT_FALSE(ReadDocx(wordtest::Zip(parts), m, &err));
+        QString checked;
+        EXPECT_FALSE(IsSoundDocx(wordtest::Zip(parts), &checked));
+        EXPECT_EQ(checked, err);
         EXPECT_TRUE(err.startsWith("文档已损坏，无法打开：")) << err.toStdString();
         EXPECT_TRUE(err.contains(c.part.isEmpty() ? QStringLiteral("word/document.xml") : c.part))
             << err.toStdString();
@@ -518,6 +521,7 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
     QString err;
     EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>"), m, &err))
         << err.toStdString();
+    EXPECT_TRUE(IsSoundDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>")));
     // References XML defines, and a bare "&" where XML allows one, are sound.
     EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>&amp;&lt;&#20013;&#x4E2D;</w:t></w:r></w:p><!-- a & b -->"
                               "<w:p><w:r><w:t><![CDATA[c & d]]></w:t></w:r></w:p>"),
