@@ -321,7 +321,8 @@ struct Carry::Impl
             return *it;
         const QString file = part.section('/', -1);
         const QString ext = file.section('.', -1);
-        QString stem = file.section('.', 0, 0).remove(QRegularExpression("\\d+$"));
+        static const QRegularExpression number(QStringLiteral("\\d+$"));
+        QString stem = file.section('.', 0, 0).remove(number);
         const QString folder = part.section('/', 0, -2);
         const QString target = dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
         partMap.insert(part, target);

@@ -351,16 +351,38 @@ void DocImpl::checkFields()
     checkedChars_ = body()->characterCount();
 }
 
+void DocImpl::beginCheckedEdit(int from)
+{
+    // What changed since the last check, outside this edit, may lie anywhere.
+    const bool upToDate = cacheValid_ && generation_ == checkedGeneration_ &&
+                          body()->characterCount() == checkedChars_ &&
+                          fieldIdOfFormat_.size() == size_t(body()->allFormats().size());
+    editFrom_ = upToDate ? std::max(0, from) : 0;
+    renderFrom_ = upToDate && renderedGeneration_ == generation_ ? editFrom_ : 0;
+}
+
 void DocImpl::checkFieldsNow()
 {
+    renderedGeneration_ = ~0u; // what the check finds may want rendering
     const std::vector<int> fresh = syncFormats();
     auto noted = std::move(noted_);
     noted_.clear();
     if (!cacheValid_)
         return scanFields();
+    // A field that ends before the edit's paragraph boundary is untouched, and so is its place;
+    // one ending just before it may have gained a neighbour of its own id in the next paragraph.
+    const int from = editDepth_ ? editFrom_ : 0;
+    auto first = std::partition_point(cache_.begin(), cache_.end(), [from](const CachedField& c) {
+        return c.cursor.position() + c.length < from - 1;
+    });
     CachedField now;
     int prevEnd = -1, prevId = 0;
-    for (const CachedField& c : cache_) {
+    if (first != cache_.begin()) {
+        prevEnd = std::prev(first)->cursor.position() + std::prev(first)->length;
+        prevId = std::prev(first)->id;
+    }
+    for (auto it = first; it != cache_.end(); ++it) {
+        const CachedField& c = *it;
         const int s = c.cursor.position(), e = s + c.length;
         if (s < prevEnd || c.id == prevId || !readField(s, e, c.id, now, false) || now.formats != c.formats ||
             now.text != c.text) {
@@ -435,20 +457,32 @@ bool FieldNumbers::Numbered(int type)
     return type == wdFieldAutoNum || type == wdFieldListNum || type == wdFieldAutoNumLegal;
 }
 
-QString FieldNumbers::next(int type, const QString& code)
+int FieldNumbers::advance(int type, const QString& code)
 {
-    if (type == wdFieldAutoNum)
-        return RenderAutoNum(code, ++autonum_);
+    if (type == wdFieldAutoNum) {
+        ++autonum_;
+        return -1;
+    }
     // Most codes name no level: the expression is asked only when one may stand there.
     static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
     const int l =
         code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1 : 0;
     ++legal_[size_t(l)];
     std::fill(legal_.begin() + l + 1, legal_.end(), 0);
-    QStringList parts;
-    for (int i = 0; i <= l; ++i)
-        parts << QString::number(std::max(1, legal_[size_t(i)]));
-    return parts.join('.') + '.';
+    return l;
+}
+
+QString FieldNumbers::next(int type, const QString& code)
+{
+    const int l = advance(type, code);
+    if (l < 0)
+        return RenderAutoNum(code, autonum_);
+    QString out; // "1.2." for the second item under the first
+    for (int i = 0; i <= l; ++i) {
+        out += QString::number(std::max(1, legal_[size_t(i)]));
+        out += u'.';
+    }
+    return out;
 }
 
 void DocImpl::renderFields(bool join)
@@ -458,6 +492,9 @@ void DocImpl::renderFields(bool join)
     rendering_ = true;
     dirty_ = false;
     const std::vector<FieldSpan> spans = fieldSpans();
+    // Within an edit that began on fields rendered and checked, the fields ending before it
+    // hold their results already: they are only counted.
+    const int from = editDepth_ && cacheValid_ ? renderFrom_ : 0;
     struct Change
     {
         FieldSpan span;
@@ -470,6 +507,11 @@ void DocImpl::renderFields(bool join)
     for (size_t si = 0; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
+        if (s.end < from - 1) {
+            if (FieldNumbers::Numbered(type))
+                numbers.skip(type, s.code);
+            continue;
+        }
         QString want;
         if (FieldNumbers::Numbered(type)) {
             want = numbers.next(type, s.code);
@@ -554,6 +596,8 @@ void DocImpl::renderFields(bool join)
             }
         }
     }
+    if (cacheValid_)
+        renderedGeneration_ = generation_;
     rendering_ = false;
     dirty_ = false;
 }
