@@ -491,7 +491,8 @@ void DocImpl::renderFields(bool join)
         return;
     rendering_ = true;
     dirty_ = false;
-    const std::vector<FieldSpan> spans = fieldSpans();
+    // Nothing below reads the fields again before the results are written.
+    const std::vector<FieldSpan>& spans = fieldSpans();
     // Within an edit that began on fields rendered and checked, the fields ending before it
     // hold their results already: they are only counted.
     const int from = editDepth_ && cacheValid_ ? renderFrom_ : 0;
@@ -574,10 +575,10 @@ void DocImpl::renderFields(bool join)
         block.endEditBlock();
     syncFormats(); // the formats the results were written with belong to their fields
     if (!changes.empty() && cacheValid_) {
-        // Writing a result moves the cursors of the fields next to it, so place them all again.
+        // Writing a result moves the cursors of the fields after it, so place them again.
         int shift = 0;
         auto ch = changes.begin();
-        for (size_t i = 0; i < cache_.size() && cacheValid_; ++i) {
+        for (size_t i = changes.front().index; i < cache_.size() && cacheValid_; ++i) {
             CachedField& c = cache_[i];
             const int s = spans[i].start + shift;
             int e = spans[i].end + shift;
