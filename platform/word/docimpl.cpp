@@ -339,16 +339,17 @@ void DocImpl::scanFields()
     }
 }
 
-void DocImpl::checkFields()
+bool DocImpl::checkFields()
 {
     // Within an edit, and when rendering after one, the edit's own changes have bumped nothing.
     if (!editDepth_ && !rendering_ && cacheValid_ && noted_.empty() && generation_ == checkedGeneration_ &&
         body()->characterCount() == checkedChars_ &&
         fieldIdOfFormat_.size() == size_t(body()->allFormats().size()))
-        return;
+        return false;
     checkFieldsNow();
     checkedGeneration_ = generation_;
     checkedChars_ = body()->characterCount();
+    return true;
 }
 
 void DocImpl::beginCheckedEdit(int from)
@@ -423,8 +424,9 @@ void DocImpl::noteNewField(int start, int end, int id)
 
 const std::vector<FieldSpan>& DocImpl::fieldSpans()
 {
-    checkFields();
-    if (cacheValid_) {
+    // Between edits the list is asked for again and again (each Field's properties).
+    if ((checkFields() || spansStale_) && cacheValid_) {
+        spansStale_ = false;
         spans_.clear();
         spans_.reserve(cache_.size());
         for (const CachedField& c : cache_)
@@ -597,6 +599,8 @@ void DocImpl::renderFields(bool join)
             }
         }
     }
+    if (!changes.empty())
+        spansStale_ = true;
     if (cacheValid_)
         renderedGeneration_ = generation_;
     rendering_ = false;

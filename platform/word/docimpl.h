@@ -154,7 +154,9 @@ private:
         int length, id;
     };
     std::vector<NotedField> noted_; // fields added since the last check
-    void checkFields();             // brings the cache up to date, scanning the body only when it must
+    bool checkFields();             // brings the cache up to date, scanning the body only when it must;
+                                    // false when nothing could have changed since the last check
+    bool spansStale_ = true;        // the cache changed since spans_ was made from it
     void checkFieldsNow();
     // Where the changes of the running edit begin, when the fields were up to date at its start;
     // 0 when either is not known.

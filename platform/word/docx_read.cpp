@@ -1276,10 +1276,20 @@ public:
 
 QString RootTag(pugi::xml_node root)
 {
-    QString tag = '<' + QString::fromUtf8(root.name());
-    for (pugi::xml_attribute a : root.attributes())
-        tag += ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
-    return tag + '>';
+    QString tag;
+    tag.reserve(1024);
+    tag += u'<';
+    tag += QString::fromUtf8(root.name());
+    for (pugi::xml_attribute a : root.attributes()) {
+        tag += u' ';
+        tag += QString::fromUtf8(a.name());
+        tag += QLatin1String("=\"");
+        tag += EscapeAttr(QString::fromUtf8(a.value()));
+        tag += u'"';
+    }
+    tag += u'>';
+    tag.squeeze();
+    return tag;
 }
 
 void ReadDefaults(DocModel& m)
