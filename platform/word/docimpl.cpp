@@ -427,11 +427,22 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
     // Between edits the list is asked for again and again (each Field's properties).
     if ((checkFields() || spansStale_) && cacheValid_) {
         spansStale_ = false;
-        spans_.clear();
-        spans_.reserve(cache_.size());
-        for (const CachedField& c : cache_)
-            spans_.push_back({c.id, c.cursor.position(), c.cursor.position() + c.length, c.code, c.format,
-                              c.text, c.type});
+        // Made again in place: most entries hold the same strings and formats as before.
+        spans_.resize(cache_.size());
+        for (size_t i = 0; i < cache_.size(); ++i) {
+            const CachedField& c = cache_[i];
+            FieldSpan& s = spans_[i];
+            s.id = c.id;
+            s.start = c.cursor.position();
+            s.end = s.start + c.length;
+            if (!s.code.isSharedWith(c.code))
+                s.code = c.code;
+            if (!(s.format == c.format))
+                s.format = c.format;
+            if (!s.text.isSharedWith(c.text))
+                s.text = c.text;
+            s.type = c.type;
+        }
     }
     return spans_;
 }
