@@ -113,6 +113,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     QTextDocument* sb = src.body();
     QMap<int, int> fieldIds, linkIds;
     Carry carry(d->model, src);
+    sb->setUndoRedoEnabled(false); // the source is only copied from: its changes need no undo
     QTextCursor c(sb);
     c.beginEditBlock();
     CarryBlocks(carry, sb);
