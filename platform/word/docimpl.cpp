@@ -335,6 +335,7 @@ void DocImpl::scanFields()
             return;
         }
         c.type = FieldTypeOfCode(c.code);
+        c.level = FieldNumbers::LevelOf(c.code);
         cache_.push_back(std::move(c));
     }
 }
@@ -401,6 +402,7 @@ void DocImpl::checkFieldsNow()
         }
         added.insert(added.end(), c.formats.begin(), c.formats.end());
         c.type = FieldTypeOfCode(c.code);
+        c.level = FieldNumbers::LevelOf(c.code);
         const int s = c.cursor.position();
         auto at = std::lower_bound(cache_.begin(), cache_.end(), s,
                                    [](const CachedField& f, int pos) { return f.cursor.position() < pos; });
@@ -442,6 +444,7 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
             if (!s.text.isSharedWith(c.text))
                 s.text = c.text;
             s.type = c.type;
+            s.level = c.level;
         }
     }
     return spans_;
@@ -470,16 +473,20 @@ bool FieldNumbers::Numbered(int type)
     return type == wdFieldAutoNum || type == wdFieldListNum || type == wdFieldAutoNumLegal;
 }
 
-int FieldNumbers::advance(int type, const QString& code)
+int FieldNumbers::LevelOf(const QString& code)
+{
+    // Most codes name no level: the expression is asked only when one may stand there.
+    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
+    return code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1
+                                               : 0;
+}
+
+int FieldNumbers::advance(int type, int l)
 {
     if (type == wdFieldAutoNum) {
         ++autonum_;
         return -1;
     }
-    // Most codes name no level: the expression is asked only when one may stand there.
-    static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
-    const int l =
-        code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1 : 0;
     ++legal_[size_t(l)];
     std::fill(legal_.begin() + l + 1, legal_.end(), 0);
     return l;
@@ -487,7 +494,7 @@ int FieldNumbers::advance(int type, const QString& code)
 
 QString FieldNumbers::next(int type, const QString& code)
 {
-    const int l = advance(type, code);
+    const int l = advance(type, type == wdFieldAutoNum ? 0 : LevelOf(code));
     if (l < 0)
         return RenderAutoNum(code, autonum_);
     QString out; // "1.2." for the second item under the first
@@ -523,7 +530,7 @@ void DocImpl::renderFields(bool join)
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
         if (s.end < from - 1) {
             if (FieldNumbers::Numbered(type))
-                numbers.skip(type, s.code);
+                numbers.skip(type, s.type >= 0 ? s.level : FieldNumbers::LevelOf(s.code));
             continue;
         }
         QString want;

@@ -48,6 +48,7 @@ struct FieldSpan
     QTextCharFormat format;
     QString text;
     int type = -1; // FieldTypeOfCode(code), or -1 before it is known
+    int level = 0; // FieldNumbers::LevelOf(code), once the type is known
 };
 
 class DocImpl : public std::enable_shared_from_this<DocImpl>
@@ -145,6 +146,7 @@ private:
         QTextCharFormat format;
         QString text;
         int type = -1;
+        int level = 0;
     };
     std::vector<CachedField> cache_;
     bool cacheValid_ = false;
