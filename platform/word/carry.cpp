@@ -126,7 +126,7 @@ struct Carry::Impl
     const DocModel& src;
 
     // Styles: parsed when the first reference is met.
-    bool stylesRead = false, stylesDirty = false;
+    bool stylesRead = false, dstStylesRead = false, stylesDirty = false;
     pugi::xml_document srcStyles, dstStyles;
     QMap<QString, pugi::xml_node> srcStyleById;
     QSet<QString> dstStyleIds;
@@ -165,6 +165,14 @@ struct Carry::Impl
         if (Load(srcStyles, src.parts.value(PartOfType(src.parts, src.rels, src.relTypes, "styles"))))
             for (pugi::xml_node s : srcStyles.document_element().children("w:style"))
                 srcStyleById.insert(Val(s, "w:styleId"), s);
+    }
+
+    // The destination's styles, read once a style of the source is to be matched or copied.
+    void readDstStyles()
+    {
+        if (dstStylesRead)
+            return;
+        dstStylesRead = true;
         dstStylesPart = PartOfType(dst.parts, dst.rels, dst.relTypes, "styles");
         if (dstStylesPart.isEmpty() || !Load(dstStyles, dst.parts.value(dstStylesPart)))
             EmptyPart(dstStyles, "w:styles");
@@ -185,6 +193,7 @@ struct Carry::Impl
             styleMap.insert(id, QString());
             return {};
         }
+        readDstStyles();
         // A style of the same name: the destination's definition wins.
         if (const QString same = dstStyleByName.value(StyleKey(s)); !same.isEmpty()) {
             styleMap.insert(id, same);
@@ -321,7 +330,8 @@ struct Carry::Impl
             return *it;
         const QString file = part.section('/', -1);
         const QString ext = file.section('.', -1);
-        QString stem = file.section('.', 0, 0).remove(QRegularExpression("\\d+$"));
+        static const QRegularExpression number(QStringLiteral("\\d+$"));
+        QString stem = file.section('.', 0, 0).remove(number);
         const QString folder = part.section('/', 0, -2);
         const QString target = dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
         partMap.insert(part, target);

@@ -335,32 +335,56 @@ void DocImpl::scanFields()
             return;
         }
         c.type = FieldTypeOfCode(c.code);
+        c.level = FieldNumbers::LevelOf(c.code);
         cache_.push_back(std::move(c));
     }
 }
 
-void DocImpl::checkFields()
+bool DocImpl::checkFields()
 {
     // Within an edit, and when rendering after one, the edit's own changes have bumped nothing.
     if (!editDepth_ && !rendering_ && cacheValid_ && noted_.empty() && generation_ == checkedGeneration_ &&
         body()->characterCount() == checkedChars_ &&
         fieldIdOfFormat_.size() == size_t(body()->allFormats().size()))
-        return;
+        return false;
     checkFieldsNow();
     checkedGeneration_ = generation_;
     checkedChars_ = body()->characterCount();
+    return true;
+}
+
+void DocImpl::beginCheckedEdit(int from)
+{
+    // What changed since the last check, outside this edit, may lie anywhere.
+    const bool upToDate = cacheValid_ && generation_ == checkedGeneration_ &&
+                          body()->characterCount() == checkedChars_ &&
+                          fieldIdOfFormat_.size() == size_t(body()->allFormats().size());
+    editFrom_ = upToDate ? std::max(0, from) : 0;
+    renderFrom_ = upToDate && renderedGeneration_ == generation_ ? editFrom_ : 0;
 }
 
 void DocImpl::checkFieldsNow()
 {
+    renderedGeneration_ = ~0u; // what the check finds may want rendering
     const std::vector<int> fresh = syncFormats();
     auto noted = std::move(noted_);
     noted_.clear();
     if (!cacheValid_)
         return scanFields();
+    // A field that ends before the edit's paragraph boundary is untouched, and so is its place;
+    // one ending just before it may have gained a neighbour of its own id in the next paragraph.
+    const int from = editDepth_ ? editFrom_ : 0;
+    auto first = std::partition_point(cache_.begin(), cache_.end(), [from](const CachedField& c) {
+        return c.cursor.position() + c.length < from - 1;
+    });
     CachedField now;
     int prevEnd = -1, prevId = 0;
-    for (const CachedField& c : cache_) {
+    if (first != cache_.begin()) {
+        prevEnd = std::prev(first)->cursor.position() + std::prev(first)->length;
+        prevId = std::prev(first)->id;
+    }
+    for (auto it = first; it != cache_.end(); ++it) {
+        const CachedField& c = *it;
         const int s = c.cursor.position(), e = s + c.length;
         if (s < prevEnd || c.id == prevId || !readField(s, e, c.id, now, false) || now.formats != c.formats ||
             now.text != c.text) {
@@ -378,6 +402,7 @@ void DocImpl::checkFieldsNow()
         }
         added.insert(added.end(), c.formats.begin(), c.formats.end());
         c.type = FieldTypeOfCode(c.code);
+        c.level = FieldNumbers::LevelOf(c.code);
         const int s = c.cursor.position();
         auto at = std::lower_bound(cache_.begin(), cache_.end(), s,
                                    [](const CachedField& f, int pos) { return f.cursor.position() < pos; });
@@ -401,13 +426,26 @@ void DocImpl::noteNewField(int start, int end, int id)
 
 const std::vector<FieldSpan>& DocImpl::fieldSpans()
 {
-    checkFields();
-    if (cacheValid_) {
-        spans_.clear();
-        spans_.reserve(cache_.size());
-        for (const CachedField& c : cache_)
-            spans_.push_back({c.id, c.cursor.position(), c.cursor.position() + c.length, c.code, c.format,
-                              c.text, c.type});
+    // Between edits the list is asked for again and again (each Field's properties).
+    if ((checkFields() || spansStale_) && cacheValid_) {
+        spansStale_ = false;
+        // Made again in place: most entries hold the same strings and formats as before.
+        spans_.resize(cache_.size());
+        for (size_t i = 0; i < cache_.size(); ++i) {
+            const CachedField& c = cache_[i];
+            FieldSpan& s = spans_[i];
+            s.id = c.id;
+            s.start = c.cursor.position();
+            s.end = s.start + c.length;
+            if (!s.code.isSharedWith(c.code))
+                s.code = c.code;
+            if (!(s.format == c.format))
+                s.format = c.format;
+            if (!s.text.isSharedWith(c.text))
+                s.text = c.text;
+            s.type = c.type;
+            s.level = c.level;
+        }
     }
     return spans_;
 }
@@ -435,20 +473,36 @@ bool FieldNumbers::Numbered(int type)
     return type == wdFieldAutoNum || type == wdFieldListNum || type == wdFieldAutoNumLegal;
 }
 
-QString FieldNumbers::next(int type, const QString& code)
+int FieldNumbers::LevelOf(const QString& code)
 {
-    if (type == wdFieldAutoNum)
-        return RenderAutoNum(code, ++autonum_);
     // Most codes name no level: the expression is asked only when one may stand there.
     static const QRegularExpression level(QStringLiteral("\\\\l\\s*(\\d+)"));
-    const int l =
-        code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1 : 0;
+    return code.contains(QLatin1String("\\l")) ? std::clamp(level.match(code).captured(1).toInt(), 1, 9) - 1
+                                               : 0;
+}
+
+int FieldNumbers::advance(int type, int l)
+{
+    if (type == wdFieldAutoNum) {
+        ++autonum_;
+        return -1;
+    }
     ++legal_[size_t(l)];
     std::fill(legal_.begin() + l + 1, legal_.end(), 0);
-    QStringList parts;
-    for (int i = 0; i <= l; ++i)
-        parts << QString::number(std::max(1, legal_[size_t(i)]));
-    return parts.join('.') + '.';
+    return l;
+}
+
+QString FieldNumbers::next(int type, const QString& code)
+{
+    const int l = advance(type, type == wdFieldAutoNum ? 0 : LevelOf(code));
+    if (l < 0)
+        return RenderAutoNum(code, autonum_);
+    QString out; // "1.2." for the second item under the first
+    for (int i = 0; i <= l; ++i) {
+        out += QString::number(std::max(1, legal_[size_t(i)]));
+        out += u'.';
+    }
+    return out;
 }
 
 void DocImpl::renderFields(bool join)
@@ -457,7 +511,11 @@ void DocImpl::renderFields(bool join)
         return;
     rendering_ = true;
     dirty_ = false;
-    const std::vector<FieldSpan> spans = fieldSpans();
+    // Nothing below reads the fields again before the results are written.
+    const std::vector<FieldSpan>& spans = fieldSpans();
+    // Within an edit that began on fields rendered and checked, the fields ending before it
+    // hold their results already: they are only counted.
+    const int from = editDepth_ && cacheValid_ ? renderFrom_ : 0;
     struct Change
     {
         FieldSpan span;
@@ -470,6 +528,11 @@ void DocImpl::renderFields(bool join)
     for (size_t si = 0; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
+        if (s.end < from - 1) {
+            if (FieldNumbers::Numbered(type))
+                numbers.skip(type, s.type >= 0 ? s.level : FieldNumbers::LevelOf(s.code));
+            continue;
+        }
         QString want;
         if (FieldNumbers::Numbered(type)) {
             want = numbers.next(type, s.code);
@@ -532,10 +595,10 @@ void DocImpl::renderFields(bool join)
         block.endEditBlock();
     syncFormats(); // the formats the results were written with belong to their fields
     if (!changes.empty() && cacheValid_) {
-        // Writing a result moves the cursors of the fields next to it, so place them all again.
+        // Writing a result moves the cursors of the fields after it, so place them again.
         int shift = 0;
         auto ch = changes.begin();
-        for (size_t i = 0; i < cache_.size() && cacheValid_; ++i) {
+        for (size_t i = changes.front().index; i < cache_.size() && cacheValid_; ++i) {
             CachedField& c = cache_[i];
             const int s = spans[i].start + shift;
             int e = spans[i].end + shift;
@@ -554,6 +617,10 @@ void DocImpl::renderFields(bool join)
             }
         }
     }
+    if (!changes.empty())
+        spansStale_ = true;
+    if (cacheValid_)
+        renderedGeneration_ = generation_;
     rendering_ = false;
     dirty_ = false;
 }

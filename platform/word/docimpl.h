@@ -49,6 +49,7 @@ struct FieldSpan
     QTextCharFormat format;
     QString text;
     int type = -1; // FieldTypeOfCode(code), or -1 before it is known
+    int level = 0; // FieldNumbers::LevelOf(code), once the type is known
 };
 
 class DocImpl : public std::enable_shared_from_this<DocImpl>
@@ -82,13 +83,16 @@ public:
 
     // Word's text of [start, end): paragraph marks as \r, cell ends as \r\a, rendered fields.
     QString text(int start, int end);
-    // One undoable step of the object model, with the fields rendered again after it.
-    template <class F> bool edit(F&& f)
+    // One undoable step of the object model, with the fields rendered again after it. An edit
+    // that changes nothing before `from` says so: the fields that end earlier are not read again.
+    template <class F> bool edit(F&& f, int from = 0)
     {
         if (closed)
             return false;
         QTextCursor c(body());
         c.beginEditBlock();
+        if (!editDepth_)
+            beginCheckedEdit(from);
         ++editDepth_;
         ++generation_;
         const bool ok = f();
@@ -149,6 +153,7 @@ private:
         QTextCharFormat format;
         QString text;
         int type = -1;
+        int level = 0;
     };
     std::vector<CachedField> cache_;
     bool cacheValid_ = false;
@@ -158,8 +163,17 @@ private:
         int length, id;
     };
     std::vector<NotedField> noted_; // fields added since the last check
-    void checkFields();             // brings the cache up to date, scanning the body only when it must
+    bool checkFields();             // brings the cache up to date, scanning the body only when it must;
+                                    // false when nothing could have changed since the last check
+    bool spansStale_ = true;        // the cache changed since spans_ was made from it
     void checkFieldsNow();
+    // Where the changes of the running edit begin, when the fields were up to date at its start;
+    // 0 when either is not known.
+    int editFrom_ = 0;
+    // The same, when moreover every field's result was right after the last check.
+    int renderFrom_ = 0;
+    unsigned renderedGeneration_ = ~0u; // the generation the fields were last rendered at
+    void beginCheckedEdit(int from);
     // Bumped by every change the fields have not been checked after; with the length of the
     // body, it lets repeated reads between edits skip the check.
     unsigned generation_ = 0, checkedGeneration_ = 0;

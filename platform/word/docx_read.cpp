@@ -16,6 +16,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <zip.h>
+#include <zlib.h>
 
 namespace word {
 
@@ -30,8 +31,124 @@ FileKind SniffContent(const QByteArray& head)
     return FileKind::Other;
 }
 
+namespace {
+
+quint16 U16(const uchar* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+quint32 U32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// The common package read without libzip, which looks up the time zone for every entry's date:
+// one disk, no ZIP64, stored or deflated parts with UTF-8 names, everything where the directory
+// says and of the size it says. False, with `parts` untouched, for anything else, which libzip
+// then reads or refuses as it always has.
+bool ReadPlainZip(const QByteArray& data, QMap<QString, QByteArray>& parts, qint64 maxTotal)
+{
+    const auto* const d = reinterpret_cast<const uchar*>(data.constData());
+    const quint64 size = quint64(data.size());
+    constexpr quint64 kEnd = 22, kCentral = 46, kLocal = 30;
+    if (size < kEnd)
+        return false;
+    // The end record, with the comment reaching exactly to the end of the data.
+    quint64 end = size - kEnd + 1;
+    bool found = false;
+    while (end-- > 0 && size - end <= kEnd + 0xFFFF)
+        if (U32(d + end) == 0x06054b50 && end + kEnd + U16(d + end + 20) == size) {
+            found = true;
+            break;
+        }
+    if (!found || U16(d + end + 4) || U16(d + end + 6) || U16(d + end + 8) != U16(d + end + 10))
+        return false;
+    const quint64 count = U16(d + end + 10), dirSize = U32(d + end + 12), dirAt = U32(d + end + 16);
+    if (count == 0xFFFF || dirSize == 0xFFFFFFFF || dirAt == 0xFFFFFFFF || count > quint64(kMaxParts) ||
+        dirAt + dirSize != end)
+        return false;
+    struct Entry
+    {
+        QString name;
+        quint64 at, packed, unpacked;
+        quint32 crc;
+        quint16 method;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    quint64 p = dirAt;
+    for (quint64 i = 0; i < count; ++i) {
+        if (p + kCentral > end || U32(d + p) != 0x02014b50)
+            return false;
+        const quint16 flags = U16(d + p + 8), method = U16(d + p + 10);
+        const quint64 nameLen = U16(d + p + 28), extraLen = U16(d + p + 30), commentLen = U16(d + p + 32);
+        const quint64 next = p + kCentral + nameLen + extraLen + commentLen;
+        if ((flags & 1) || (method != 0 && method != 8) || U16(d + p + 34) || next > end)
+            return false;
+        // Extra fields well formed, and none that changes the name.
+        for (quint64 e = p + kCentral + nameLen, stop = e + extraLen; e < stop;) {
+            if (e + 4 > stop || e + 4 + U16(d + e + 2) > stop || U16(d + e) == 0x7075)
+                return false;
+            e += 4 + U16(d + e + 2);
+        }
+        const auto* name = reinterpret_cast<const char*>(d + p + kCentral);
+        const QByteArrayView raw(name, qsizetype(nameLen));
+        if (raw.contains('\0') || !raw.isValidUtf8())
+            return false;
+        entries.push_back({QString::fromUtf8(raw), U32(d + p + 42), U32(d + p + 20), U32(d + p + 24),
+                           U32(d + p + 16), method});
+        p = next;
+    }
+    if (p != end)
+        return false;
+    QMap<QString, QByteArray> out;
+    qint64 total = 0;
+    for (const Entry& e : entries) {
+        if (e.name.endsWith('/'))
+            continue;
+        if (qint64(e.unpacked) > kMaxPartSize || (total += qint64(e.unpacked)) > maxTotal)
+            return false;
+        if (e.at + kLocal > size || U32(d + e.at) != 0x04034b50)
+            return false;
+        const quint64 from = e.at + kLocal + U16(d + e.at + 26) + U16(d + e.at + 28);
+        if (from > size || e.packed > size - from)
+            return false;
+        QByteArray bytes(qsizetype(e.unpacked), Qt::Uninitialized);
+        if (e.method == 0) {
+            if (e.packed != e.unpacked)
+                return false;
+            std::memcpy(bytes.data(), d + from, size_t(e.packed));
+        } else {
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+                return false;
+            z.next_in = const_cast<Bytef*>(d + from);
+            z.avail_in = uInt(e.packed);
+            char spare;
+            z.next_out = reinterpret_cast<Bytef*>(e.unpacked ? bytes.data() : &spare);
+            z.avail_out = uInt(e.unpacked ? e.unpacked : 1);
+            const int r = inflate(&z, Z_FINISH);
+            const bool whole = r == Z_STREAM_END && z.total_out == e.unpacked;
+            inflateEnd(&z);
+            if (!whole)
+                return false;
+        }
+        if (crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())) != e.crc)
+            return false;
+        out.insert(e.name.startsWith('/') ? e.name.mid(1) : e.name, bytes);
+    }
+    for (auto it = out.cbegin(); it != out.cend(); ++it)
+        parts.insert(it.key(), it.value());
+    return true;
+}
+
+} // namespace
+
 bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* error, qint64 maxTotal)
 {
+    if (ReadPlainZip(data, parts, maxTotal))
+        return true;
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &zerr);
@@ -1151,10 +1268,20 @@ public:
 
 QString RootTag(pugi::xml_node root)
 {
-    QString tag = '<' + QString::fromUtf8(root.name());
-    for (pugi::xml_attribute a : root.attributes())
-        tag += ' ' + QString::fromUtf8(a.name()) + "=\"" + EscapeAttr(QString::fromUtf8(a.value())) + '"';
-    return tag + '>';
+    QString tag;
+    tag.reserve(1024);
+    tag += u'<';
+    tag += QString::fromUtf8(root.name());
+    for (pugi::xml_attribute a : root.attributes()) {
+        tag += u' ';
+        tag += QString::fromUtf8(a.name());
+        tag += QLatin1String("=\"");
+        tag += EscapeAttr(QString::fromUtf8(a.value()));
+        tag += u'"';
+    }
+    tag += u'>';
+    tag.squeeze();
+    return tag;
 }
 
 void ReadDefaults(DocModel& m)

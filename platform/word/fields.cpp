@@ -168,23 +168,25 @@ Field Fields::Add(const word::Range& range, int type, const QString& text, bool 
     if (preserve && !code.contains("MERGEFORMAT"))
         code += QStringLiteral(" \\* MERGEFORMAT");
     int id = 0;
-    d->edit([&] {
-        const int s = SpanStart(*r), e = std::min(SpanEnd(d, *r), d->storyEnd() - 1);
-        QTextCharFormat f = DocImpl::PlainFormat(d->formatAt(s));
-        QTextCursor c(d->body());
-        c.setPosition(s);
-        c.setPosition(e, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        id = d->model.newFieldId();
-        f.setProperty(P_FieldId, id);
-        f.setProperty(P_FieldCode, code);
-        f.setProperty(P_FieldEmpty, true);
-        c.insertText(QString(QChar(0x200B)), f);
-        d->noteNewField(c.position() - 1, c.position(), id);
-        // The range now ends after the field.
-        SetSpan(d, *r, c.position(), c.position());
-        return true;
-    });
+    const int s = SpanStart(*r), e = std::min(SpanEnd(d, *r), d->storyEnd() - 1);
+    d->edit(
+        [&] {
+            QTextCharFormat f = DocImpl::PlainFormat(d->formatAt(s));
+            QTextCursor c(d->body());
+            c.setPosition(s);
+            c.setPosition(e, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            id = d->model.newFieldId();
+            f.setProperty(P_FieldId, id);
+            f.setProperty(P_FieldCode, code);
+            f.setProperty(P_FieldEmpty, true);
+            c.insertText(QString(QChar(0x200B)), f);
+            d->noteNewField(c.position() - 1, c.position(), id);
+            // The range now ends after the field.
+            SetSpan(d, *r, c.position(), c.position());
+            return true;
+        },
+        r->start.document() == d->body() ? s : 0);
     return Field(d, id);
 }
 

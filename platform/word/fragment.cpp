@@ -113,6 +113,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     QTextDocument* sb = src.body();
     QMap<int, int> fieldIds, linkIds;
     Carry carry(d->model, src);
+    sb->setUndoRedoEnabled(false); // the source is only copied from: its changes need no undo
     QTextCursor c(sb);
     c.beginEditBlock();
     CarryBlocks(carry, sb);
@@ -180,8 +181,14 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     all.select(QTextCursor::Document);
     at.insertFragment(all.selection());
     // What came may use the source's prefixes; the writer declares those it uses.
-    const QMap<QString, QString> ns = DeclaredPrefixes(src.documentRoot);
-    for (auto it = ns.cbegin(); it != ns.cend(); ++it)
+    // The files inserted one after another mostly open alike: the last root's reading is kept.
+    thread_local QString lastRoot;
+    thread_local QMap<QString, QString> lastNs;
+    if (src.documentRoot != lastRoot) {
+        lastNs = DeclaredPrefixes(src.documentRoot);
+        lastRoot = src.documentRoot;
+    }
+    for (auto it = lastNs.cbegin(); it != lastNs.cend(); ++it)
         d->model.broughtNamespaces.insert(it.key(), it.value());
     for (auto it = src.broughtNamespaces.cbegin(); it != src.broughtNamespaces.cend(); ++it)
         d->model.broughtNamespaces.insert(it.key(), it.value());

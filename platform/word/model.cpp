@@ -320,8 +320,9 @@ void DocModel::addContentType(const QString& part, const QString& type)
 
 QString DocModel::freePartName(const QString& folder, const QString& stem, const QString& ext) const
 {
+    const QString head = folder + u'/' + stem, tail = u'.' + ext;
     for (int n = 1;; ++n) {
-        const QString p = QStringLiteral("%1/%2%3.%4").arg(folder, stem).arg(n).arg(ext);
+        const QString p = head + QString::number(n) + tail;
         if (!parts.contains(p))
             return p;
     }

@@ -136,8 +136,13 @@ public:
     static bool Numbered(int type);
     // The next result for a field of a numbered type.
     QString next(int type, const QString& code);
+    // The level a numbered field's code counts at, 0 for the first.
+    static int LevelOf(const QString& code);
+    // Counts a field at its level whose result is known to be right already.
+    void skip(int type, int level) { advance(type, level); }
 
 private:
+    int advance(int type, int level); // the level counted, or -1 for AUTONUM
     int autonum_ = 0;
     std::vector<int> legal_ = std::vector<int>(9, 0);
 };

@@ -61,24 +61,28 @@ bool ReplacesSelection(const std::shared_ptr<DocImpl>& d)
 template <class F> bool EditAtSelection(const std::shared_ptr<DocImpl>& d, bool replace, F&& f)
 {
     d->extendMode = false;
-    return d->edit([&] {
-        QTextCursor& c = d->selection;
-        if (replace || !c.hasSelection()) {
-            if (c.hasSelection())
-                c.removeSelectedText();
-            const bool ok = f(c);
-            d->syncWindow();
+    // Nothing before the selection changes.
+    const int from = d->selection.document() == d->body() ? d->selection.selectionStart() : 0;
+    return d->edit(
+        [&] {
+            QTextCursor& c = d->selection;
+            if (replace || !c.hasSelection()) {
+                if (c.hasSelection())
+                    c.removeSelectedText();
+                const bool ok = f(c);
+                d->syncWindow();
+                return ok;
+            }
+            const int s = c.selectionStart(), e = c.selectionEnd();
+            QTextCursor at(d->body());
+            at.setPosition(s);
+            const int before = d->storyEnd();
+            const bool ok = f(at);
+            const int grown = d->storyEnd() - before;
+            Place(d, s + grown, e + grown);
             return ok;
-        }
-        const int s = c.selectionStart(), e = c.selectionEnd();
-        QTextCursor at(d->body());
-        at.setPosition(s);
-        const int before = d->storyEnd();
-        const bool ok = f(at);
-        const int grown = d->storyEnd() - before;
-        Place(d, s + grown, e + grown);
-        return ok;
-    });
+        },
+        from);
 }
 
 // One step down (up) by lines: a line is a paragraph, and in a table the cell below (above).

@@ -9,6 +9,19 @@
 
 namespace wordtest {
 
+// The bytes of a kept buffer source an archive was written to, which it frees.
+inline QByteArray SourceBytes(zip_source_t* src)
+{
+    zip_source_open(src);
+    zip_source_seek(src, 0, SEEK_END);
+    QByteArray out(qsizetype(zip_source_tell(src)), Qt::Uninitialized);
+    zip_source_seek(src, 0, SEEK_SET);
+    zip_source_read(src, out.data(), zip_uint64_t(out.size()));
+    zip_source_close(src);
+    zip_source_free(src);
+    return out;
+}
+
 inline QByteArray Zip(const QMap<QString, QByteArray>& parts)
 {
     zip_error_t err;
@@ -21,14 +34,7 @@ inline QByteArray Zip(const QMap<QString, QByteArray>& parts)
         zip_file_add(za, it.key().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     }
     zip_close(za);
-    zip_source_open(src);
-    zip_source_seek(src, 0, SEEK_END);
-    QByteArray out(qsizetype(zip_source_tell(src)), Qt::Uninitialized);
-    zip_source_seek(src, 0, SEEK_SET);
-    zip_source_read(src, out.data(), zip_uint64_t(out.size()));
-    zip_source_close(src);
-    zip_source_free(src);
-    return out;
+    return SourceBytes(src);
 }
 
 inline const char* kNs =

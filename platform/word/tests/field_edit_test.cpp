@@ -81,6 +81,14 @@ TEST_F(FieldEditTest, NumbersFollowEveryEdit)
              app.Selection().TypeText("新");
          },
          {"一、甲\r", "1.新题一\r", "2.题二\r", "3.题三\r"}},
+        {"text typed over the end of a long number",
+         [&](Document& d, Application& app, const QString&) {
+             d.Fields().Add(paraStart(d, 3), wdFieldEmpty, "LISTNUM LegalDefault \\l 3", false);
+             Range r = paraStart(d, 3);
+             app.Selection().SetRange(r.Start() + 5, r.Start() + 6);
+             app.Selection().TypeText("内");
+         },
+         {"一、甲\r", "1.题一\r", "1.1.1.内2.题二\r", "3.题三\r"}},
         {"text typed before a field",
          [&](Document& d, Application& app, const QString&) {
              Range r = paraStart(d, 3);
