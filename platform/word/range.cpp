@@ -74,14 +74,22 @@ void MergeBlocks(const std::shared_ptr<RangeData>& r, const std::function<void(Q
     auto d = LiveOf(r);
     if (!d)
         return;
+    // Only the paragraphs the change changes are edited: an edit that changes nothing would
+    // still have every field checked after it.
+    std::vector<std::pair<QTextBlock, QTextBlockFormat>> changed;
+    const int s = SpanStart(*r), e = std::max(s, std::min(SpanEnd(d, *r), d->storyEnd()) - 1);
+    for (QTextBlock b = d->body()->findBlock(s); b.isValid() && b.position() <= e; b = b.next()) {
+        const QTextBlockFormat before = b.blockFormat();
+        QTextBlockFormat f = before;
+        change(f);
+        if (f != before)
+            changed.emplace_back(b, std::move(f));
+    }
+    if (changed.empty())
+        return;
     d->edit([&] {
-        const int s = SpanStart(*r), e = std::max(s, std::min(SpanEnd(d, *r), d->storyEnd()) - 1);
-        for (QTextBlock b = d->body()->findBlock(s); b.isValid() && b.position() <= e; b = b.next()) {
-            QTextCursor c(b);
-            QTextBlockFormat f = b.blockFormat();
-            change(f);
-            c.setBlockFormat(f);
-        }
+        for (const auto& [b, f] : changed)
+            QTextCursor(b).setBlockFormat(f);
         return true;
     });
 }
