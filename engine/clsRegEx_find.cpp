@@ -52,17 +52,28 @@ struct Char
     bool inField; // part of a field's result: the field renders it, nobody edits it
 };
 
-// The characters of a paragraph as the text shows them, without its mark.
-std::vector<Char> paragraphChars(const word::Document& doc, const word::Range& r)
+// The characters of a paragraph as the text shows them, without its mark. `text` is the
+// paragraph's text; `fields` the results of the fields in or around it.
+std::vector<Char> paragraphChars(const word::Document& doc, const word::Range& r, const QString& text,
+                                 const std::vector<std::pair<int, int>>& fields)
 {
-    std::vector<std::pair<int, int>> fields;
-    for (const word::Field& f : r.Fields().all()) {
-        const word::Range res = f.Result();
-        fields.emplace_back(res.Start(), res.End());
-    }
     std::vector<Char> out;
-    const int end = r.End() - 1;
-    for (int i = r.Start(); i < end; ++i) {
+    const int start = r.Start(), end = r.End() - 1;
+    const auto inField = [&](int i) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [i](const auto& f) { return i >= f.first && i < f.second; });
+    };
+    // Where every character shows as one, the text stands position for position.
+    qsizetype shown = text.size();
+    while (shown > 0 && (text[shown - 1] == u'\r' || text[shown - 1] == u'\a'))
+        --shown;
+    if (shown == end - start) {
+        out.reserve(size_t(shown));
+        for (int i = start; i < end; ++i)
+            out.push_back({i, text[i - start], inField(i)});
+        return out;
+    }
+    for (int i = start; i < end; ++i) {
         const bool inField = std::any_of(fields.begin(), fields.end(),
                                          [i](const auto& f) { return i >= f.first && i < f.second; });
         const QString t = doc.Range(i, i + 1).Text();
@@ -137,11 +148,25 @@ void tidyWhiteSpace(const word::Document& doc, int start, int end)
     std::vector<Edit> edits;
     {
         const std::vector<word::Paragraph> paragraphs = doc.Range(start, end).Paragraphs().all();
+        if (paragraphs.empty())
+            return;
+        // The fields' results, asked for once for the whole paragraphs.
+        std::vector<std::pair<int, int>> fields;
+        for (const word::Field& f :
+             doc.Range(paragraphs.front().Range().Start(), paragraphs.back().Range().End()).Fields().all()) {
+            const word::Range res = f.Result();
+            fields.emplace_back(res.Start(), res.End());
+        }
         for (auto p = paragraphs.rbegin(); p != paragraphs.rend(); ++p) {
             const word::Range r = p->Range();
             const QString text = r.Text();
-            if (std::any_of(text.begin(), text.end(), isWhite))
-                whiteSpaceEdits(edits, paragraphChars(doc, r));
+            if (!std::any_of(text.begin(), text.end(), isWhite))
+                continue;
+            std::vector<std::pair<int, int>> near;
+            for (const auto& f : fields)
+                if (f.second > r.Start() && f.first < r.End())
+                    near.push_back(f);
+            whiteSpaceEdits(edits, paragraphChars(doc, r, text, near));
         }
     }
     for (const Edit& e : edits) {

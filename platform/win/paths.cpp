@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -65,15 +66,24 @@ static QString resolveCase(const QString& absolute)
             cur = exact;
             continue;
         }
-        QDir dir(cur);
+        // The folder read once without sorting it; only when names differ in case alone does
+        // the sorted listing say which comes first.
         QString found;
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& e : entries) {
-            if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                found = e;
-                break;
-            }
+        int matches = 0;
+        for (QDirIterator it(cur, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+             it.hasNext();) {
+            it.next();
+            if (it.fileName().compare(part, Qt::CaseInsensitive) == 0 && ++matches == 1)
+                found = it.fileName();
+        }
+        if (matches > 1) {
+            const QStringList entries =
+                QDir(cur).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = e;
+                    break;
+                }
         }
         if (found.isEmpty())
             break;

@@ -2,11 +2,14 @@
 #include "platform/word/xmlutil.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -535,7 +538,69 @@ QString XmlFault(const pugi::xml_document& doc)
     return Walk(doc, [](pugi::xml_node e, Scope& scope) { return ElementFault(e, scope); });
 }
 
+namespace {
+
+QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options);
+
+// Parts found sound lately, by size and a hash under a seed of this process's own: a
+// composition reads the same styles, settings and relationships in every question it inserts.
+class SoundParts
+{
+public:
+    bool known(const QByteArray& bytes)
+    {
+        const Key k = keyOf(bytes);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+    }
+    void add(const QByteArray& bytes)
+    {
+        const Key k = keyOf(bytes);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        keys_[next_++ % keys_.size()] = k;
+    }
+
+private:
+    struct Key
+    {
+        qsizetype size = -1;
+        size_t hash = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Key keyOf(const QByteArray& bytes) const
+    {
+        return {bytes.size(), qHashBits(bytes.constData(), size_t(bytes.size()), seed_)};
+    }
+    const size_t seed_ = size_t(QRandomGenerator::system()->generate64());
+    std::mutex mutex_;
+    std::array<Key, 64> keys_{};
+    size_t next_ = 0;
+};
+
+SoundParts& Sound()
+{
+    static SoundParts parts;
+    return parts;
+}
+
+} // namespace
+
 QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
+{
+    // Only the parts documents share are remembered: a main part is each document's own.
+    if (parsed || bytes.isEmpty())
+        return CheckPart(bytes, parsed, options);
+    if (Sound().known(bytes))
+        return {};
+    QString fault = CheckPart(bytes, nullptr, options);
+    if (fault.isEmpty())
+        Sound().add(bytes);
+    return fault;
+}
+
+namespace {
+
+QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16) {
@@ -566,6 +631,8 @@ QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned o
         return ParseFault(r, bytes);
     return XmlFault(doc);
 }
+
+} // namespace
 
 QString OrderFault(const pugi::xml_document& doc)
 {

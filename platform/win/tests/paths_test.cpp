@@ -40,6 +40,11 @@ TEST_F(Paths, SystemPathsResolveIgnoringCase)
     // A name that does not exist yet keeps its spelling after the resolved folders.
     EXPECT_EQ(FixPath("DATA\\新.QBD"), QDir::cleanPath(appPath()) + "/data/新.QBD");
     EXPECT_EQ(JoinPath(appPath() + "\\", "\\DATA\\初中物理.QBD"), real);
+    // Names that differ only in case: the first in the folder's sorted listing.
+    touch("data/b.txt");
+    touch("data/B.txt");
+    const QString first = QDir(appPath() + "/data").entryList({"b.txt", "B.txt"}, QDir::Files).first();
+    EXPECT_EQ(FixPath("DATA\\b.TXT"), QDir::cleanPath(appPath()) + "/data/" + first);
 }
 
 TEST_F(Paths, DirMatchesPatternsSorted)

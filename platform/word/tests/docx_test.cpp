@@ -516,9 +516,14 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
         EXPECT_FALSE(LoadDocumentFile(path, m, &opened));
         EXPECT_EQ(opened, err);
     }
-    // Namespaces declared on the element itself or an ancestor are bound.
+    // A part of the size of one found sound before is still checked.
     DocModel m;
     QString err;
+    ASSERT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>"), m, &err));
+    EXPECT_FALSE(ReadDocx(Docx("<w:p><w:r><y:t>x</y:t></w:r></w:p>"), m, &err));
+    EXPECT_TRUE(err.contains("y:t")) << err.toStdString();
+    ASSERT_TRUE(ReadDocx(Docx("<w:p><w:r><w:t>x</w:t></w:r></w:p>"), m, &err));
+    // Namespaces declared on the element itself or an ancestor are bound.
     EXPECT_TRUE(ReadDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>"), m, &err))
         << err.toStdString();
     EXPECT_TRUE(IsSoundDocx(Docx("<w:p><w:r><y:t xmlns:y=\"urn:y\">x</y:t></w:r></w:p><w:p/>")));
