@@ -355,6 +355,14 @@ bool DocImpl::checkFields()
 
 void DocImpl::beginCheckedEdit(int from)
 {
+    // Formats a view made while laying the fields out belong to no text; any other new
+    // format of a field came with text the list does not know, which a scan finds.
+    if (cacheValid_ && fieldIdOfFormat_.size() != size_t(body()->allFormats().size()))
+        for (int f : syncFormats())
+            if (!unusedByItsField(f)) {
+                cacheValid_ = false;
+                break;
+            }
     // What changed since the last check, outside this edit, may lie anywhere.
     const bool upToDate = cacheValid_ && generation_ == checkedGeneration_ &&
                           body()->characterCount() == checkedChars_ &&
@@ -413,8 +421,25 @@ void DocImpl::checkFieldsNow()
         cache_.insert(at, std::move(c));
     }
     for (int f : fresh)
-        if (std::find(added.begin(), added.end(), f) == added.end())
+        if (std::find(added.begin(), added.end(), f) == added.end() && !unusedByItsField(f))
             return scanFields(); // a field came in by some other road
+}
+
+bool DocImpl::unusedByItsField(int format)
+{
+    // A view lays a field out with its shading merged into the field's format, which adds that
+    // format to the document without any text taking it. A format of a field the list holds,
+    // which the field as it stands does not use, brought nothing.
+    const int id = fieldIdOfFormat(format);
+    const auto it =
+        std::find_if(cache_.begin(), cache_.end(), [id](const CachedField& c) { return c.id == id; });
+    if (it == cache_.end())
+        return false;
+    CachedField now;
+    const int s = it->cursor.position();
+    return readField(s, s + it->length, id, now, false) && now.formats == it->formats &&
+           now.text == it->text &&
+           std::find(now.formats.begin(), now.formats.end(), format) == now.formats.end();
 }
 
 void DocImpl::noteNewField(int start, int end, int id)

@@ -167,6 +167,7 @@ private:
                                     // false when nothing could have changed since the last check
     bool spansStale_ = true;        // the cache changed since spans_ was made from it
     void checkFieldsNow();
+    bool unusedByItsField(int format);
     // Where the changes of the running edit begin, when the fields were up to date at its start;
     // 0 when either is not known.
     int editFrom_ = 0;

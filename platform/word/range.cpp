@@ -87,11 +87,14 @@ void MergeBlocks(const std::shared_ptr<RangeData>& r, const std::function<void(Q
     }
     if (changed.empty())
         return;
-    d->edit([&] {
-        for (const auto& [b, f] : changed)
-            QTextCursor(b).setBlockFormat(f);
-        return true;
-    });
+    // Paragraph formats change no character: the fields need no reading again.
+    d->edit(
+        [&] {
+            for (const auto& [b, f] : changed)
+                QTextCursor(b).setBlockFormat(f);
+            return true;
+        },
+        d->storyEnd());
 }
 
 QTextBlockFormat FirstBlock(const std::shared_ptr<RangeData>& r)
