@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +9,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace win {
@@ -59,6 +60,13 @@ static QString resolveCase(const QString& absolute)
     const QStringList parts = absolute.split('/', Qt::SkipEmptyParts);
     QString cur = "/";
     qsizetype i = 0;
+    // Mostly only the name is missing: its folder standing as written, the rest is not looked up.
+    if (const qsizetype slash = absolute.lastIndexOf('/'); slash > 0 && parts.size() > 1 &&
+                                                           !parts.contains(QStringLiteral("..")) &&
+                                                           QFileInfo(absolute.left(slash)).isDir()) {
+        cur = absolute.left(slash);
+        i = parts.size() - 1;
+    }
     for (; i < parts.size(); ++i) {
         const QString& part = parts[i];
         const QString exact = cur + (cur.endsWith('/') ? "" : "/") + part;
@@ -66,15 +74,19 @@ static QString resolveCase(const QString& absolute)
             cur = exact;
             continue;
         }
-        // The folder read once without sorting it; only when names differ in case alone does
-        // the sorted listing say which comes first.
+        // The folder's names read once, without sorting or looking at each entry; only when
+        // names differ in case alone does the sorted listing say which comes first.
         QString found;
         int matches = 0;
-        for (QDirIterator it(cur, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-             it.hasNext();) {
-            it.next();
-            if (it.fileName().compare(part, Qt::CaseInsensitive) == 0 && ++matches == 1)
-                found = it.fileName();
+        if (DIR* dir = ::opendir(QFile::encodeName(cur).constData())) {
+            while (const dirent* e = ::readdir(dir)) {
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                    continue;
+                const QString name = QFile::decodeName(e->d_name);
+                if (name.compare(part, Qt::CaseInsensitive) == 0 && ++matches == 1)
+                    found = name;
+            }
+            ::closedir(dir);
         }
         if (matches > 1) {
             const QStringList entries =

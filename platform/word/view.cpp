@@ -78,6 +78,20 @@ public:
     }
     // Shades everything again at the next catch-up.
     void redoAll() { all_ = true; }
+    // Whether Qt shades each change as it happens: only while a view lays the document out.
+    // Otherwise the changes are only noted, and the next catch-up shades them.
+    void live(bool on)
+    {
+        if (on == live_)
+            return;
+        live_ = on;
+        if (on)
+            connect(document(), SIGNAL(contentsChange(int, int, int)), this,
+                    SLOT(_q_reformatBlocks(int, int, int)));
+        else
+            disconnect(document(), SIGNAL(contentsChange(int, int, int)), this,
+                       SLOT(_q_reformatBlocks(int, int, int)));
+    }
 
 protected:
     void highlightBlock(const QString&) override
@@ -145,7 +159,7 @@ private:
 
     std::weak_ptr<DocImpl> d_;
     Key last_;
-    bool all_ = true, own_ = false;
+    bool all_ = true, own_ = false, live_ = true;
     int from_ = -1, to_ = -1;
 };
 
@@ -180,6 +194,20 @@ std::vector<DocumentView*>& Views()
 {
     static std::vector<DocumentView*> views;
     return views;
+}
+
+// Qt shades the changes of a document as they happen while one of its views lays it out.
+void ShadeLive(QTextDocument* doc)
+{
+    Decorations* deco = DecorationsOf(doc);
+    if (!deco)
+        return;
+    bool laid = false;
+    for (DocumentView* v : Views())
+        laid |= v->laidOut() && v->document() == doc;
+    if (laid)
+        deco->catchUp();
+    deco->live(laid);
 }
 
 // Stands in for a document's layout while a view takes the document: QTextEdit lays out the
@@ -251,6 +279,7 @@ DocumentView::DocumentView(std::shared_ptr<DocImpl> d, QWidget* parent, LineWrap
             v->giveWidth();
             break;
         }
+    ShadeLive(body);
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         if (syncing_)
             return;
@@ -330,6 +359,7 @@ void DocumentView::updateLayout()
     const bool lay = needed_ || (!layoutHeld_ && (isVisible() || painted_));
     if (lay == std::exchange(laidOut_, lay))
         return;
+    ShadeLive(document());
     if (lay) {
         giveWidth();
         return;
