@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -93,9 +94,10 @@ void Remove(std::vector<pugi::xml_node>& drop)
         n.parent().remove_child(n);
 }
 
-bool IsStyleRef(const QByteArray& name)
+bool IsStyleRef(const char* name)
 {
-    return name == "w:pStyle" || name == "w:rStyle" || name == "w:tblStyle";
+    return std::strcmp(name, "w:pStyle") == 0 || std::strcmp(name, "w:rStyle") == 0 ||
+           std::strcmp(name, "w:tblStyle") == 0;
 }
 
 // A part of its own root element, for a package that has none yet.
@@ -313,7 +315,7 @@ struct Carry::Impl
     void mapLists(pugi::xml_node root, std::vector<pugi::xml_node>& drop)
     {
         Walk(root, [&](pugi::xml_node n) {
-            if (QByteArray(n.name()) != "w:numId")
+            if (std::strcmp(n.name(), "w:numId") != 0)
                 return;
             const QString to = num(Val(n));
             if (!to.isEmpty())
@@ -377,7 +379,7 @@ struct Carry::Impl
         std::vector<pugi::xml_node> drop;
         std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> dropAttrs;
         Walk(root, [&](pugi::xml_node n) {
-            const QByteArray name = n.name();
+            const char* name = n.name();
             if (IsStyleRef(name)) {
                 const QString to = style(Val(n));
                 if (to.isEmpty())
@@ -387,7 +389,7 @@ struct Carry::Impl
                 return;
             }
             for (pugi::xml_attribute a : n.attributes()) {
-                if (!QByteArray(a.name()).startsWith("r:"))
+                if (std::strncmp(a.name(), "r:", 2) != 0)
                     continue;
                 const QString to = rel(QString::fromUtf8(a.value()));
                 if (to.isEmpty()) {
@@ -502,10 +504,11 @@ void DropUndefinedReferences(pugi::xml_node root, const DefinedIds& ids)
         return;
     std::vector<pugi::xml_node> drop;
     Walk(root, [&](pugi::xml_node n) {
-        const QByteArray name = n.name();
+        const char* name = n.name();
         if (IsStyleRef(name) && !ids.styles.contains(Val(n)))
             drop.push_back(n);
-        else if (name == "w:numPr" && n.child("w:numId") && !ids.lists.contains(Val(n.child("w:numId"))))
+        else if (std::strcmp(name, "w:numPr") == 0 && n.child("w:numId") &&
+                 !ids.lists.contains(Val(n.child("w:numId"))))
             drop.push_back(n);
     });
     Remove(drop);
