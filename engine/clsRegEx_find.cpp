@@ -74,12 +74,10 @@ std::vector<Char> paragraphChars(const word::Document& doc, const word::Range& r
         return out;
     }
     for (int i = start; i < end; ++i) {
-        const bool inField = std::any_of(fields.begin(), fields.end(),
-                                         [i](const auto& f) { return i >= f.first && i < f.second; });
         const QString t = doc.Range(i, i + 1).Text();
         if (!t.isEmpty())
-            out.push_back({i, t[0], inField});
-        else if (inField)
+            out.push_back({i, t[0], inField(i)});
+        else if (inField(i))
             out.push_back({i, QChar(1), true}); // a drawn result stands like an object
         // else hidden text the window does not show: the text runs on across it
     }

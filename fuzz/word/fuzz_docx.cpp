@@ -5,8 +5,7 @@
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
 #include "platform/word/range.h"
-
-#include <zip.h>
+#include "platform/word/tests/docx_maker.h"
 
 namespace {
 
@@ -31,28 +30,11 @@ QByteArray Wrap(const QByteArray& input)
         QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
                             "1f15c4890000000d49444154789c6360f8cfc0f01f0005000201a5d6e6"
                             "2d0000000049454e44ae426082");
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_source_keep(src);
-    zip_t* za = zip_open_from_source(src, ZIP_TRUNCATE, &err);
-    const auto add = [&](const char* name, const QByteArray& b) {
-        zip_file_add(za, name, zip_source_buffer(za, b.constData(), zip_uint64_t(b.size()), 0), 0);
-    };
-    add("_rels/.rels", rels);
-    add("word/_rels/document.xml.rels", docRels);
-    add("word/document.xml", documentXml);
-    add("word/header1.xml", headerXml);
-    add("word/media/image1.png", png);
-    zip_close(za);
-    zip_source_open(src);
-    zip_source_seek(src, 0, SEEK_END);
-    QByteArray out(qsizetype(zip_source_tell(src)), Qt::Uninitialized);
-    zip_source_seek(src, 0, SEEK_SET);
-    zip_source_read(src, out.data(), zip_uint64_t(out.size()));
-    zip_source_close(src);
-    zip_source_free(src);
-    return out;
+    return wordtest::Zip({{"_rels/.rels", rels},
+                          {"word/_rels/document.xml.rels", docRels},
+                          {"word/document.xml", documentXml},
+                          {"word/header1.xml", headerXml},
+                          {"word/media/image1.png", png}});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextTable>
 #include <QTimer>
+#include <map>
 
 namespace word {
 
@@ -449,6 +450,27 @@ void DocImpl::noteNewField(int start, int end, int id)
     noted_.push_back({c, end - start, id});
 }
 
+void DocImpl::noteFieldsBetween(int from, int to)
+{
+    std::map<int, std::pair<int, int>> spans; // field id → its first and last position
+    for (QTextBlock b = body()->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            const int s = fr.position(), e = s + fr.length();
+            if (e <= from || s >= to)
+                continue;
+            if (const int id = fr.charFormat().property(P_FieldId).toInt()) {
+                auto [at, fresh] = spans.try_emplace(id, s, e);
+                if (!fresh) {
+                    at->second.first = std::min(at->second.first, s);
+                    at->second.second = std::max(at->second.second, e);
+                }
+            }
+        }
+    for (const auto& [id, span] : spans)
+        noteNewField(span.first, span.second, id);
+}
+
 const std::vector<FieldSpan>& DocImpl::fieldSpans()
 {
     // Between edits the list is asked for again and again (each Field's properties).
@@ -710,8 +732,6 @@ bool DocImpl::redo(int times)
 
 void DocImpl::afterLoad()
 {
-    cacheValid_ = false;
-    phantomsValid_ = false;
     lazyRanges_.clear();
     model.whenBuilt([this] { afterBuild(); });
 }

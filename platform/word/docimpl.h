@@ -108,6 +108,9 @@ public:
     const std::vector<FieldSpan>& fieldSpans();
     // An edit that adds a field says where, so that the field list need not be found again.
     void noteNewField(int start, int end, int id);
+    // Content put in [from, to) brought fields of its own: the list reads them where they came
+    // instead of looking through the whole document for them.
+    void noteFieldsBetween(int from, int to);
     // Forgets the field list, for changes the list cannot check itself against (undo, load).
     void invalidateFields() { cacheValid_ = false; }
     bool undo(int times);

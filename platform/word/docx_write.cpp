@@ -791,12 +791,16 @@ bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out)
 QByteArray WriteDocx(DocModel& m)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;
+    // What follows the body's content, made once the content is written.
+    const auto close = [&] {
+        return WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
+               CloseTagOf(root);
+    };
     if (m.lazy) {
         // A body not yet built goes back as it was read, within the root and section
         // properties the writer makes.
-        const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;
-        QString shell = root + QStringLiteral("<w:body>") + WithStoryReferences(m, SectPr(m)) +
-                        QStringLiteral("</w:body>") + m.bodyTailXml + CloseTagOf(root);
+        QString shell = root + QStringLiteral("<w:body>") + close();
         DeclarePrefixesUsed(shell, root.size(), m.broughtNamespaces);
         const qsizetype at = shell.indexOf(QLatin1String("<w:body>")) + 8;
         xml.reserve(m.parts.value(m.documentPart).size() + shell.size() * 3 + 4096);
@@ -806,13 +810,11 @@ QByteArray WriteDocx(DocModel& m)
     } else {
         Writer w(m);
         w.out.reserve(m.body()->characterCount() * 3 + 4096);
-        const QString root = m.documentRoot.isEmpty() ? QString::fromLatin1(kDefaultRoot) : m.documentRoot;
         w.out += root + QStringLiteral("<w:body>");
         w.prepareBookmarks(m.body(), m.bookmarks);
         w.writeFrame(m.body()->rootFrame());
         w.finish(m.body());
-        w.out += WithStoryReferences(m, SectPr(m)) + QStringLiteral("</w:body>") + m.bodyTailXml +
-                 CloseTagOf(root);
+        w.out += close();
         DeclarePrefixesUsed(w.out, root.size(), m.broughtNamespaces);
         xml += w.out.toUtf8();
     }

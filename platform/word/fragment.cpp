@@ -18,7 +18,6 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QtMath>
-#include <map>
 #include <pugixml.hpp>
 
 namespace word {
@@ -107,29 +106,6 @@ void CarryBlocks(Carry& carry, QTextDocument* sb)
     }
 }
 
-// The fields that came in [from, to) are told to the field list, which then reads only them
-// instead of looking through the whole document for where they came from.
-void NoteFieldsBetween(const std::shared_ptr<DocImpl>& d, int from, int to)
-{
-    std::map<int, std::pair<int, int>> spans; // field id → its first and last position
-    for (QTextBlock b = d->body()->findBlock(from); b.isValid() && b.position() < to; b = b.next())
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            const int s = fr.position(), e = s + fr.length();
-            if (e <= from || s >= to)
-                continue;
-            if (const int id = fr.charFormat().property(P_FieldId).toInt()) {
-                auto [at, fresh] = spans.try_emplace(id, s, e);
-                if (!fresh) {
-                    at->second.first = std::min(at->second.first, s);
-                    at->second.second = std::max(at->second.second, e);
-                }
-            }
-        }
-    for (const auto& [id, span] : spans)
-        d->noteNewField(span.first, span.second, id);
-}
-
 } // namespace
 
 bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at)
@@ -206,7 +182,7 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
     const int from = at.position();
     at.insertFragment(all.selection());
     if (!fieldIds.isEmpty())
-        NoteFieldsBetween(d, from, at.position());
+        d->noteFieldsBetween(from, at.position());
     // What came may use the source's prefixes; the writer declares those it uses.
     // The files inserted one after another mostly open alike: the last root's reading is kept.
     thread_local QString lastRoot;

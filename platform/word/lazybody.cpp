@@ -41,38 +41,6 @@ pugi::xml_node Sole(pugi::xml_node run)
     return sole;
 }
 
-// CleanText on UTF-8: control characters but tab dropped, line ends made spaces, and the
-// characters the text document keeps for itself dropped.
-void AppendClean(std::string& out, const char* s)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    const unsigned char* from = p;
-    for (; *p; ++p) {
-        const unsigned char c = *p;
-        if (c >= 0x20 && c != 0xE2 && c != 0xEF)
-            continue;
-        int drop = 0;
-        char instead = 0;
-        if (c < 0x20) {
-            drop = 1;
-            instead = c == '\t' ? '\t' : c == '\n' || c == '\r' ? ' ' : 0;
-        } else if (c == 0xE2 && p[1] == 0x80 && (p[2] == 0xA9 || p[2] == 0x8B)) {
-            drop = 3; // U+2029, U+200B
-        } else if (c == 0xEF &&
-                   ((p[1] == 0xBF && p[2] == 0xBC) || (p[1] == 0xB7 && (p[2] == 0x90 || p[2] == 0x91)))) {
-            drop = 3; // U+FFFC, U+FDD0, U+FDD1
-        }
-        if (!drop)
-            continue;
-        out.append(reinterpret_cast<const char*>(from), size_t(p - from));
-        if (instead)
-            out += instead;
-        p += drop - 1;
-        from = p + 1;
-    }
-    out.append(reinterpret_cast<const char*>(from), size_t(p - from));
-}
-
 bool Hidden(pugi::xml_node run)
 {
     pugi::xml_node rPr = run.first_child();
@@ -250,7 +218,7 @@ private:
             if (Is(k, "w:rPr") || Is(k, "w:lastRenderedPageBreak")) {
                 continue;
             } else if (Is(k, "w:t")) {
-                AppendClean(text, k.child_value());
+                AppendCleanText(text, k.child_value());
             } else if (Is(k, "w:tab") || Is(k, "w:ptab")) {
                 text += '\t';
             } else if (Is(k, "w:noBreakHyphen")) {

@@ -205,8 +205,6 @@ void ShadeLive(QTextDocument* doc)
     bool laid = false;
     for (DocumentView* v : Views())
         laid |= v->laidOut() && v->document() == doc;
-    if (laid)
-        deco->catchUp();
     deco->live(laid);
 }
 

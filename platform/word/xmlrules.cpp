@@ -540,7 +540,38 @@ QString XmlFault(const pugi::xml_document& doc)
 
 namespace {
 
-QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options);
+// What is wrong with a part's bytes: encoding, characters, references, XML, names.
+QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
+{
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16) {
+        // Checked in place first, since decoding a whole part copies it; the decoder has the
+        // last word (it lets an unfinished sequence at the very end pass).
+        if (!bytes.isValidUtf8()) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            (void)QString(utf8(bytes));
+            if (utf8.hasError())
+                return QStringLiteral("文字编码已损坏");
+        }
+        bool control = false; // over all bytes without a branch, which the compiler vectorises
+        for (const char ch : bytes) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            control |= c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        }
+        if (control)
+            return QStringLiteral("含有 XML 不允许的控制字符");
+        if (const qsizetype at = UndefinedReference(bytes); at >= 0)
+            return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
+    }
+    // How text is kept changes no element, and the walk sees only elements.
+    pugi::xml_document own;
+    pugi::xml_document& doc = parsed ? *parsed : own;
+    const pugi::xml_parse_result r =
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), parsed ? options : pugi::parse_default);
+    if (!r)
+        return ParseFault(r, bytes);
+    return XmlFault(doc);
+}
 
 // Parts found sound lately, by size and a hash under a seed of this process's own: a
 // composition reads the same styles, settings and relationships in every question it inserts.
@@ -597,42 +628,6 @@ QString XmlFault(const QByteArray& bytes, pugi::xml_document* parsed, unsigned o
         Sound().add(bytes);
     return fault;
 }
-
-namespace {
-
-QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned options)
-{
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    if (!utf16) {
-        // Checked in place first, since decoding a whole part copies it; the decoder has the
-        // last word (it lets an unfinished sequence at the very end pass).
-        if (!bytes.isValidUtf8()) {
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            (void)QString(utf8(bytes));
-            if (utf8.hasError())
-                return QStringLiteral("文字编码已损坏");
-        }
-        bool control = false; // over all bytes without a branch, which the compiler vectorises
-        for (const char ch : bytes) {
-            const unsigned char c = static_cast<unsigned char>(ch);
-            control |= c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-        }
-        if (control)
-            return QStringLiteral("含有 XML 不允许的控制字符");
-        if (const qsizetype at = UndefinedReference(bytes); at >= 0)
-            return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);
-    }
-    // How text is kept changes no element, and the walk sees only elements.
-    pugi::xml_document own;
-    pugi::xml_document& doc = parsed ? *parsed : own;
-    const pugi::xml_parse_result r =
-        doc.load_buffer(bytes.constData(), size_t(bytes.size()), parsed ? options : pugi::parse_default);
-    if (!r)
-        return ParseFault(r, bytes);
-    return XmlFault(doc);
-}
-
-} // namespace
 
 QString OrderFault(const pugi::xml_document& doc)
 {

@@ -6,6 +6,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <pugixml.hpp>
+#include <string>
 
 namespace word {
 
@@ -19,6 +20,8 @@ QString EscapeText(const QString& s);
 QString EscapeAttr(const QString& s);
 // Text as it may stand in the body (control characters other than tab dropped).
 QString CleanText(const QString& s);
+// The same for UTF-8 text, appended to `out`.
+void AppendCleanText(std::string& out, const char* utf8);
 // A toggle property (w:b, w:vanish, ...): on unless its w:val says off.
 bool OnOff(pugi::xml_node n);
 
