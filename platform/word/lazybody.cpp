@@ -106,7 +106,8 @@ private:
     QString code_;
     LazyBody::Patch patch_;
     pugi::xml_node resultParent_;
-    bool resultHidden_ = false, resultAny_ = false;
+    bool resultHidden_ = false, resultAny_ = false, resultMixed_ = false;
+    std::string resultText_; // the result as the file holds it
 
     void add(std::string_view s, bool hidden)
     {
@@ -190,7 +191,9 @@ private:
                 if (holding_) {
                     if (!resultAny_)
                         resultHidden_ = hidden;
+                    resultMixed_ |= hidden != resultHidden_;
                     resultAny_ = true;
+                    resultText_ += text;
                 } else {
                     add(text, hidden);
                 }
@@ -273,7 +276,8 @@ private:
             inResult_ = holding_ = false;
             code_.clear();
             patch_ = {};
-            resultHidden_ = resultAny_ = false;
+            resultHidden_ = resultAny_ = resultMixed_ = false;
+            resultText_.clear();
             return true;
         }
         if (depth_ == 0)
@@ -309,16 +313,15 @@ private:
         holding_ = false;
         if (Sole(r) != k || (patch_.separate && r.parent() != resultParent_))
             return false;
-        // The run of the end gives its format to a result the field lacked.
-        if (resultAny_ ? resultHidden_ : Hidden(r))
+        // The run of the end gives its format to a result the field lacked; a result hidden in
+        // part shows in part.
+        if (resultMixed_ || (resultAny_ ? resultHidden_ : Hidden(r)))
             return false;
         patch_.end = r;
         patch_.want = numbers_.next(type, code_.trimmed());
         add(patch_.want.toStdString(), false);
-        // A result that is the number already, in one run of one text, stays as it is.
-        const pugi::xml_node only =
-            patch_.result.size() == 1 ? Sole(patch_.result.front()) : pugi::xml_node();
-        if (!(only && Is(only, "w:t") && CleanText(QString::fromUtf8(only.child_value())) == patch_.want))
+        // A result that is the number already stays as it is, as the reader keeps it.
+        if (resultText_ != patch_.want.toStdString())
             out_.patches_.push_back(patch_);
         return true;
     }

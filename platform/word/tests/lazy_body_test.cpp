@@ -171,6 +171,8 @@ TEST_F(LazyBodyTest, ReadingAndSavingWithoutBuildingGivesWhatTheBuiltDocumentGiv
 {
     const QString one = T("1."), seven = T("7."), two = T("2") + T(".") + T("x"), empty;
     const QString hiddenResult = Wr("<w:t>5.</w:t>", "<w:vanish/>");
+    const QString partlyHidden = T("1") + Wr("<w:t>.</w:t>", "<w:vanish/>"),
+                  split = T("1") + Wr("<w:t>.</w:t>", "<w:b/>");
     struct Case
     {
         const char* name;
@@ -207,6 +209,8 @@ TEST_F(LazyBodyTest, ReadingAndSavingWithoutBuildingGivesWhatTheBuiltDocumentGiv
              P(Field(" REF x ", &hiddenResult)),
          true},
         {"a hidden number is built", P(Field(" LISTNUM LegalDefault ", &hiddenResult)), false},
+        {"a number hidden in part is built", P(Field(" LISTNUM LegalDefault ", &partlyHidden)), false},
+        {"a number right already over runs of its own", P(Field(" LISTNUM LegalDefault ", &split)), true},
         {"tables, and one that ends the body",
          P(T("前")) + Table(2, 3) + P(T("中")) + Table(1, 2, P(T("第二段"))) + P({}) + Table(2, 2), true},
         {"bookmarks are built",
