@@ -848,11 +848,34 @@ public:
         openBookmarks.erase(it);
     }
 
+    // Reading into another document's paragraph: that paragraph keeps its own formats, as a
+    // fragment inserted there would leave them.
+    // What the reader would have given that paragraph is kept in `dropped`.
+    QTextBlock joined;
+    std::vector<QTextTable*> tables; // made, in order
+    QTextBlockFormat dropped;
+    QTextCharFormat droppedMark;
+    bool inJoined(const QTextCursor& c) const { return joined.isValid() && c.block() == joined; }
+    QTextBlockFormat blockFormat(const QTextCursor& c) const
+    {
+        return inJoined(c) ? dropped : c.blockFormat();
+    }
+    void setBlockFormat(QTextCursor& c, const QTextBlockFormat& bf)
+    {
+        if (inJoined(c))
+            dropped = bf;
+        else
+            c.setBlockFormat(bf);
+    }
+
     void beginParagraph(QTextCursor& c, bool& first, const QTextBlockFormat& bf, const QTextCharFormat& mark)
     {
         if (first) {
-            c.setBlockFormat(bf);
-            c.setBlockCharFormat(mark);
+            setBlockFormat(c, bf);
+            if (inJoined(c))
+                droppedMark = mark;
+            else
+                c.setBlockCharFormat(mark);
             first = false;
         } else {
             c.insertBlock(bf, mark);
@@ -879,9 +902,9 @@ public:
         readInline(p, c);
         release(c); // a result that goes on into the next paragraph
         if (!pendingLead.isEmpty()) {
-            QTextBlockFormat b2 = c.blockFormat();
+            QTextBlockFormat b2 = blockFormat(c);
             b2.setProperty(P_BlockTail, pendingLead);
-            c.setBlockFormat(b2);
+            setBlockFormat(c, b2);
             pendingLead.clear();
         }
     }
@@ -1065,7 +1088,7 @@ public:
         if (first) {
             QTextBlockFormat phantom;
             phantom.setProperty(P_Phantom, true);
-            c.setBlockFormat(phantom);
+            setBlockFormat(c, phantom);
         }
         QTextTableFormat tf;
         tf.setCellPadding(3);
@@ -1119,6 +1142,7 @@ public:
             blockLead.clear();
         }
         QTextTable* t = c.insertTable(row, cols, tf);
+        tables.push_back(t);
         int doneRow = -1;
         // Marks between rows go to the first or last cell the row has (merges come later).
         const auto rowStart = [&](int r) {
@@ -1231,16 +1255,16 @@ public:
         if (!lead.isEmpty()) {
             // Unknown elements after the last paragraph stay with it.
             if (first) {
-                QTextBlockFormat bf = c.blockFormat();
+                QTextBlockFormat bf = blockFormat(c);
                 bf.setProperty(P_BlockLead, lead);
                 bf.setProperty(P_Phantom, true);
-                c.setBlockFormat(bf);
+                setBlockFormat(c, bf);
             } else {
-                QTextBlockFormat bf = c.blockFormat();
+                QTextBlockFormat bf = blockFormat(c);
                 QStringList tail = bf.property(P_BlockTrailer).toStringList();
                 tail << lead;
                 bf.setProperty(P_BlockTrailer, tail);
-                c.setBlockFormat(bf);
+                setBlockFormat(c, bf);
             }
         }
     }
@@ -1325,6 +1349,7 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
     QString err;
     m.makeEmpty();
     m.parts.clear();
+    m.copyBody = nullptr;
     const auto fail = [&](const QString& e) {
         m.makeEmpty();
         if (error)
@@ -1410,7 +1435,27 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
     };
     if (m.deferBody && m.numberOnRead)
         m.lazy = LazyBody::Of(doc, body);
-    if (!m.lazy)
+    const bool toCopy = m.bodyToCopy && !m.lazy;
+    if (toCopy)
+        m.copyBody = [&m, doc, body](QTextCursor& at, CopiedBody& out) {
+            for (pugi::xml_node k : body.children()) {
+                if (k.type() != pugi::node_element || QByteArray(k.name()) == "w:proofErr")
+                    continue;
+                if (QByteArray(k.name()) != "w:p")
+                    return false;
+                break;
+            }
+            Reader rd(m);
+            rd.rels = m.rels;
+            rd.joined = at.block();
+            bool first = true;
+            rd.readBlocks(body, at, first, 0);
+            out.dropped = rd.dropped;
+            out.droppedMark = rd.droppedMark;
+            out.tables = std::move(rd.tables);
+            return true;
+        };
+    else if (!m.lazy)
         readBody();
     BodyDocument* bd = m.body();
     QString tail;
@@ -1456,7 +1501,7 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
         m.headersFooters.push_back(std::move(hf));
     }
     MapHeaderFooters(m);
-    if (m.lazy)
+    if (m.lazy || toCopy)
         m.buildLater(readBody);
     return true;
 }

@@ -64,37 +64,61 @@ QStringList CarriedList(Carry& carry, const QVariant& v)
     return out;
 }
 
-// Carries what the paragraphs and tables of `sb` name (styles, lists, relationships) into the
-// destination's package.
-void CarryBlocks(Carry& carry, QTextDocument* sb)
+// A paragraph's format with what it names (styles, lists, kept XML) made the destination's.
+QTextBlockFormat CarriedBlockFormat(Carry& carry, QTextBlockFormat bf)
 {
-    QSet<QTextTable*> tables;
-    for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
-        QTextBlockFormat bf = b.blockFormat();
-        const QTextBlockFormat was = bf;
-        if (bf.hasProperty(P_PStyle)) {
-            const QString id = carry.style(bf.property(P_PStyle).toString());
-            if (id.isEmpty())
-                bf.clearProperty(P_PStyle);
-            else
-                bf.setProperty(P_PStyle, id);
-        }
-        for (int p : {int(P_PPrXml), int(P_BlockLead), int(P_BlockTail), int(P_BlockTrailer)})
-            if (bf.hasProperty(p))
-                bf.setProperty(p, CarriedList(carry, bf.property(p)));
-        QTextCursor c(b);
-        if (bf != was)
-            c.setBlockFormat(bf);
-        QTextCharFormat mark = b.charFormat();
-        if (mark.hasProperty(P_MarkRPrXml)) {
-            const QString x = mark.property(P_MarkRPrXml).toString(), m = carry.xml(x);
-            if (m != x) {
-                mark.setProperty(P_MarkRPrXml, m);
+    if (bf.hasProperty(P_PStyle)) {
+        const QString id = carry.style(bf.property(P_PStyle).toString());
+        if (id.isEmpty())
+            bf.clearProperty(P_PStyle);
+        else
+            bf.setProperty(P_PStyle, id);
+    }
+    for (int p : {int(P_PPrXml), int(P_BlockLead), int(P_BlockTail), int(P_BlockTrailer)})
+        if (bf.hasProperty(p))
+            bf.setProperty(p, CarriedList(carry, bf.property(p)));
+    return bf;
+}
+
+// A paragraph mark's kept XML made the destination's; true when it changed.
+bool CarryMark(Carry& carry, QTextCharFormat& mark)
+{
+    if (!mark.hasProperty(P_MarkRPrXml))
+        return false;
+    const QString x = mark.property(P_MarkRPrXml).toString(), m = carry.xml(x);
+    if (m == x)
+        return false;
+    mark.setProperty(P_MarkRPrXml, m);
+    return true;
+}
+
+// Carries what the paragraphs and tables from the one holding `from` to the one holding `to`
+// name (styles, lists, relationships) into the destination's package; `own` is left as it is.
+// `made` are the tables there when the document's frames are not found again yet (in an edit).
+void CarryBlocks(Carry& carry, QTextDocument* doc, int from, int to, const QTextBlock& own,
+                 const std::vector<QTextTable*>* made = nullptr)
+{
+    std::vector<QTextTable*> tables; // in the order they come, for the same ids every time
+    QSet<QTextTable*> seen;
+    if (made)
+        tables = *made;
+    const QTextBlock last = doc->findBlock(to);
+    for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+        if (b != own) {
+            const QTextBlockFormat was = b.blockFormat(), bf = CarriedBlockFormat(carry, was);
+            QTextCursor c(b);
+            if (bf != was)
+                c.setBlockFormat(bf);
+            QTextCharFormat mark = b.charFormat();
+            if (CarryMark(carry, mark))
                 c.setBlockCharFormat(mark);
+            if (QTextTable* t = made ? nullptr : c.currentTable(); t && !seen.contains(t)) {
+                seen.insert(t);
+                tables.push_back(t);
             }
         }
-        if (QTextTable* t = c.currentTable())
-            tables.insert(t);
+        if (b == last)
+            break;
     }
     for (QTextTable* t : tables) {
         QTextTableFormat tf = t->format();
@@ -106,21 +130,26 @@ void CarryBlocks(Carry& carry, QTextDocument* sb)
     }
 }
 
-} // namespace
-
-bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at)
+// The characters of [from, to) in `doc` made the destination's: new ids for their fields,
+// links and objects, and what their kept XML names carried over.
+// True when they hold fields.
+bool CarryCharacters(const std::shared_ptr<DocImpl>& d, DocModel& src, Carry& carry, QTextDocument* doc,
+                     int from, int to)
 {
-    QTextDocument* sb = src.body();
     QMap<int, int> fieldIds, linkIds;
-    Carry carry(d->model, src);
-    sb->setUndoRedoEnabled(false); // the source is only copied from: its changes need no undo
-    QTextCursor c(sb);
-    c.beginEditBlock();
-    CarryBlocks(carry, sb);
-    for (QTextBlock b = sb->begin(); b.isValid(); b = b.next()) {
-        std::vector<std::pair<QTextFragment, QTextCharFormat>> changes;
+    const QTextBlock last = doc->findBlock(to);
+    for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+        struct Change
+        {
+            int s, e;
+            QTextCharFormat f;
+        };
+        std::vector<Change> changes;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
+            const int s = std::max(fr.position(), from), e = std::min(fr.position() + fr.length(), to);
+            if (s >= e)
+                continue;
             QTextCharFormat f = fr.charFormat();
             bool changed = false;
             if (const int fid = f.property(P_FieldId).toInt()) {
@@ -166,22 +195,64 @@ bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& 
                 changed = true;
             }
             if (changed)
-                changes.push_back({fr, f});
+                changes.push_back({s, e, f});
         }
-        for (const auto& [fr, f] : changes) {
-            QTextCursor fc(sb);
-            fc.setPosition(fr.position());
-            fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
-            fc.setCharFormat(f);
+        for (const Change& ch : changes) {
+            QTextCursor fc(doc);
+            fc.setPosition(ch.s);
+            fc.setPosition(ch.e, QTextCursor::KeepAnchor);
+            fc.setCharFormat(ch.f);
         }
+        if (b == last)
+            break;
     }
-    c.endEditBlock();
-    carry.finish();
-    QTextCursor all(sb);
-    all.select(QTextCursor::Document);
+    return !fieldIds.isEmpty();
+}
+
+// Reads the source's body straight in at `at` when it waits to be read there: at the end of a
+// paragraph of the body, outside tables, past the start. False, with nothing done, otherwise.
+bool ReadStraightIn(const std::shared_ptr<DocImpl>& d, DocModel& src, Carry& carry, QTextCursor& at,
+                    bool& fields)
+{
+    if (!src.copyBody || !src.bodyPending() || at.document() != d->body() || at.hasSelection() ||
+        at.position() == 0 || !at.atBlockEnd() || at.currentTable())
+        return false;
+    const QTextBlock own = at.block();
     const int from = at.position();
-    at.insertFragment(all.selection());
-    if (!fieldIds.isEmpty())
+    CopiedBody got;
+    if (!src.copyBody(at, got))
+        return false;
+    // The first paragraph's formats stay behind, but what they name is carried as before.
+    CarriedBlockFormat(carry, got.dropped);
+    CarryMark(carry, got.droppedMark);
+    CarryBlocks(carry, d->body(), from, at.position(), own, &got.tables);
+    fields = CarryCharacters(d, src, carry, d->body(), from, at.position());
+    return true;
+}
+
+} // namespace
+
+bool ImportModel(const std::shared_ptr<DocImpl>& d, DocModel& src, QTextCursor& at)
+{
+    Carry carry(d->model, src);
+    const int from = at.position();
+    bool fields = false;
+    if (ReadStraightIn(d, src, carry, at, fields)) {
+        carry.finish();
+    } else {
+        QTextDocument* sb = src.body();
+        sb->setUndoRedoEnabled(false); // the source is only copied from: its changes need no undo
+        QTextCursor c(sb);
+        c.beginEditBlock();
+        CarryBlocks(carry, sb, 0, sb->characterCount() - 1, QTextBlock());
+        fields = CarryCharacters(d, src, carry, sb, 0, sb->characterCount());
+        c.endEditBlock();
+        carry.finish();
+        QTextCursor all(sb);
+        all.select(QTextCursor::Document);
+        at.insertFragment(all.selection());
+    }
+    if (fields)
         d->noteFieldsBetween(from, at.position());
     // What came may use the source's prefixes; the writer declares those it uses.
     // The files inserted one after another mostly open alike: the last root's reading is kept.

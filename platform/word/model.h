@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QTextTable;
+
 namespace word {
 
 // Properties carried by char, block, table and cell formats.
@@ -224,6 +226,15 @@ struct HeaderFooterPart
     std::vector<BookmarkData> bookmarks; // ranges in `doc`
 };
 
+// What reading a body into another document's paragraph leaves to its caller: the formats
+// that paragraph did not take, and the tables made, in the order they come.
+struct CopiedBody
+{
+    QTextBlockFormat dropped;
+    QTextCharFormat droppedMark;
+    std::vector<QTextTable*> tables;
+};
+
 class DocModel
 {
 public:
@@ -249,6 +260,12 @@ public:
     bool deferBody = false;
     // While the body waits: its paragraphs' text and its XML.
     std::unique_ptr<LazyBody> lazy;
+    // Set by an owner that copies the body into another document: the body then waits, and
+    // `copyBody` reads it straight in at a cursor there, at the end of a paragraph, which keeps
+    // its own formats (the first paragraph's are given back); false, with nothing read, when the
+    // body does not start with a paragraph.
+    bool bodyToCopy = false;
+    std::function<bool(QTextCursor&, CopiedBody&)> copyBody;
     bool bodyPending() const { return bool(buildBody_); }
     void buildLater(std::function<void()> build) { buildBody_ = std::move(build); }
     // Runs `f` once the body is built: now, or after the build.

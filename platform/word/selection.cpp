@@ -535,6 +535,7 @@ bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, 
         return false;
     }
     DocModel src;
+    src.bodyToCopy = true;
     QString err;
     if (!LoadDocumentFile(fileName, src, &err)) {
         Fail(d, QStringLiteral("无法插入文件：%1").arg(err));

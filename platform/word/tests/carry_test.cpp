@@ -48,14 +48,6 @@ QString Para(const QString& pPr, const QString& text, const QString& rPr = {})
            "</w:t></w:r></w:p>";
 }
 
-const QString kStylesRel =
-    "<Relationship Id=\"rIdS\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/>";
-const QString kNumberingRel =
-    "<Relationship Id=\"rIdN\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
-    "Target=\"numbering.xml\"/>";
 
 // An imported paper as Chinese Word writes it: heading 2 is "2" and numbered through its style,
 // the question style is a custom one, a character style links to the heading.

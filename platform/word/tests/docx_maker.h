@@ -58,6 +58,16 @@ inline QByteArray Png(int w = 4, int h = 3, QColor c = Qt::red)
     return b;
 }
 
+// The main part's relationships to word/styles.xml and word/numbering.xml.
+inline const QString kStylesRel =
+    "<Relationship Id=\"rIdS\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>";
+inline const QString kNumberingRel =
+    "<Relationship Id=\"rIdN\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+    "Target=\"numbering.xml\"/>";
+
 // A package around `body` (the children of w:body); `rels` are extra relationships.
 inline QMap<QString, QByteArray> Parts(const QString& body, const QString& rels = {},
                                        const QMap<QString, QByteArray>& extra = {})
