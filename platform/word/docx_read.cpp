@@ -14,9 +14,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <libdeflate.h>
 #include <pugixml.hpp>
 #include <zip.h>
-#include <zlib.h>
 
 namespace word {
 
@@ -104,6 +104,11 @@ bool ReadPlainZip(const QByteArray& data, QMap<QString, QByteArray>& parts, qint
         return false;
     QMap<QString, QByteArray> out;
     qint64 total = 0;
+    struct Free
+    {
+        void operator()(libdeflate_decompressor* z) const { libdeflate_free_decompressor(z); }
+    };
+    std::unique_ptr<libdeflate_decompressor, Free> inflater;
     for (const Entry& e : entries) {
         if (e.name.endsWith('/'))
             continue;
@@ -120,21 +125,16 @@ bool ReadPlainZip(const QByteArray& data, QMap<QString, QByteArray>& parts, qint
                 return false;
             std::memcpy(bytes.data(), d + from, size_t(e.packed));
         } else {
-            z_stream z{};
-            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-                return false;
-            z.next_in = const_cast<Bytef*>(d + from);
-            z.avail_in = uInt(e.packed);
+            // The whole stream, giving exactly the size the directory names.
+            if (!inflater)
+                inflater.reset(libdeflate_alloc_decompressor());
             char spare;
-            z.next_out = reinterpret_cast<Bytef*>(e.unpacked ? bytes.data() : &spare);
-            z.avail_out = uInt(e.unpacked ? e.unpacked : 1);
-            const int r = inflate(&z, Z_FINISH);
-            const bool whole = r == Z_STREAM_END && z.total_out == e.unpacked;
-            inflateEnd(&z);
-            if (!whole)
+            if (!inflater || libdeflate_deflate_decompress(inflater.get(), d + from, size_t(e.packed),
+                                                           e.unpacked ? bytes.data() : &spare,
+                                                           size_t(e.unpacked), nullptr) != LIBDEFLATE_SUCCESS)
                 return false;
         }
-        if (crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())) != e.crc)
+        if (libdeflate_crc32(0, bytes.constData(), size_t(bytes.size())) != e.crc)
             return false;
         out.insert(e.name.startsWith('/') ? e.name.mid(1) : e.name, bytes);
     }
@@ -215,13 +215,18 @@ bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* 
 
 namespace {
 
-QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir)
+// Relationship id → target; `types` gets every child's id and type, in their order.
+QMap<QString, QString> ReadRels(const QByteArray& bytes, const QString& baseDir,
+                                std::vector<std::pair<QString, QString>>* types = nullptr)
 {
     QMap<QString, QString> out;
     pugi::xml_document d;
     if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
         return out;
     for (pugi::xml_node r : d.document_element().children()) {
+        if (types)
+            types->emplace_back(QString::fromUtf8(r.attribute("Id").value()),
+                                QString::fromUtf8(r.attribute("Type").value()));
         if (LocalName(r) != "Relationship")
             continue;
         const QString target = QString::fromUtf8(r.attribute("Target").value());
@@ -1362,13 +1367,11 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
         return fail(err);
     // The main part, from the package relationships.
     QString main = "word/document.xml";
-    const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString());
-    pugi::xml_document relDoc;
-    const QByteArray pr = m.parts.value("_rels/.rels");
-    if (relDoc.load_buffer(pr.constData(), size_t(pr.size())))
-        for (pugi::xml_node r : relDoc.document_element().children())
-            if (QString::fromUtf8(r.attribute("Type").value()).endsWith("/officeDocument"))
-                main = pkgRels.value(QString::fromUtf8(r.attribute("Id").value()), main);
+    std::vector<std::pair<QString, QString>> types;
+    const QMap<QString, QString> pkgRels = ReadRels(m.parts.value("_rels/.rels"), QString(), &types);
+    for (const auto& [id, type] : types)
+        if (type.endsWith("/officeDocument"))
+            main = pkgRels.value(id, main);
     // Word opens no package with a part that is not sound XML, and what was read is written
     // back: a damaged part is refused here rather than carried on. The main part stays parsed
     // for reading.
@@ -1389,16 +1392,11 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
         return fail(QStringLiteral("文档包中缺少正文部件"));
     m.documentPart = main;
     const QString mainDir = main.left(main.lastIndexOf('/'));
-    m.rels = ReadRels(m.parts.value(RelsPartOf(main)), mainDir);
+    types.clear();
+    m.rels = ReadRels(m.parts.value(RelsPartOf(main)), mainDir, &types);
     m.relTypes.clear(); // not the empty package's
-    {
-        pugi::xml_document rd;
-        const QByteArray rb = m.parts.value(RelsPartOf(main));
-        if (rd.load_buffer(rb.constData(), size_t(rb.size())))
-            for (pugi::xml_node r : rd.document_element().children())
-                m.relTypes.insert(QString::fromUtf8(r.attribute("Id").value()),
-                                  QString::fromUtf8(r.attribute("Type").value()));
-    }
+    for (const auto& [id, type] : types)
+        m.relTypes.insert(id, type);
 
     const QByteArray& xml = m.parts[main];
     if (!mainParsed && !doc->load_buffer(xml.constData(), size_t(xml.size()), mainOptions))
