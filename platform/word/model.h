@@ -249,6 +249,8 @@ public:
     bool deferBody = false;
     // While the body waits: its paragraphs' text and its XML.
     std::unique_ptr<LazyBody> lazy;
+    // The body waiting to be built was changed since it was read or saved.
+    bool lazyChanged = false;
     bool bodyPending() const { return bool(buildBody_); }
     void buildLater(std::function<void()> build) { buildBody_ = std::move(build); }
     // Runs `f` once the body is built: now, or after the build.

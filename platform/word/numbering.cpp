@@ -1,4 +1,5 @@
 #include "platform/word/numbering.h"
+#include "platform/word/lazybody.h"
 #include "platform/word/xmlutil.h"
 
 #include <QMap>
@@ -133,7 +134,9 @@ QString FormatListNumber(int n, const QString& f)
     return QString::number(n);
 }
 
-int ConvertNumbersToText(DocImpl& d)
+namespace {
+
+int ConvertBuilt(DocImpl& d)
 {
     int converted = 0;
     d.ensureRendered();
@@ -200,6 +203,30 @@ int ConvertNumbersToText(DocImpl& d)
         return converted > 0;
     });
     return converted;
+}
+
+} // namespace
+
+int ConvertNumbersToText(DocImpl& d)
+{
+    // A body not yet built is converted in the XML it is written from, where that gives what
+    // the text document gives. Built later, it is built as read and converted then, so that
+    // the conversion stays one step to undo.
+    if (d.model.lazy && !d.closed) {
+        const int converted = d.model.lazy->convertNumbers();
+        if (converted > 0) {
+            d.model.lazyChanged = true;
+            d.model.whenBuilt([&d] {
+                const bool unsaved = d.model.lazyChanged;
+                d.model.lazyChanged = false;
+                ConvertBuilt(d);
+                d.body()->setModified(unsaved);
+            });
+        }
+        if (converted >= 0)
+            return converted;
+    }
+    return ConvertBuilt(d);
 }
 
 } // namespace word
