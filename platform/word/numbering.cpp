@@ -145,13 +145,14 @@ int ConvertBuilt(DocImpl& d)
         for (const FieldSpan& f : std::vector<FieldSpan>(d.fieldSpans())) {
             if (FieldTypeOfCode(f.code) != wdFieldListNum)
                 continue;
+            // The text goes in after the field before the field goes: what begins where the field
+            // began (a bookmark over the number) then begins before the text, not after it.
             QTextCursor c(d.body());
+            c.setPosition(f.end);
+            c.insertText(f.text, DocImpl::PlainFormat(f.format));
             c.setPosition(f.start);
             c.setPosition(f.end, QTextCursor::KeepAnchor);
-            const QString text = f.text;
-            const QTextCharFormat plain = DocImpl::PlainFormat(f.format);
             c.removeSelectedText();
-            c.insertText(text, plain);
             ++converted;
         }
         // List paragraphs get their numbers written in front of their text.
