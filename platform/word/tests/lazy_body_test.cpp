@@ -26,20 +26,9 @@ struct Reading
     QByteArray saved; // the package SaveAs wrote
 };
 
-class LazyBodyTest : public wordtest::WordTest
+class LazyBodyTest : public wordtest::PackageTest
 {
 protected:
-    QTemporaryDir dir;
-    int files = 0;
-
-    QString Write(const QByteArray& package)
-    {
-        const QString path = dir.filePath(QStringLiteral("d%1.docx").arg(++files));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(package);
-        return path;
-    }
     QByteArray Package(const QString& body)
     {
         return Docx(body, kRelImg, {{"word/media/image1.png", wordtest::Png(20, 10)}});

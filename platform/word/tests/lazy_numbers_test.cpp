@@ -76,20 +76,9 @@ struct Converted
     QByteArray package;
 };
 
-class LazyNumbersTest : public wordtest::WordTest
+class LazyNumbersTest : public wordtest::PackageTest
 {
 protected:
-    QTemporaryDir dir;
-    int files = 0;
-
-    QString Write(const QByteArray& package)
-    {
-        const QString path = dir.filePath(QStringLiteral("d%1.docx").arg(++files));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(package);
-        return path;
-    }
     QString CopyOf(const QString& path)
     {
         const QString copy = dir.filePath(QStringLiteral("c%1.docx").arg(++files));
