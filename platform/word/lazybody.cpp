@@ -194,6 +194,9 @@ private:
                 if (!inline_(k.child("w:sdtContent"), depth + 1))
                     return false;
             } else if (Is(k, "w:bookmarkStart") || Is(k, "w:bookmarkEnd")) {
+                // The writer leaves out a bookmark without a name.
+                if (Is(k, "w:bookmarkStart") && !*k.attribute("w:name").value())
+                    return false;
                 // No text; the ids of bookmarks written elsewhere must not meet its id.
                 out_.largestBookmarkId_ = std::max(out_.largestBookmarkId_,
                                                    std::clamp(k.attribute("w:id").as_int(-1), -1, 1 << 30));

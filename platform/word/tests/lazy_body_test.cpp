@@ -151,6 +151,8 @@ TEST_F(LazyBodyTest, ReadingAndSavingWithoutBuildingGivesWhatTheBuiltDocumentGiv
          P("<w:bookmarkStart w:id=\"0\" w:name=\"题\"/>" + Field(" AUTONUM \\* CHINESENUM3 ", nullptr) +
            "<w:bookmarkEnd w:id=\"0\"/>" + T("、选择题")),
          false},
+        {"a bookmark without a name is built",
+         P("<w:bookmarkStart w:id=\"0\"/>" + T("无名") + "<w:bookmarkEnd w:id=\"0\"/>"), false},
         {"a bookmark among a number's result runs is built",
          P(Wr("<w:fldChar w:fldCharType=\"begin\"/>") +
            Wr("<w:instrText> LISTNUM LegalDefault </w:instrText>") +
