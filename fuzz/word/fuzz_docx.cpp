@@ -4,6 +4,7 @@
 #include "fuzz/offscreen.h"
 #include "platform/word/docimpl.h"
 #include "platform/word/docx.h"
+#include "platform/word/numbering.h"
 #include "platform/word/range.h"
 #include "platform/word/tests/docx_maker.h"
 
@@ -37,6 +38,14 @@ QByteArray Wrap(const QByteArray& input)
                           {"word/media/image1.png", png}});
 }
 
+QStringList TextsOf(const std::shared_ptr<word::DocImpl>& d)
+{
+    QStringList out;
+    for (const word::Paragraph& p : word::Paragraphs(d, 0, -1).all())
+        out << p.Range().Text();
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,12 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!read || !d->model.lazy)
         return 0;
     d->afterLoad();
-    const auto texts = [&] {
-        QStringList out;
-        for (const word::Paragraph& p : word::Paragraphs(d, 0, -1).all())
-            out << p.Range().Text();
-        return out;
-    };
+    const auto texts = [&] { return TextsOf(d); };
     const QStringList unbuiltTexts = texts();
     const QByteArray unbuilt = word::WriteDocx(d->model);
     word::DocModel back;
@@ -75,6 +79,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     d->body();
     if (texts() != unbuiltTexts)
+        __builtin_trap();
+
+    // Numbers made text without building leave what they leave in the built body: the same
+    // paragraphs, and once saved the same paragraphs and bookmarks read back.
+    const auto converted = [&](bool buildFirst) {
+        auto c = std::make_shared<word::DocImpl>();
+        c->model.deferBody = true;
+        word::ReadDocx(input, c->model, &error);
+        c->model.deferBody = false;
+        c->afterLoad();
+        if (buildFirst)
+            c->body();
+        word::ConvertNumbersToText(*c);
+        QStringList out = TextsOf(c);
+        auto back = std::make_shared<word::DocImpl>();
+        if (!word::ReadDocx(word::WriteDocx(c->model), back->model, &error))
+            __builtin_trap();
+        back->afterLoad();
+        out << TextsOf(back);
+        for (const word::BookmarkData& b : back->model.bookmarks)
+            out << QStringLiteral("%1 %2-%3")
+                       .arg(b.name)
+                       .arg(b.range.selectionStart())
+                       .arg(b.range.selectionEnd());
+        return out;
+    };
+    if (converted(false) != converted(true))
         __builtin_trap();
     return 0;
 }

@@ -13,8 +13,10 @@ BookmarkData* Named(DocImpl& d, const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
+    // A body waiting to be built has its bookmarks only in its XML.
+    const QTextDocument* body = d.body();
     for (BookmarkData& b : d.model.bookmarks)
-        if (b.range.document() == d.body() && b.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (b.range.document() == body && b.name.compare(name, Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
 }
@@ -92,10 +94,11 @@ std::vector<Bookmark> Bookmarks::all() const
     auto d = Live(d_);
     if (!d)
         return out;
+    const QTextDocument* body = d->body(); // built first, which reads the bookmarks
     const int end = end_ < 0 ? d->storyEnd() : end_;
     std::vector<const BookmarkData*> in;
     for (const BookmarkData& b : d->model.bookmarks) {
-        if (b.range.document() != d->body() || b.name.isEmpty())
+        if (b.range.document() != body || b.name.isEmpty())
             continue;
         if (b.name.startsWith('_') && !d->showHiddenBookmarks)
             continue;

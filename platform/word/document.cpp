@@ -38,8 +38,8 @@ QString Document::Path() const
 bool Document::Saved() const
 {
     auto d = Live(d_);
-    // A body not yet built is as it was read.
-    return d && (d->model.bodyPending() || !d->body()->isModified());
+    // A body not yet built is as it was read, unless it was changed in its XML.
+    return d && (d->model.bodyPending() ? !d->model.lazyChanged : !d->body()->isModified());
 }
 
 void Document::Saved(bool v)
@@ -75,6 +75,8 @@ bool Document::SaveAs(const QString& FileName)
         d->fullName = path;
         if (!d->model.bodyPending())
             d->body()->setModified(false);
+        else
+            d->model.lazyChanged = false;
         d->syncWindow();
     }
     return true;
@@ -93,8 +95,7 @@ bool Document::Close(int SaveChanges)
     auto d = Live(d_);
     if (!d)
         return false;
-    if (SaveChanges == wdSaveChanges && !d->model.bodyPending() && d->body()->isModified() &&
-        !d->fullName.isEmpty() && !Save())
+    if (SaveChanges == wdSaveChanges && !Saved() && !d->fullName.isEmpty() && !Save())
         return false;
     if (d->embedded) {
         // The pane keeps its object; closing only ends the editing of it.

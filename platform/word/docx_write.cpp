@@ -819,7 +819,8 @@ QByteArray WriteDocx(DocModel& m)
         xml += w.out.toUtf8();
     }
     m.parts[m.documentPart] = xml;
-    int firstId = int(m.bookmarks.size());
+    // An unbuilt body keeps its bookmarks' ids as read.
+    int firstId = m.lazy ? m.lazy->largestBookmarkId() + 1 : int(m.bookmarks.size());
     for (HeaderFooterPart& hf : m.headersFooters) {
         Writer w(m);
         w.out = hf.rootXml;

@@ -2,6 +2,7 @@
 #include "platform/word/model.h"
 #include "platform/word/xmlutil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ pugi::xml_node Sole(pugi::xml_node run)
         sole = k;
     }
     return sole;
+}
+
+void AppendText(pugi::xml_node run, const QString& text)
+{
+    pugi::xml_node t = run.append_child("w:t");
+    t.append_attribute("xml:space") = "preserve";
+    t.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
 }
 
 bool Hidden(pugi::xml_node run)
@@ -107,12 +115,20 @@ private:
     LazyBody::Patch patch_;
     pugi::xml_node resultParent_;
     bool resultHidden_ = false, resultAny_ = false, resultMixed_ = false;
-    std::string resultText_; // the result as the file holds it
+    std::string resultText_;     // the result as the file holds it
+    pugi::xml_node resultFirst_; // the result's first run with text, whose format it takes
+    // The open field's begin, and whether its runs so far are siblings holding only their
+    // field characters and code, so that the field can be replaced by a run of its own.
+    pugi::xml_node fieldBegin_;
+    bool fieldPlain_ = false;
+    // A bookmark begins or ends where the paragraph's text stands now.
+    bool markHere_ = false;
 
     void add(std::string_view s, bool hidden)
     {
         if (s.empty())
             return;
+        markHere_ = false;
         hidden_ += s;
         if (hidden)
             anyHidden_ = true;
@@ -134,9 +150,14 @@ private:
 
     bool paragraph(pugi::xml_node p, const char* mark)
     {
+        // A list paragraph's number is made text only in the text document.
+        const pugi::xml_node numId = p.child("w:pPr").child("w:numPr").child("w:numId");
+        if (numId && std::strcmp(numId.attribute("w:val").value(), "0") != 0)
+            out_.convertible_ = false;
         text_.clear();
         hidden_.clear();
         anyHidden_ = false;
+        markHere_ = false;
         if (!inline_(p, 0) || depth_ > 0)
             return false; // a field going on into the next paragraph
         text_ += mark;
@@ -163,6 +184,8 @@ private:
             // Anything but a run ends a numbering result the reader holds back.
             if (holding_)
                 return false;
+            if (depth_ > 0)
+                fieldPlain_ = false;
             if (Is(k, "w:hyperlink") || Is(k, "w:ins") || Is(k, "w:smartTag") || Is(k, "w:customXml") ||
                 Is(k, "w:dir") || Is(k, "w:bdo")) {
                 if (!inline_(k, depth + 1))
@@ -170,7 +193,15 @@ private:
             } else if (Is(k, "w:sdt")) {
                 if (!inline_(k.child("w:sdtContent"), depth + 1))
                     return false;
-            } else if (Is(k, "w:fldSimple") || Is(k, "w:bookmarkStart") || Is(k, "w:bookmarkEnd")) {
+            } else if (Is(k, "w:bookmarkStart") || Is(k, "w:bookmarkEnd")) {
+                // The writer leaves out a bookmark without a name.
+                if (Is(k, "w:bookmarkStart") && !*k.attribute("w:name").value())
+                    return false;
+                // No text; the ids of bookmarks written elsewhere must not meet its id.
+                out_.largestBookmarkId_ = std::max(out_.largestBookmarkId_,
+                                                   std::clamp(k.attribute("w:id").as_int(-1), -1, 1 << 30));
+                markHere_ = true;
+            } else if (Is(k, "w:fldSimple")) {
                 return false;
             } else if (Is(k, "m:oMath") || Is(k, "m:oMathPara")) {
                 if (!inCode())
@@ -189,8 +220,10 @@ private:
         const auto flush = [&] {
             if (!text.empty() && !inCode()) {
                 if (holding_) {
-                    if (!resultAny_)
+                    if (!resultAny_) {
                         resultHidden_ = hidden;
+                        resultFirst_ = r;
+                    }
                     resultMixed_ |= hidden != resultHidden_;
                     resultAny_ = true;
                     resultText_ += text;
@@ -214,6 +247,10 @@ private:
             if (r.parent() != resultParent_ || !TextOnly(r))
                 return false;
             patch_.result.push_back(r);
+        } else if (depth_ > 0 && !holding_) {
+            const pugi::xml_node sole = Sole(r);
+            if (r.parent() != fieldBegin_.parent() || !(Is(sole, "w:instrText") || Is(sole, "w:fldChar")))
+                fieldPlain_ = false;
         }
         for (pugi::xml_node k : r.children()) {
             if (k.type() != pugi::node_element)
@@ -269,6 +306,7 @@ private:
                 // A field within a field: its code belongs to the outer code, its result shows.
                 if (FieldNumbers::Numbered(type) || type == wdFieldFormula)
                     return false;
+                fieldPlain_ = false;
                 ++depth_;
                 return true;
             }
@@ -278,6 +316,9 @@ private:
             patch_ = {};
             resultHidden_ = resultAny_ = resultMixed_ = false;
             resultText_.clear();
+            resultFirst_ = {};
+            fieldBegin_ = r;
+            fieldPlain_ = Sole(r) == k;
             return true;
         }
         if (depth_ == 0)
@@ -317,12 +358,27 @@ private:
         // part shows in part.
         if (resultMixed_ || (resultAny_ ? resultHidden_ : Hidden(r)))
             return false;
+        // The text document numbers a field without a result over a stand-in character, and
+        // a bookmark where that character was comes to stand after the number.
+        if (!resultAny_ && markHere_)
+            return false;
         patch_.end = r;
         patch_.want = numbers_.next(type, code_.trimmed());
-        add(patch_.want.toStdString(), false);
+        patch_.first = resultFirst_;
+        const std::string want = patch_.want.toStdString();
+        add(want, false);
+        int patched = -1;
         // A result that is the number already stays as it is, as the reader keeps it.
-        if (resultText_ != patch_.want.toStdString())
+        if (resultText_ != want) {
+            patched = int(out_.patches_.size());
             out_.patches_.push_back(patch_);
+        }
+        if (type == wdFieldListNum) {
+            if (fieldPlain_ && r.parent() == fieldBegin_.parent())
+                out_.listNums_.push_back({fieldBegin_, r, resultFirst_, patched, patch_.want});
+            else
+                out_.convertible_ = false;
+        }
         return true;
     }
 
@@ -410,16 +466,17 @@ void LazyBody::applyPatches()
     if (patched_)
         return;
     patched_ = true;
-    for (const Patch& p : patches_) {
+    for (Patch& p : patches_) {
         pugi::xml_node parent = p.end.parent();
         if (!p.separate) {
             pugi::xml_node sep = parent.insert_child_before("w:r", p.end);
             sep.append_child("w:fldChar").append_attribute("w:fldCharType") = "separate";
         }
-        // The number in the format of the result's first run, or of the end's run.
-        pugi::xml_node keep = p.result.empty() ? pugi::xml_node() : p.result.front();
-        for (size_t i = 1; i < p.result.size(); ++i)
-            parent.remove_child(p.result[i]);
+        // The number in the format of the result's first run with text, or of the end's run.
+        pugi::xml_node keep = p.first ? p.first : p.result.empty() ? pugi::xml_node() : p.result.front();
+        for (pugi::xml_node r : p.result)
+            if (r != keep)
+                parent.remove_child(r);
         if (!keep) {
             keep = parent.insert_child_before("w:r", p.end);
             if (pugi::xml_node rPr = p.end.child("w:rPr"))
@@ -432,10 +489,62 @@ void LazyBody::applyPatches()
                 k = next;
             }
         }
-        pugi::xml_node t = keep.append_child("w:t");
-        t.append_attribute("xml:space") = "preserve";
-        t.append_child(pugi::node_pcdata).set_value(p.want.toUtf8().constData());
+        AppendText(keep, p.want);
+        p.keep = keep;
     }
+}
+
+int LazyBody::convertNumbers()
+{
+    if (!convertible_)
+        return -1;
+    if (converted_)
+        return 0; // made text already
+    converted_ = !listNums_.empty();
+    return int(listNums_.size());
+}
+
+void LazyBody::writeConverted(const std::function<void()>& write)
+{
+    if (!converted_)
+        return write();
+    // Each field's runs step aside for a run with its number while the body is written, and
+    // come back after.
+    pugi::xml_node aside = doc_->append_child("aside");
+    std::vector<pugi::xml_node> plain;
+    plain.reserve(listNums_.size());
+    for (const ListNum& f : listNums_) {
+        pugi::xml_node parent = f.begin.parent();
+        pugi::xml_node format = f.patch >= 0 ? patches_[size_t(f.patch)].keep : f.first;
+        if (!format)
+            format = f.end;
+        pugi::xml_node run = parent.insert_child_before("w:r", f.begin);
+        if (pugi::xml_node rPr = format.child("w:rPr"))
+            run.append_copy(rPr);
+        AppendText(run, f.text);
+        plain.push_back(run);
+        for (pugi::xml_node n = f.begin; n;) {
+            const pugi::xml_node next = n.next_sibling();
+            aside.append_move(n);
+            if (n == f.end)
+                break;
+            n = next;
+        }
+    }
+    write();
+    for (size_t i = 0; i < listNums_.size(); ++i) {
+        const ListNum& f = listNums_[i];
+        pugi::xml_node parent = plain[i].parent();
+        for (pugi::xml_node n = f.begin; n;) {
+            const pugi::xml_node next = n.next_sibling();
+            parent.insert_move_before(n, plain[i]);
+            if (n == f.end)
+                break;
+            n = next;
+        }
+        parent.remove_child(plain[i]);
+    }
+    doc_->remove_child(aside);
 }
 
 void LazyBody::appendBodyXml(QByteArray& out)
@@ -450,9 +559,11 @@ void LazyBody::appendBodyXml(QByteArray& out)
             bytes.append(static_cast<const char*>(data), qsizetype(size));
         }
     } writer(out);
-    for (pugi::xml_node k : body_.children())
-        if (k != sectPr_)
-            k.print(writer, "", pugi::format_raw);
+    writeConverted([&] {
+        for (pugi::xml_node k : body_.children())
+            if (k != sectPr_)
+                k.print(writer, "", pugi::format_raw);
+    });
     if (endsWithTable_)
         out += "<w:p></w:p>";
 }

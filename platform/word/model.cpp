@@ -247,6 +247,7 @@ void DocModel::makeEmpty()
     imageCache_.clear();
     buildBody_ = nullptr;
     lazy.reset();
+    lazyChanged = false;
     body_->clear();
     static const QFont font = [] {
         QFont f(QStringLiteral("Times New Roman"));

@@ -266,6 +266,8 @@ public:
     // body does not start with a paragraph.
     bool bodyToCopy = false;
     std::function<bool(QTextCursor&, CopiedBody&)> copyBody;
+    // The body waiting to be built was changed since it was read or saved.
+    bool lazyChanged = false;
     bool bodyPending() const { return bool(buildBody_); }
     void buildLater(std::function<void()> build) { buildBody_ = std::move(build); }
     // Runs `f` once the body is built: now, or after the build.

@@ -1,4 +1,5 @@
 #include "platform/word/numbering.h"
+#include "platform/word/lazybody.h"
 #include "platform/word/xmlutil.h"
 
 #include <QMap>
@@ -133,7 +134,9 @@ QString FormatListNumber(int n, const QString& f)
     return QString::number(n);
 }
 
-int ConvertNumbersToText(DocImpl& d)
+namespace {
+
+int ConvertBuilt(DocImpl& d)
 {
     int converted = 0;
     d.ensureRendered();
@@ -142,13 +145,14 @@ int ConvertNumbersToText(DocImpl& d)
         for (const FieldSpan& f : std::vector<FieldSpan>(d.fieldSpans())) {
             if (FieldTypeOfCode(f.code) != wdFieldListNum)
                 continue;
+            // The text goes in after the field before the field goes: what begins where the field
+            // began (a bookmark over the number) then begins before the text, not after it.
             QTextCursor c(d.body());
+            c.setPosition(f.end);
+            c.insertText(f.text, DocImpl::PlainFormat(f.format));
             c.setPosition(f.start);
             c.setPosition(f.end, QTextCursor::KeepAnchor);
-            const QString text = f.text;
-            const QTextCharFormat plain = DocImpl::PlainFormat(f.format);
             c.removeSelectedText();
-            c.insertText(text, plain);
             ++converted;
         }
         // List paragraphs get their numbers written in front of their text.
@@ -200,6 +204,30 @@ int ConvertNumbersToText(DocImpl& d)
         return converted > 0;
     });
     return converted;
+}
+
+} // namespace
+
+int ConvertNumbersToText(DocImpl& d)
+{
+    // A body not yet built is converted in the XML it is written from, where that gives what
+    // the text document gives. Built later, it is built as read and converted then, so that
+    // the conversion stays one step to undo.
+    if (d.model.lazy && !d.closed) {
+        const int converted = d.model.lazy->convertNumbers();
+        if (converted > 0) {
+            d.model.lazyChanged = true;
+            d.model.whenBuilt([&d] {
+                const bool unsaved = d.model.lazyChanged;
+                d.model.lazyChanged = false;
+                ConvertBuilt(d);
+                d.body()->setModified(unsaved);
+            });
+        }
+        if (converted >= 0)
+            return converted;
+    }
+    return ConvertBuilt(d);
 }
 
 } // namespace word

@@ -1,66 +1,22 @@
 // A document opened through the object model waits to build its text document until something
 // needs it. Reading its paragraphs and saving it must give what the built document gives.
 #include "platform/word/docimpl.h"
+#include "platform/word/tests/body_xml.h"
 #include "platform/word/tests/word_fixture.h"
 #include "tests/harness/office.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <zip.h>
 
 using namespace word;
 using wordtest::Docx;
+using namespace wordtest::bodyxml;
 
 namespace {
 
-const QString kRelImg = "<Relationship Id=\"rIdImg\" "
-                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                        "Target=\"media/image1.png\"/>";
-
-QString Wr(const QString& inner, const QString& rPr = {})
-{
-    return "<w:r>" + (rPr.isEmpty() ? QString() : "<w:rPr>" + rPr + "</w:rPr>") + inner + "</w:r>";
-}
-QString T(const QString& text)
-{
-    return Wr("<w:t xml:space=\"preserve\">" + text + "</w:t>");
-}
-QString P(const QString& inner)
-{
-    return "<w:p>" + inner + "</w:p>";
-}
-// A complex field; `result` null for one without a separator.
-QString Field(const QString& code, const QString* result, const QString& endRPr = {})
-{
-    QString f = Wr("<w:fldChar w:fldCharType=\"begin\"/>") +
-                Wr("<w:instrText xml:space=\"preserve\">" + code + "</w:instrText>");
-    if (result)
-        f += Wr("<w:fldChar w:fldCharType=\"separate\"/>") + *result;
-    return f + Wr("<w:fldChar w:fldCharType=\"end\"/>", endRPr);
-}
-QString Table(int rows, int cols, const QString& cellExtra = {})
-{
-    QString t = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr><w:tblGrid>";
-    for (int c = 0; c < cols; ++c)
-        t += "<w:gridCol w:w=\"2000\"/>";
-    t += "</w:tblGrid>";
-    for (int r = 0; r < rows; ++r) {
-        t += "<w:tr>";
-        for (int c = 0; c < cols; ++c)
-            t += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>%1%2</w:tc>")
-                     .arg(P(T(QStringLiteral("格%1-%2").arg(r).arg(c))), cellExtra);
-        t += "</w:tr>";
-    }
-    return t + "</w:tbl>";
-}
-const QString kPicture =
-    "<w:drawing><wp:inline><wp:extent cx=\"635000\" cy=\"317500\"/><wp:docPr id=\"1\" name=\"图\"/>"
-    "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
-    "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"图\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
-    "r:embed=\"rIdImg\"/></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"635000\" "
-    "cy=\"317500\"/></a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-    "</wp:inline></w:drawing>";
+using wordtest::bodyxml::Field;
+using wordtest::bodyxml::Table;
 
 struct Reading
 {
@@ -70,40 +26,9 @@ struct Reading
     QByteArray saved; // the package SaveAs wrote
 };
 
-QByteArray PartOf(const QByteArray& package, const char* name)
-{
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &err);
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &err);
-    if (!za)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(za, name, 0, &st) == 0) {
-        out.resize(qsizetype(st.size));
-        zip_file_t* f = zip_fopen(za, name, 0);
-        zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
-    }
-    zip_close(za);
-    return out;
-}
-
-class LazyBodyTest : public wordtest::WordTest
+class LazyBodyTest : public wordtest::PackageTest
 {
 protected:
-    QTemporaryDir dir;
-    int files = 0;
-
-    QString Write(const QByteArray& package)
-    {
-        const QString path = dir.filePath(QStringLiteral("d%1.docx").arg(++files));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(package);
-        return path;
-    }
     QByteArray Package(const QString& body)
     {
         return Docx(body, kRelImg, {{"word/media/image1.png", wordtest::Png(20, 10)}});
@@ -162,7 +87,7 @@ protected:
         EXPECT_EQ(lazy.count, built.count) << what;
         EXPECT_EQ(lazy.texts, built.texts) << what;
         EXPECT_EQ(lazy.withHidden, built.withHidden) << what;
-        EXPECT_EQ(Resaved(lazy.saved), Resaved(built.saved)) << what;
+        EXPECT_EQ(Resaved(lazy.saved).toStdString(), Resaved(built.saved).toStdString()) << what;
         return lazy.waited;
     }
 };
@@ -213,8 +138,28 @@ TEST_F(LazyBodyTest, ReadingAndSavingWithoutBuildingGivesWhatTheBuiltDocumentGiv
         {"a number right already over runs of its own", P(Field(" LISTNUM LegalDefault ", &split)), true},
         {"tables, and one that ends the body",
          P(T("前")) + Table(2, 3) + P(T("中")) + Table(1, 2, P(T("第二段"))) + P({}) + Table(2, 2), true},
-        {"bookmarks are built",
-         P("<w:bookmarkStart w:id=\"0\" w:name=\"书签\"/>" + T("标") + "<w:bookmarkEnd w:id=\"0\"/>"), false},
+        {"bookmarks, around numbers and within their code",
+         P("<w:bookmarkStart w:id=\"0\" w:name=\"书签\"/>" + T("标") + "<w:bookmarkEnd w:id=\"0\"/>") +
+             P("<w:bookmarkStart w:id=\"1\" w:name=\"号\"/>" + Field(" LISTNUM LegalDefault ", &seven) +
+               "<w:bookmarkEnd w:id=\"1\"/>" + T("甲")) +
+             P(Wr("<w:fldChar w:fldCharType=\"begin\"/>") + "<w:bookmarkStart w:id=\"2\" w:name=\"码\"/>" +
+               Wr("<w:instrText> LISTNUM LegalDefault </w:instrText>") + "<w:bookmarkEnd w:id=\"2\"/>" +
+               Wr("<w:fldChar w:fldCharType=\"separate\"/>") + T("9.") +
+               Wr("<w:fldChar w:fldCharType=\"end\"/>")),
+         true},
+        {"a bookmark where a number without a result stands is built",
+         P("<w:bookmarkStart w:id=\"0\" w:name=\"题\"/>" + Field(" AUTONUM \\* CHINESENUM3 ", nullptr) +
+           "<w:bookmarkEnd w:id=\"0\"/>" + T("、选择题")),
+         false},
+        {"a bookmark without a name is built",
+         P("<w:bookmarkStart w:id=\"0\"/>" + T("无名") + "<w:bookmarkEnd w:id=\"0\"/>"), false},
+        {"a bookmark among a number's result runs is built",
+         P(Wr("<w:fldChar w:fldCharType=\"begin\"/>") +
+           Wr("<w:instrText> LISTNUM LegalDefault </w:instrText>") +
+           Wr("<w:fldChar w:fldCharType=\"separate\"/>") + T("3") +
+           "<w:bookmarkStart w:id=\"0\" w:name=\"中\"/>" + T(".") + "<w:bookmarkEnd w:id=\"0\"/>" +
+           Wr("<w:fldChar w:fldCharType=\"end\"/>")),
+         false},
         {"equations are built", P(Field(" EQ \\f(1,2) ", &one)), false},
         {"a simple field is built", P("<w:fldSimple w:instr=\" PAGE \">" + T("1") + "</w:fldSimple>"), false},
         {"a field going on into the next paragraph is built",
@@ -267,6 +212,13 @@ TEST_F(LazyBodyTest, RandomBodiesReadAndSaveAsBuilt)
     const auto paragraph = [&]() {
         QString inner;
         for (int i = 0, n = int(rng.bounded(5)); i < n; ++i) {
+            if (rng.bounded(6) == 0) {
+                // Bookmarks begin and end anywhere between runs and fields, some never closed.
+                const int id = int(rng.bounded(4));
+                inner += rng.bounded(2)
+                             ? QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"签%1\"/>").arg(id)
+                             : QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id);
+            }
             if (rng.bounded(4) == 0) {
                 QString result;
                 for (int k = 0, m = int(rng.bounded(3)); k < m; ++k)

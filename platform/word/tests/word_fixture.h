@@ -5,7 +5,9 @@
 #include "platform/word/word.h"
 #include "tests/harness/harness.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace wordtest {
@@ -29,6 +31,23 @@ protected:
         for (const Paragraph& p : d.Paragraphs().all())
             out << p.Range().Text();
         return out;
+    }
+};
+
+// With packages written as files of a temporary folder of its own.
+class PackageTest : public WordTest
+{
+protected:
+    QTemporaryDir dir;
+    int files = 0;
+
+    QString Write(const QByteArray& package)
+    {
+        const QString path = dir.filePath(QStringLiteral("d%1.docx").arg(++files));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(package);
+        return path;
     }
 };
 
