@@ -306,6 +306,7 @@ void DocImpl::scanFields()
 {
     spans_.clear();
     noted_.clear();
+    spansFrom_ = 0;
     for (QTextBlock b = body()->begin(); b.isValid(); b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -386,6 +387,7 @@ void DocImpl::checkFieldsNow()
     auto first = std::partition_point(cache_.begin(), cache_.end(), [from](const CachedField& c) {
         return c.cursor.position() + c.length < from - 1;
     });
+    spansFrom_ = std::min(spansFrom_, size_t(first - cache_.begin()));
     CachedField now;
     int prevEnd = -1, prevId = 0;
     if (first != cache_.begin()) {
@@ -419,6 +421,7 @@ void DocImpl::checkFieldsNow()
             (at != cache_.begin() &&
              (std::prev(at)->cursor.position() + std::prev(at)->length > s || std::prev(at)->id == id)))
             return scanFields();
+        spansFrom_ = std::min(spansFrom_, size_t(at - cache_.begin()));
         cache_.insert(at, std::move(c));
     }
     for (int f : fresh)
@@ -474,11 +477,10 @@ void DocImpl::noteFieldsBetween(int from, int to)
 const std::vector<FieldSpan>& DocImpl::fieldSpans()
 {
     // Between edits the list is asked for again and again (each Field's properties).
-    if ((checkFields() || spansStale_) && cacheValid_) {
-        spansStale_ = false;
+    if ((checkFields() || spansFrom_ < cache_.size() || spans_.size() != cache_.size()) && cacheValid_) {
         // Made again in place: most entries hold the same strings and formats as before.
         spans_.resize(cache_.size());
-        for (size_t i = 0; i < cache_.size(); ++i) {
+        for (size_t i = std::min(spansFrom_, cache_.size()); i < cache_.size(); ++i) {
             const CachedField& c = cache_[i];
             FieldSpan& s = spans_[i];
             s.id = c.id;
@@ -493,6 +495,7 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
             s.type = c.type;
             s.level = c.level;
         }
+        spansFrom_ = cache_.size();
     }
     return spans_;
 }
@@ -665,7 +668,7 @@ void DocImpl::renderFields(bool join)
         }
     }
     if (!changes.empty())
-        spansStale_ = true;
+        spansFrom_ = std::min(spansFrom_, changes.front().index);
     if (cacheValid_)
         renderedGeneration_ = generation_;
     rendering_ = false;

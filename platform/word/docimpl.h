@@ -168,7 +168,10 @@ private:
     std::vector<NotedField> noted_; // fields added since the last check
     bool checkFields();             // brings the cache up to date, scanning the body only when it must;
                                     // false when nothing could have changed since the last check
-    bool spansStale_ = true;        // the cache changed since spans_ was made from it
+    // The entries of spans_ before this index stand as the cache's do; the others are made
+    // again from the cache when the list is read. An edit at the end of the document moves no
+    // field before it, and so makes only the new ones.
+    size_t spansFrom_ = 0;
     void checkFieldsNow();
     bool unusedByItsField(int format);
     // Where the changes of the running edit begin, when the fields were up to date at its start;
