@@ -1,7 +1,6 @@
 #include "platform/word/carry.h"
 #include "platform/word/xmlutil.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -332,8 +331,12 @@ struct Carry::Impl
             return *it;
         const QString file = part.section('/', -1);
         const QString ext = file.section('.', -1);
-        static const QRegularExpression number(QStringLiteral("\\d+$"));
-        QString stem = file.section('.', 0, 0).remove(number);
+        // "image12" → "image": the number goes, the destination gives its own.
+        QString stem = file.section('.', 0, 0);
+        qsizetype digits = stem.size();
+        while (digits > 0 && stem[digits - 1].isDigit())
+            --digits;
+        stem.truncate(digits);
         const QString folder = part.section('/', 0, -2);
         const QString target = dst.freePartName(folder, stem.isEmpty() ? QStringLiteral("part") : stem, ext);
         partMap.insert(part, target);

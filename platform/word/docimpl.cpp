@@ -306,6 +306,7 @@ void DocImpl::scanFields()
 {
     spans_.clear();
     noted_.clear();
+    changedFrom(0);
     for (QTextBlock b = body()->begin(); b.isValid(); b = b.next()) {
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -386,6 +387,7 @@ void DocImpl::checkFieldsNow()
     auto first = std::partition_point(cache_.begin(), cache_.end(), [from](const CachedField& c) {
         return c.cursor.position() + c.length < from - 1;
     });
+    changedFrom(size_t(first - cache_.begin()));
     CachedField now;
     int prevEnd = -1, prevId = 0;
     if (first != cache_.begin()) {
@@ -419,6 +421,7 @@ void DocImpl::checkFieldsNow()
             (at != cache_.begin() &&
              (std::prev(at)->cursor.position() + std::prev(at)->length > s || std::prev(at)->id == id)))
             return scanFields();
+        changedFrom(size_t(at - cache_.begin()));
         cache_.insert(at, std::move(c));
     }
     for (int f : fresh)
@@ -474,11 +477,10 @@ void DocImpl::noteFieldsBetween(int from, int to)
 const std::vector<FieldSpan>& DocImpl::fieldSpans()
 {
     // Between edits the list is asked for again and again (each Field's properties).
-    if ((checkFields() || spansStale_) && cacheValid_) {
-        spansStale_ = false;
+    if ((checkFields() || spansFrom_ < cache_.size() || spans_.size() != cache_.size()) && cacheValid_) {
         // Made again in place: most entries hold the same strings and formats as before.
         spans_.resize(cache_.size());
-        for (size_t i = 0; i < cache_.size(); ++i) {
+        for (size_t i = std::min(spansFrom_, cache_.size()); i < cache_.size(); ++i) {
             const CachedField& c = cache_[i];
             FieldSpan& s = spans_[i];
             s.id = c.id;
@@ -493,6 +495,7 @@ const std::vector<FieldSpan>& DocImpl::fieldSpans()
             s.type = c.type;
             s.level = c.level;
         }
+        spansFrom_ = cache_.size();
     }
     return spans_;
 }
@@ -552,6 +555,18 @@ QString FieldNumbers::next(int type, const QString& code)
     return out;
 }
 
+void DocImpl::keepCount(const FieldNumbers& numbers, size_t fields)
+{
+    // Only a count over the cache's entries can be checked against later changes.
+    if (!cacheValid_) {
+        countedFields_ = 0;
+        return;
+    }
+    counted_ = numbers;
+    countedFields_ = fields;
+    countedFrom_ = cache_.size();
+}
+
 void DocImpl::renderFields(bool join)
 {
     if (rendering_ || closed)
@@ -572,13 +587,26 @@ void DocImpl::renderFields(bool join)
     };
     std::vector<Change> changes;
     FieldNumbers numbers;
-    for (size_t si = 0; si < spans.size(); ++si) {
+    size_t si = 0;
+    // The fields the last render counted, unchanged since and before this edit, are counted
+    // already.
+    if (from > 0 && cacheValid_ && countedFields_ > 0 && countedFields_ <= countedFrom_ &&
+        countedFields_ <= spans.size() && spans[countedFields_ - 1].end < from - 1) {
+        numbers = counted_;
+        si = countedFields_;
+    }
+    bool counting = true;
+    for (; si < spans.size(); ++si) {
         const FieldSpan& s = spans[si];
         const int type = s.type >= 0 ? s.type : FieldTypeOfCode(s.code);
         if (s.end < from - 1) {
             if (FieldNumbers::Numbered(type))
                 numbers.skip(type, s.type >= 0 ? s.level : FieldNumbers::LevelOf(s.code));
             continue;
+        }
+        if (counting) {
+            counting = false;
+            keepCount(numbers, si);
         }
         QString want;
         if (FieldNumbers::Numbered(type)) {
@@ -595,6 +623,8 @@ void DocImpl::renderFields(bool join)
         if (s.text != want || s.format.property(P_FieldEmpty).toBool())
             changes.push_back({s, want, false, si});
     }
+    if (counting)
+        keepCount(numbers, spans.size());
     // Every change moves every cursor of the document: with many changes (a document just read,
     // whose numbers all come anew) the fields' cursors are dropped and found again by the next
     // read, instead of being moved thousands of times.
@@ -665,7 +695,7 @@ void DocImpl::renderFields(bool join)
         }
     }
     if (!changes.empty())
-        spansStale_ = true;
+        changedFrom(changes.front().index);
     if (cacheValid_)
         renderedGeneration_ = generation_;
     rendering_ = false;

@@ -168,7 +168,21 @@ private:
     std::vector<NotedField> noted_; // fields added since the last check
     bool checkFields();             // brings the cache up to date, scanning the body only when it must;
                                     // false when nothing could have changed since the last check
-    bool spansStale_ = true;        // the cache changed since spans_ was made from it
+    // The entries of spans_ before this index stand as the cache's do; the others are made
+    // again from the cache when the list is read. An edit at the end of the document moves no
+    // field before it, and so makes only the new ones.
+    size_t spansFrom_ = 0;
+    // The count of the first `countedFields_` fields as the last render left it; it stands while
+    // none of them changed since (`countedFrom_` tells the first that may have).
+    FieldNumbers counted_;
+    size_t countedFields_ = 0, countedFrom_ = 0;
+    // The cache's entries from `i` on may differ from the list made last and from the count.
+    void keepCount(const FieldNumbers& numbers, size_t fields);
+    void changedFrom(size_t i)
+    {
+        spansFrom_ = std::min(spansFrom_, i);
+        countedFrom_ = std::min(countedFrom_, i);
+    }
     void checkFieldsNow();
     bool unusedByItsField(int format);
     // Where the changes of the running edit begin, when the fields were up to date at its start;

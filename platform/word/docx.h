@@ -25,8 +25,9 @@ bool ReadZip(const QByteArray& data, QMap<QString, QByteArray>& parts, QString* 
 bool ZipParts(const QMap<QString, QByteArray>& parts, QByteArray* out);
 
 // A file by its content: .docx read directly, a legacy .doc converted through LibreOffice
-// when it is installed.
-bool LoadDocumentFile(const QString& path, DocModel& model, QString* error);
+// when it is installed. `missing` is set when there is no file of that name to read (none, or
+// a folder).
+bool LoadDocumentFile(const QString& path, DocModel& model, QString* error, bool* missing = nullptr);
 // Writes .docx content to any name, through a temporary file and a rename.
 bool SaveDocumentFile(const QString& path, DocModel& model, QString* error);
 

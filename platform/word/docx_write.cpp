@@ -18,7 +18,11 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace word {
@@ -886,24 +890,111 @@ bool ConvertWithSoffice(const QString& input, const QString& outDir, const QStri
     return true;
 }
 
-bool LoadDocumentFile(const QString& path, DocModel& m, QString* error)
+namespace {
+
+enum class FileRead { Ok, Missing, Unopened, TooLarge };
+
+// The start of a file, or all of it: a large file gives only enough to tell what it is, so that
+// a large file of something else is not read whole. `rest` then reads the remainder. One
+// open, one fstat and one read for the usual file, where Qt's file layer asks more each.
+class FileStart
 {
-    QString err;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m.makeEmpty();
-        *error = QStringLiteral("无法打开文件：%1").arg(path);
-        return false;
+public:
+    explicit FileStart(const QString& path) : path_(path) {}
+    ~FileStart()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    if (f.size() > kMaxPackageSize) {
-        m.makeEmpty();
-        *error = QStringLiteral("文件过大：%1").arg(path);
-        return false;
+    FileStart(const FileStart&) = delete;
+    FileStart& operator=(const FileStart&) = delete;
+
+    FileRead read(QByteArray* head)
+    {
+        if (path_.startsWith(u':')) { // a resource, which only Qt's file layer reads
+            QFile f(path_);
+            if (!f.open(QIODevice::ReadOnly))
+                return QFileInfo(path_).isFile() ? FileRead::Unopened : FileRead::Missing;
+            if (f.size() > kMaxPackageSize)
+                return FileRead::TooLarge;
+            *head = f.readAll();
+            return FileRead::Ok;
+        }
+        const QByteArray native = QFile::encodeName(path_);
+        // Not blocking on a pipe or device, which is no file to read.
+        fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st;
+        if (fd_ < 0) {
+            return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) ? FileRead::Unopened
+                                                                               : FileRead::Missing;
+        }
+        if (::fstat(fd_, &st) != 0)
+            return FileRead::Unopened;
+        if (!S_ISREG(st.st_mode))
+            return FileRead::Missing;
+        if (st.st_size > kMaxPackageSize)
+            return FileRead::TooLarge;
+        size_ = st.st_size;
+        constexpr qint64 kWhole = 4 << 20;
+        return append(head, size_ > kWhole ? 8 : size_) ? FileRead::Ok : FileRead::Unopened;
     }
-    // Sniffed before reading, so that a large file of something else is not read whole.
-    switch (SniffContent(f.peek(8))) {
+    // The bytes after those `read` gave.
+    bool rest(QByteArray* data) { return fd_ < 0 || append(data, size_ - data->size()); }
+
+private:
+    bool append(QByteArray* to, qint64 n)
+    {
+        const qsizetype at = to->size();
+        to->resize(at + qsizetype(std::max<qint64>(n, 0)));
+        qsizetype got = 0;
+        while (got < n) {
+            const ssize_t r = ::read(fd_, to->data() + at + got, size_t(n - got));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                return false;
+            if (r == 0)
+                break; // shorter than it was: what there is
+            got += r;
+        }
+        to->resize(at + got);
+        return true;
+    }
+    QString path_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+} // namespace
+
+bool LoadDocumentFile(const QString& path, DocModel& m, QString* error, bool* missing)
+{
+    const auto fail = [&](const QString& why) {
+        m.makeEmpty();
+        *error = why;
+        return false;
+    };
+    if (missing)
+        *missing = false;
+    QByteArray data;
+    FileStart file(path);
+    switch (file.read(&data)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::Missing:
+        if (missing)
+            *missing = true;
+        return fail(QStringLiteral("无法打开文件：%1").arg(path));
+    case FileRead::Unopened:
+        return fail(QStringLiteral("无法打开文件：%1").arg(path));
+    case FileRead::TooLarge:
+        return fail(QStringLiteral("文件过大：%1").arg(path));
+    }
+    switch (SniffContent(data.left(8))) {
     case FileKind::Zip:
-        return ReadDocx(f.readAll(), m, error);
+        if (!file.rest(&data))
+            return fail(QStringLiteral("无法打开文件：%1").arg(path));
+        return ReadDocx(data, m, error);
     case FileKind::LegacyDoc: {
         QTemporaryDir dir;
         const QString copy = dir.filePath("legacy.doc");
@@ -916,21 +1007,14 @@ bool LoadDocumentFile(const QString& path, DocModel& m, QString* error)
             return false;
         }
         QFile cf(converted);
-        if (!cf.open(QIODevice::ReadOnly)) {
-            m.makeEmpty();
-            *error = QStringLiteral("无法转换 Word 97-2003 文档");
-            return false;
-        }
+        if (!cf.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("无法转换 Word 97-2003 文档"));
         return ReadDocx(cf.readAll(), m, error);
     }
     case FileKind::Empty:
-        m.makeEmpty();
-        *error = QStringLiteral("文档为空：%1").arg(path);
-        return false;
+        return fail(QStringLiteral("文档为空：%1").arg(path));
     default:
-        m.makeEmpty();
-        *error = QStringLiteral("不是 Word 文档：%1").arg(path);
-        return false;
+        return fail(QStringLiteral("不是 Word 文档：%1").arg(path));
     }
 }
 

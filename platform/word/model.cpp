@@ -1,5 +1,6 @@
 #include "platform/word/model.h"
 #include "platform/word/lazybody.h"
+#include "platform/word/xmlutil.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QUrl>
+#include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -245,6 +247,10 @@ void DocModel::makeEmpty()
     bookmarks.clear();
     objects.clear();
     imageCache_.clear();
+    nextFree_.clear();
+    rels_ = types_ = GrowingPart();
+    overrides_.clear();
+    defaults_.clear();
     buildBody_ = nullptr;
     lazy.reset();
     lazyChanged = false;
@@ -265,19 +271,137 @@ static QByteArray PrintDoc(const pugi::xml_document& d)
     return QByteArray::fromStdString(os.str());
 }
 
+namespace {
+
+constexpr const char* kContentTypes = "[Content_Types].xml";
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the end tag of the root named `root` starts, when only white space follows it; -1 when
+// something else ends the part (a comment, a root that closes itself).
+qsizetype EndTagAt(const QByteArray& b, const char* root)
+{
+    qsizetype e = b.size();
+    while (e > 0 && IsXmlSpace(b[e - 1]))
+        --e;
+    if (e == 0 || b[e - 1] != '>')
+        return -1;
+    --e;
+    while (e > 0 && IsXmlSpace(b[e - 1]))
+        --e;
+    const qsizetype n = qsizetype(std::strlen(root));
+    if (e < n + 2 || std::memcmp(b.constData() + e - n, root, size_t(n)) != 0 || b[e - n - 1] != '/' ||
+        b[e - n - 2] != '<')
+        return -1;
+    return e - n - 2;
+}
+
+// Whether bytes written in UTF-8 may stand in the part: it declares no other encoding.
+bool TakesUtf8(const QByteArray& b)
+{
+    if (!b.startsWith("<?xml") && !b.startsWith("\xEF\xBB\xBF<?xml"))
+        return !b.startsWith("\xFF\xFE") && !b.startsWith("\xFE\xFF");
+    const qsizetype end = b.indexOf("?>");
+    if (end < 0)
+        return false;
+    const QByteArray decl = b.left(end);
+    const qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return true;
+    qsizetype q = at;
+    while (q < decl.size() && decl[q] != '"' && decl[q] != '\'')
+        ++q;
+    const qsizetype q2 = q < decl.size() ? decl.indexOf(decl[q], q + 1) : -1;
+    return q2 > q && decl.mid(q + 1, q2 - q - 1).toLower() == "utf-8";
+}
+
+const char* LocalOf(const char* name)
+{
+    const char* colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+} // namespace
+
+void DocModel::refresh(GrowingPart& g, const QString& part) const
+{
+    const QByteArray now = parts.value(part);
+    if (g.current(part, now))
+        return;
+    g = GrowingPart();
+    g.name = part;
+    g.seen = now;
+    const bool types = &g == &types_;
+    if (types) {
+        overrides_.clear();
+        defaults_.clear();
+    }
+    pugi::xml_document d;
+    g.parsed = !now.isEmpty() && d.load_buffer(now.constData(), size_t(now.size()));
+    if (!g.parsed)
+        return;
+    const pugi::xml_node root = d.document_element();
+    const char* name = root.name();
+    const char* colon = std::strchr(name, ':');
+    g.prefix = colon ? QByteArray(name, colon - name + 1) : QByteArray();
+    g.close = TakesUtf8(now) ? EndTagAt(now, name) : -1;
+    if (!types)
+        return;
+    // The first override of a part counts, and the last default of an extension.
+    for (pugi::xml_node n : root.children()) {
+        const char* local = LocalOf(n.name());
+        if (std::strcmp(local, "Override") == 0) {
+            const QString p = QString::fromUtf8(n.attribute("PartName").value());
+            if (!overrides_.contains(p))
+                overrides_.insert(p, QString::fromUtf8(n.attribute("ContentType").value()));
+        } else if (std::strcmp(local, "Default") == 0) {
+            defaults_.insert(QString::fromUtf8(n.attribute("Extension").value()).toLower(),
+                             QString::fromUtf8(n.attribute("ContentType").value()));
+        }
+    }
+}
+
+void DocModel::addToPart(GrowingPart& g, const QString& part, const char* element,
+                         const std::vector<std::pair<const char*, QString>>& attrs)
+{
+    refresh(g, part);
+    const QByteArray name = g.prefix + element;
+    if (g.close >= 0) {
+        QByteArray el = '<' + name;
+        for (const auto& [attr, value] : attrs)
+            el += ' ' + QByteArray(attr) + "=\"" + EscapeAttr(value).toUtf8() + '"';
+        el += "/>";
+        // Let go of the bytes first, so that they grow where they are.
+        g.seen = QByteArray();
+        QByteArray& bytes = parts[part];
+        bytes.insert(g.close, el);
+        g.close += el.size();
+        g.seen = bytes;
+        return;
+    }
+    pugi::xml_document d;
+    const QByteArray bytes = parts.value(part);
+    d.load_buffer(bytes.constData(), size_t(bytes.size()));
+    pugi::xml_node n = d.document_element().append_child(name.constData());
+    for (const auto& [attr, value] : attrs)
+        n.append_attribute(attr) = value.toUtf8().constData();
+    parts[part] = PrintDoc(d);
+    refresh(g, part);
+}
+
 QString DocModel::addRelationship(const QString& type, const QString& part, bool external)
 {
     const qsizetype slash = documentPart.lastIndexOf('/');
     const QString dir = documentPart.left(slash + 1);
     const QString relsPart = dir + "_rels/" + documentPart.mid(slash + 1) + ".rels";
-    pugi::xml_document d;
-    const QByteArray bytes = parts.value(relsPart);
-    if (bytes.isEmpty() || !d.load_buffer(bytes.constData(), size_t(bytes.size()))) {
-        d.reset();
-        d.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
-        d.append_child("Relationships").append_attribute("xmlns") =
-            "http://schemas.openxmlformats.org/package/2006/relationships";
-    }
+    refresh(rels_, relsPart);
+    if (!rels_.parsed)
+        parts[relsPart] = "<?xml version=\"1.0\"?><Relationships "
+                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "</Relationships>";
     int n = int(rels.size()) + 1;
     QString id;
     do
@@ -287,13 +411,10 @@ QString DocModel::addRelationship(const QString& type, const QString& part, bool
     QString target = part;
     if (!external)
         target = target.startsWith(dir) ? target.mid(dir.size()) : '/' + target;
-    pugi::xml_node r = d.document_element().append_child("Relationship");
-    r.append_attribute("Id") = id.toUtf8().constData();
-    r.append_attribute("Type") = type.toUtf8().constData();
-    r.append_attribute("Target") = target.toUtf8().constData();
+    std::vector<std::pair<const char*, QString>> attrs = {{"Id", id}, {"Type", type}, {"Target", target}};
     if (external)
-        r.append_attribute("TargetMode") = "External";
-    parts[relsPart] = PrintDoc(d);
+        attrs.push_back({"TargetMode", QStringLiteral("External")});
+    addToPart(rels_, relsPart, "Relationship", attrs);
     rels[id] = external ? "external:" + part : part;
     relTypes[id] = type;
     return id;
@@ -301,44 +422,51 @@ QString DocModel::addRelationship(const QString& type, const QString& part, bool
 
 QString DocModel::contentTypeOf(const QString& part) const
 {
-    pugi::xml_document d;
-    const QByteArray bytes = parts.value("[Content_Types].xml");
-    if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
+    refresh(types_, kContentTypes);
+    if (!types_.parsed)
         return {};
-    const QString ext = part.section('.', -1).toLower();
-    QString byExt;
-    for (pugi::xml_node n : d.document_element().children()) {
-        if (QByteArray(n.name()) == "Override" &&
-            QString::fromUtf8(n.attribute("PartName").value()) == '/' + part)
-            return QString::fromUtf8(n.attribute("ContentType").value());
-        if (QByteArray(n.name()) == "Default" &&
-            QString::fromUtf8(n.attribute("Extension").value()).toLower() == ext)
-            byExt = QString::fromUtf8(n.attribute("ContentType").value());
-    }
-    return byExt;
+    if (const auto it = overrides_.constFind('/' + part); it != overrides_.cend())
+        return *it;
+    return defaults_.value(part.section('.', -1).toLower());
 }
 
 void DocModel::addContentType(const QString& part, const QString& type)
 {
-    if (type.isEmpty() || contentTypeOf(part) == type)
+    if (type.isEmpty() || contentTypeOf(part) == type || !types_.parsed)
         return;
+    const QString name = '/' + part;
+    if (!overrides_.contains(name)) {
+        addToPart(types_, kContentTypes, "Override", {{"PartName", name}, {"ContentType", type}});
+        overrides_.insert(name, type);
+        return;
+    }
+    // A part named already takes the new type in its own entry: a second would make the
+    // package unreadable.
     pugi::xml_document d;
-    const QByteArray bytes = parts.value("[Content_Types].xml");
-    if (!d.load_buffer(bytes.constData(), size_t(bytes.size())))
-        return;
-    pugi::xml_node o = d.document_element().append_child("Override");
-    o.append_attribute("PartName") = ('/' + part).toUtf8().constData();
-    o.append_attribute("ContentType") = type.toUtf8().constData();
-    parts["[Content_Types].xml"] = PrintDoc(d);
+    const QByteArray bytes = parts.value(kContentTypes);
+    d.load_buffer(bytes.constData(), size_t(bytes.size()));
+    for (pugi::xml_node n : d.document_element().children())
+        if (std::strcmp(LocalOf(n.name()), "Override") == 0 &&
+            name == QString::fromUtf8(n.attribute("PartName").value())) {
+            n.attribute("ContentType").set_value(type.toUtf8().constData());
+            break;
+        }
+    parts[kContentTypes] = PrintDoc(d);
 }
 
 QString DocModel::freePartName(const QString& folder, const QString& stem, const QString& ext) const
 {
     const QString head = folder + u'/' + stem, tail = u'.' + ext;
-    for (int n = 1;; ++n) {
-        const QString p = head + QString::number(n) + tail;
-        if (!parts.contains(p))
+    // The names below the last one given were taken then; the search goes on from there
+    // unless parts went away since.
+    NextFree& next = nextFree_[head + u'\n' + tail];
+    int n = parts.size() >= next.parts ? next.n : 1;
+    for (;; ++n) {
+        QString p = head + QString::number(n) + tail;
+        if (!parts.contains(p)) {
+            next = {n, parts.size()};
             return p;
+        }
     }
 }
 

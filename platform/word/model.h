@@ -2,6 +2,7 @@
 // The document model under the Word object model: the body is a QTextDocument; what Qt's
 // rich text has no place for travels as properties of the formats or as kept XML.
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -14,6 +15,7 @@
 #include <QTextFormat>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextTable;
@@ -327,6 +329,40 @@ private:
     void build();
     int lastFieldId_ = 0, lastObjectId_ = 0, lastLinkId_ = 0;
     QMap<int, QImage> imageCache_;
+
+    // A part that gains elements at the end of its root (the relationships, the content
+    // types): where the root closes, found once and trusted while the part's bytes are the
+    // ones last seen, so that adding one need not read and print the whole part again.
+    struct GrowingPart
+    {
+        QString name;
+        QByteArray seen;      // shares the bytes last read or written, which keeps them unchanged
+        bool parsed = false;  // the bytes are sound XML
+        qsizetype close = -1; // where the root's end tag starts; -1 when it has none to add before
+        QByteArray prefix;    // the root's prefix with its colon, for the elements added
+        bool current(const QString& part, const QByteArray& now) const
+        {
+            return part == name && !seen.isNull() && now.constData() == seen.constData() &&
+                   now.size() == seen.size();
+        }
+    };
+    // Brings g up to the part's bytes, reading them only when they are not the ones seen.
+    void refresh(GrowingPart& g, const QString& part) const;
+    // Puts an element of the root's namespace with these attributes at the end of the root.
+    void addToPart(GrowingPart& g, const QString& part, const char* element,
+                   const std::vector<std::pair<const char*, QString>>& attrs);
+    mutable GrowingPart rels_, types_;
+    // The content types by part ("/word/media/image1.png") and by extension, for types_.seen.
+    mutable QHash<QString, QString> overrides_, defaults_;
+    void readContentTypes() const;
+    // The number after the last name freePartName gave, by the name's head and tail, with the
+    // count of parts then: fewer parts since means a name below it may have come free.
+    struct NextFree
+    {
+        int n = 1;
+        qsizetype parts = 0;
+    };
+    mutable QHash<QString, NextFree> nextFree_;
 };
 
 // Limits that keep hostile files from exhausting memory.

@@ -10,7 +10,6 @@
 #include "platform/word/units.h"
 #include "platform/word/word.h"
 
-#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextTable>
 #include <climits>
@@ -530,15 +529,13 @@ bool Selection::InsertFile(const QString& fileName, const QString&, bool, bool, 
     auto d = LiveBuilt(d_);
     if (!d)
         return false;
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
-        Fail(d, QStringLiteral("找不到要插入的文件：%1").arg(fileName));
-        return false;
-    }
     DocModel src;
     src.bodyToCopy = true;
     QString err;
-    if (!LoadDocumentFile(fileName, src, &err)) {
-        Fail(d, QStringLiteral("无法插入文件：%1").arg(err));
+    bool missing = fileName.isEmpty();
+    if (missing || !LoadDocumentFile(fileName, src, &err, &missing)) {
+        Fail(d, missing ? QStringLiteral("找不到要插入的文件：%1").arg(fileName)
+                        : QStringLiteral("无法插入文件：%1").arg(err));
         return false;
     }
     return EditAtSelection(d, true, [&](QTextCursor& c) {

@@ -436,6 +436,9 @@ qsizetype UndefinedReference(const QByteArray& b)
     static const char* const kSkipped[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
     const qsizetype n = b.size();
     const char* const data = b.constData();
+    // Most parts hold no reference at all, which one quick search tells.
+    if (!n || !std::memchr(data, '&', size_t(n)))
+        return -1;
     for (qsizetype i = 0; i < n; ++i) {
         if (b[i] == '<') {
             // Only "<!" and "<?" begin what may hold a bare "&".
@@ -473,6 +476,31 @@ qsizetype UndefinedReference(const QByteArray& b)
         i = e;
     }
     return -1;
+}
+
+// Whether the bytes hold a control character XML does not allow (it allows tab, line feed and
+// carriage return): eight bytes at a time, a word with a byte below 0x20 looked at closer.
+bool HasControl(const char* p, qsizetype n)
+{
+    const auto bad = [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    };
+    constexpr quint64 kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - kOnes * 0x20) & ~w & kHigh) == 0) // no byte below 0x20
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            if (bad(p[k]))
+                return true;
+    }
+    for (; i < n; ++i)
+        if (bad(p[i]))
+            return true;
+    return false;
 }
 
 QString ParseFault(const pugi::xml_parse_result& r, const QByteArray& bytes)
@@ -553,12 +581,7 @@ QString CheckPart(const QByteArray& bytes, pugi::xml_document* parsed, unsigned 
             if (utf8.hasError())
                 return QStringLiteral("文字编码已损坏");
         }
-        bool control = false; // over all bytes without a branch, which the compiler vectorises
-        for (const char ch : bytes) {
-            const unsigned char c = static_cast<unsigned char>(ch);
-            control |= c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-        }
-        if (control)
+        if (HasControl(bytes.constData(), bytes.size()))
             return QStringLiteral("含有 XML 不允许的控制字符");
         if (const qsizetype at = UndefinedReference(bytes); at >= 0)
             return QStringLiteral("含有未定义的实体引用（第 %1 行）").arg(bytes.left(at).count('\n') + 1);

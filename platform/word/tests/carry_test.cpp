@@ -6,9 +6,13 @@
 #include "platform/word/view.h"
 #include "platform/word/word.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <functional>
 
 using namespace word;
@@ -325,4 +329,267 @@ TEST_F(CarryTest, KeysCopyingBetweenPanesCarryTheStyles)
     const Saved s = save(pasted, "粘贴后.docx");
     EXPECT_EQ(Saved::Attr(s.pPrOf("题干文字"), "w:pStyle"), "a5");
     EXPECT_EQ(s.styleName(Saved::Attr(s.pPrOf("强调的字"), "w:rStyle")), "标题 2 字符");
+}
+
+namespace {
+
+// A picture of one colour in an image format Qt writes.
+QByteArray Picture(const QColor& c, const char* format)
+{
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return b;
+}
+
+// A question whose picture is word/media/image1.<ext> in its own package, the type given by an
+// override when the extension has no default; with `link`, a hyperlink to that address too.
+QByteArray PictureQuestion(const QString& text, const QString& ext, const QByteArray& bytes,
+                           const QString& link = {})
+{
+    const QString rel = "<Relationship Id=\"rIdImg\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                        "Target=\"media/image1." +
+                        ext + "\"/>";
+    QString linkRel, linked;
+    if (!link.isEmpty()) {
+        linkRel = "<Relationship Id=\"rIdLink\" "
+                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+                  "Target=\"" +
+                  link.toHtmlEscaped() + "\" TargetMode=\"External\"/>";
+        linked = "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>网址</w:t></w:r></w:hyperlink></w:p>";
+    }
+    QMap<QString, QByteArray> parts = Parts(Para({}, text) + "<w:p>" + InlinePic(20, 10) + "</w:p>" + linked,
+                                            rel + linkRel, {{"word/media/image1." + ext, bytes}});
+    if (ext != "png")
+        parts["[Content_Types].xml"].replace("</Types>", "<Override PartName=\"/word/media/image1." +
+                                                             ext.toUtf8() + "\" ContentType=\"image/" +
+                                                             ext.toUtf8() + "\"/></Types>");
+    return Zip(parts);
+}
+
+// Every element of a part by its local name, with its namespace and attributes.
+struct Element
+{
+    QString name, ns;
+    QXmlStreamAttributes attrs;
+};
+std::vector<Element> ElementsOf(const QByteArray& xml)
+{
+    std::vector<Element> out;
+    QXmlStreamReader r(xml);
+    r.setNamespaceProcessing(true);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement)
+            out.push_back({r.name().toString(), r.namespaceUri().toString(), r.attributes()});
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return out;
+}
+
+constexpr const char* kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* kTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+
+} // namespace
+
+TEST_F(CarryTest, ManyInsertedPicturesEachKeepTheirPartTypeAndRelationship)
+{
+    // Fifty questions whose pictures all come as image1 of their own package; every third a
+    // BMP, which the paper's package knows no type for by its extension.
+    constexpr int kQuestions = 50;
+    Document paper = app->Documents().Open(write("试卷.docx", DestinationDocx()));
+    ASSERT_FALSE(paper.IsNull());
+    paper.Activate();
+    Selection s = app->Selection();
+    std::vector<QColor> colours;
+    std::vector<QByteArray> pictures;
+    for (int i = 0; i < kQuestions; ++i) {
+        const QColor c = QColor::fromHsv(i * 360 / kQuestions, 255, 220);
+        const char* ext = i % 3 == 2 ? "bmp" : "png";
+        colours.push_back(c);
+        pictures.push_back(Picture(c, ext));
+        s.EndKey(wdStory);
+        ASSERT_TRUE(
+            s.InsertFile(write(QStringLiteral("题%1.docx").arg(i),
+                               PictureQuestion(QStringLiteral("第%1题").arg(i), ext, pictures.back()))));
+    }
+    const Saved saved = save(paper, "图多的试卷.docx");
+
+    // One relationship per id and one type per part.
+    QMap<QString, QString> targets; // id → part
+    for (const Element& e : ElementsOf(saved.parts.value("word/_rels/document.xml.rels"))) {
+        if (e.name != "Relationship")
+            continue;
+        const QString id = e.attrs.value("Id").toString();
+        EXPECT_FALSE(targets.contains(id)) << "id given twice: " << id.toStdString();
+        targets.insert(id, DocModel::ResolveTarget("word", e.attrs.value("Target").toString()));
+    }
+    QMap<QString, QString> overrides, defaults;
+    for (const Element& e : ElementsOf(saved.parts.value("[Content_Types].xml"))) {
+        if (e.name == "Override") {
+            const QString p = e.attrs.value("PartName").toString();
+            EXPECT_FALSE(overrides.contains(p)) << "part typed twice: " << p.toStdString();
+            overrides.insert(p, e.attrs.value("ContentType").toString());
+        } else if (e.name == "Default") {
+            defaults.insert(e.attrs.value("Extension").toString().toLower(),
+                            e.attrs.value("ContentType").toString());
+        }
+    }
+    // Each picture leads to a part of its own holding that question's bytes, typed as what it is.
+    QStringList embeds;
+    for (const Element& e : ElementsOf(saved.parts.value("word/document.xml")))
+        if (e.name == "blip")
+            embeds << e.attrs
+                          .value("http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+                                 "embed")
+                          .toString();
+    ASSERT_EQ(embeds.size(), kQuestions);
+    QSet<QString> partsUsed;
+    for (int i = 0; i < kQuestions; ++i) {
+        SCOPED_TRACE(i);
+        const QString part = targets.value(embeds[i]);
+        ASSERT_FALSE(part.isEmpty()) << embeds[i].toStdString();
+        EXPECT_FALSE(partsUsed.contains(part)) << part.toStdString();
+        partsUsed.insert(part);
+        EXPECT_EQ(saved.parts.value(part), pictures[size_t(i)]) << part.toStdString();
+        const QString type = overrides.value('/' + part, defaults.value(part.section('.', -1).toLower()));
+        EXPECT_EQ(type, i % 3 == 2 ? "image/bmp" : "image/png") << part.toStdString();
+    }
+
+    // Opened again, every picture shows in its own colour.
+    QFile f(dataPath() + "/图多的试卷.docx");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    DocModel m;
+    QString err;
+    ASSERT_TRUE(ReadDocx(f.readAll(), m, &err)) << err.toStdString();
+    std::vector<int> shown;
+    for (auto it = m.objects.cbegin(); it != m.objects.cend(); ++it)
+        if (!it->mediaPart.isEmpty())
+            shown.push_back(it.key());
+    ASSERT_EQ(shown.size(), size_t(kQuestions));
+    for (int i = 0; i < kQuestions; ++i) {
+        const QImage img = m.objectImage(shown[size_t(i)]);
+        ASSERT_FALSE(img.isNull()) << i;
+        EXPECT_EQ(img.pixelColor(1, 1).rgb(), colours[size_t(i)].rgb()) << i;
+    }
+    paper.Close(wdDoNotSaveChanges);
+}
+
+TEST_F(CarryTest, RelationshipsAndTypesAddedLeaveTheRestOfTheirPartsAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray rels, types;
+        bool verbatim; // whether what stood there stays byte for byte
+    };
+    const QByteArray styles =
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>";
+    const QByteArray mainType =
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+    const QByteArray defaults = "<Default Extension=\"rels\" "
+                                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    const Case cases[] = {
+        {"prefixes, comments and spaces",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<!-- 手工写的 -->\r\n"
+         "<pr:Relationships xmlns:pr=\"" +
+             QByteArray(kRelsNs) + "\">\r\n  <pr:Relationship Id=\"rIdS\" " + styles +
+             "\r\n  <!-- 备注 & 说明 -->\r\n</pr:Relationships >\r\n",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ct:Types xmlns:ct=\"" + QByteArray(kTypesNs) +
+             "\">\n  " + QByteArray(defaults).replace("<Default", "<ct:Default") +
+             "\n  <!-- 没有 bmp -->\n  <ct:Override PartName=\"/word/document.xml\" " + mainType +
+             "\n</ct:Types>\n\n",
+         true},
+        {"a default namespace, one element a line",
+         "<?xml version=\"1.0\"?>\n<Relationships xmlns=\"" + QByteArray(kRelsNs) +
+             "\">\n\t<Relationship Id=\"rIdS\"\n\t\t" + styles + "\n</Relationships>",
+         "<Types xmlns=\"" + QByteArray(kTypesNs) + "\">" + defaults +
+             "\n<Override PartName=\"/word/document.xml\" " + mainType + "</Types>",
+         true},
+        {"a comment after the root",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"" + QByteArray(kRelsNs) +
+             "\"><Relationship Id=\"rIdS\" " + styles + "</Relationships><!-- 尾注 -->",
+         "<Types xmlns=\"" + QByteArray(kTypesNs) + "\">" + defaults +
+             "<Override PartName=\"/word/document.xml\" " + mainType + "</Types><?pi 尾?>",
+         false},
+    };
+    const QByteArray bmp = Picture(Qt::blue, "bmp");
+    // The link's address needs escaping in the relationship that leads to it.
+    const QString address = "http://example.com/?a=1&b=\"2\"";
+    const QString question = write("题.docx", PictureQuestion("带图的题", "bmp", bmp, address));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> parts = Parts(Para({}, "试卷"), {}, {{"word/styles.xml", StylesXml({})}});
+        parts["word/_rels/document.xml.rels"] = c.rels;
+        parts["[Content_Types].xml"] = c.types;
+        Document paper = app->Documents().Open(write(QStringLiteral("卷%1.docx").arg(++n), Zip(parts)));
+        ASSERT_FALSE(paper.IsNull());
+        paper.Activate();
+        Selection s = app->Selection();
+        for (int i = 0; i < 2; ++i) {
+            s.EndKey(wdStory);
+            ASSERT_TRUE(s.InsertFile(question));
+        }
+        const Saved saved = save(paper, QStringLiteral("卷%1存.docx").arg(n));
+        const QByteArray rels = saved.parts.value("word/_rels/document.xml.rels");
+        const QByteArray types = saved.parts.value("[Content_Types].xml");
+        // What was there stays, in its own namespace, with two pictures, two links and the
+        // pictures' types added.
+        const std::vector<Element> relEls = ElementsOf(rels);
+        QStringList ids, media, links;
+        for (const Element& e : relEls)
+            if (e.name == "Relationship") {
+                EXPECT_EQ(e.ns, QString::fromLatin1(kRelsNs));
+                ids << e.attrs.value("Id").toString();
+                if (e.attrs.value("Type").endsWith(QLatin1String("/image")))
+                    media << DocModel::ResolveTarget("word", e.attrs.value("Target").toString());
+                if (e.attrs.value("TargetMode") == QLatin1String("External"))
+                    links << e.attrs.value("Target").toString();
+            }
+        ASSERT_FALSE(ids.isEmpty()) << rels.toStdString();
+        EXPECT_EQ(ids.first(), "rIdS");
+        EXPECT_EQ(ids.size(), 5) << rels.toStdString();
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 5);
+        EXPECT_EQ(links, (QStringList{address, address}));
+        ASSERT_EQ(media.size(), 2) << rels.toStdString();
+        QStringList typed;
+        for (const Element& e : ElementsOf(types))
+            if (e.name == "Override") {
+                EXPECT_EQ(e.ns, QString::fromLatin1(kTypesNs));
+                typed << e.attrs.value("PartName").toString();
+            }
+        EXPECT_EQ(typed, (QStringList{"/word/document.xml", '/' + media[0], '/' + media[1]}))
+            << types.toStdString();
+        for (const QString& p : media)
+            EXPECT_EQ(saved.parts.value(p), bmp);
+        if (c.verbatim) {
+            // The old bytes around one run of added elements.
+            const auto expectAddedBefore = [](const QByteArray& before, const QByteArray& after,
+                                              const char* end, const QString& element, int count) {
+                const qsizetype at = before.lastIndexOf(end);
+                ASSERT_GT(at, 0);
+                EXPECT_TRUE(after.startsWith(before.left(at))) << after.toStdString();
+                EXPECT_TRUE(after.endsWith(before.mid(at))) << after.toStdString();
+                const QString added = QString::fromUtf8(after.mid(at, after.size() - before.size()));
+                const QRegularExpression run("^(<" + element + " [^<>]*/>){" + QString::number(count) + "}$");
+                EXPECT_TRUE(run.match(added).hasMatch()) << added.toStdString();
+            };
+            const bool prefixed = c.rels.contains("<pr:");
+            expectAddedBefore(c.rels, rels, prefixed ? "</pr:Relationships" : "</Relationships",
+                              prefixed ? "pr:Relationship" : "Relationship", 4);
+            expectAddedBefore(c.types, types, prefixed ? "</ct:Types" : "</Types",
+                              prefixed ? "ct:Override" : "Override", 2);
+        }
+        // And the paper opens again with both pictures.
+        Document again = app->Documents().Open(dataPath() + QStringLiteral("/卷%1存.docx").arg(n));
+        ASSERT_FALSE(again.IsNull());
+        EXPECT_EQ(again.InlineShapes().Count(), 2);
+        again.Close(wdDoNotSaveChanges);
+        paper.Close(wdDoNotSaveChanges);
+    }
 }

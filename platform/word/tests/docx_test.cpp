@@ -535,6 +535,41 @@ TEST_F(DocxRoundTrip, DamagedPartsAreRefusedAsDamaged)
     EXPECT_EQ(m.body()->toPlainText(), "&<中中\nc & d");
 }
 
+TEST_F(DocxRoundTrip, ControlCharactersAreFoundWhereverTheyStand)
+{
+    // The part is looked at eight bytes at a time: a character is put at every place of a word,
+    // after text of one, two and three bytes a character, and in the part's last bytes.
+    const struct
+    {
+        const char* name;
+        QChar c;
+        bool sound;
+    } chars[] = {{"start of heading", QChar(1), false},  {"vertical tab", QChar(11), false},
+                 {"unit separator", QChar(0x1F), false}, {"tab", QChar('\t'), true},
+                 {"line feed", QChar('\n'), true},       {"carriage return", QChar('\r'), true},
+                 {"delete", QChar(0x7F), true}};
+    for (const auto& c : chars)
+        for (const QString lead : {QStringLiteral("a"), QStringLiteral("é"), QStringLiteral("中")})
+            for (int at = 0; at < 10; ++at) {
+                SCOPED_TRACE(QStringLiteral("%1 after %2 × %3").arg(c.name, lead).arg(at).toStdString());
+                DocModel m;
+                QString err;
+                const QString text = lead.repeated(at) + c.c + "b";
+                EXPECT_EQ(
+                    ReadDocx(Docx("<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>"), m,
+                             &err),
+                    c.sound)
+                    << err.toStdString();
+                if (!c.sound)
+                    EXPECT_TRUE(err.contains("控制字符")) << err.toStdString();
+                // At the very end of the part, where no whole word is left.
+                QMap<QString, QByteArray> parts = wordtest::Parts("<w:p/>");
+                parts["word/document.xml"] += (lead.repeated(at) + c.c).toUtf8();
+                const bool ok = ReadDocx(wordtest::Zip(parts), m, &err);
+                EXPECT_EQ(ok || !err.contains("控制字符"), c.sound) << err.toStdString();
+            }
+}
+
 // The children of property elements stand in the schema's order, or the check names the first
 // that does not.
 TEST(SchemaOrder, TheCheckFindsChildrenOutOfOrder)

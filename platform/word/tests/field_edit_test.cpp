@@ -166,3 +166,91 @@ TEST_F(FieldEditTest, NumbersFollowEveryEdit)
         back.Close(wdDoNotSaveChanges);
     }
 }
+
+TEST_F(FieldEditTest, ALongPaperKeepsEveryNumberAndPlaceAsFieldsAreAdded)
+{
+    // Built as a paper is composed, always at the end: a heading every ten items. Then fields
+    // come in the middle and one goes, and the end grows again. After each step every field
+    // reads the number and the place its text holds.
+    struct Para
+    {
+        QString fields; // 'H' a heading number, 'L' an item number, in order
+        QString text;
+    };
+    std::vector<Para> model;
+    Document d = NewDoc();
+    Selection s = app->Selection();
+    const auto expected = [&](QStringList* results) {
+        QStringList paras;
+        int headings = 0, items = 0;
+        for (const Para& p : model) {
+            QString line;
+            for (QChar k : p.fields) {
+                const QString n = k == 'H' ? ChineseNum3(++headings) : QString::number(++items) + '.';
+                line += n;
+                *results << n;
+            }
+            paras << line + p.text + '\r';
+        }
+        return paras << QStringLiteral("\r"); // the paragraph typing goes on in
+    };
+    const auto check = [&](const QString& when) {
+        SCOPED_TRACE(when.toStdString());
+        QStringList results;
+        EXPECT_EQ(ParaTexts(d).join('|').toStdString(), expected(&results).join('|').toStdString());
+        const QString text = d.Content().Text();
+        const std::vector<Field> fields = d.Fields().all();
+        ASSERT_EQ(int(fields.size()), results.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Range r = fields[i].Result();
+            const std::string want = results[qsizetype(i)].toStdString();
+            EXPECT_EQ(r.Text().toStdString(), want) << i;
+            EXPECT_EQ(text.mid(r.Start(), r.End() - r.Start()).toStdString(), want) << i;
+        }
+    };
+    for (int q = 0; q < 30; ++q) {
+        if (q % 10 == 0) {
+            ASSERT_FALSE(s.Fields().Add(s.Range(), wdFieldEmpty, "AUTONUM \\* CHINESENUM3", false).IsNull());
+            s.TypeText(QStringLiteral("、第%1组\r").arg(q / 10 + 1));
+            model.push_back({"H", QStringLiteral("、第%1组").arg(q / 10 + 1)});
+            check(QStringLiteral("heading %1").arg(q / 10 + 1));
+        }
+        ASSERT_FALSE(s.Fields().Add(s.Range(), wdFieldEmpty, "LISTNUM LegalDefault", false).IsNull());
+        s.TypeText(QStringLiteral("题%1\r").arg(q + 1));
+        model.push_back({"L", QStringLiteral("题%1").arg(q + 1)});
+        check(QStringLiteral("item %1").arg(q + 1));
+    }
+    const auto paraStart = [&](int p) {
+        Range r = d.Paragraphs().Item(p).Range();
+        r.Collapse(wdCollapseStart);
+        return r;
+    };
+    // A second number in item 5's paragraph, before its own.
+    ASSERT_FALSE(d.Fields().Add(paraStart(7), wdFieldEmpty, "LISTNUM LegalDefault", false).IsNull());
+    model[6].fields = "LL";
+    check("a number added in the middle");
+    // A heading put before the first item of the second group.
+    Range before = paraStart(13);
+    before.InsertBefore(QStringLiteral("插入的组\r"));
+    Range h = paraStart(13);
+    h.InsertAfter("、");
+    h.Collapse(wdCollapseStart);
+    ASSERT_FALSE(d.Fields().Add(h, wdFieldEmpty, "AUTONUM \\* CHINESENUM3", false).IsNull());
+    model.insert(model.begin() + 12, Para{"H", QStringLiteral("、插入的组")});
+    check("a heading added in the middle");
+    // The number of item 20 goes.
+    ASSERT_TRUE(d.Fields().Item(24).Delete());
+    model[22].fields.clear();
+    check("a number deleted in the middle");
+    // And the end grows again.
+    s.EndKey(wdStory);
+    for (int q = 30; q < 35; ++q) {
+        ASSERT_FALSE(s.Fields().Add(s.Range(), wdFieldEmpty, "LISTNUM LegalDefault", false).IsNull());
+        s.TypeText(QStringLiteral("题%1\r").arg(q + 1));
+        model.push_back({"L", QStringLiteral("题%1").arg(q + 1)});
+        check(QStringLiteral("item %1 after the middle changed").arg(q + 1));
+    }
+    ASSERT_TRUE(d.Undo(2));
+    model.pop_back();
+    check("the last item undone");
+}

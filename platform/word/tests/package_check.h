@@ -57,7 +57,7 @@ inline QStringList DanglingReferences(const QByteArray& docx)
                                   : name.section('/', 0, -3) + '/' + name.section('/', -1).chopped(5);
         const QString folder = owner.section('/', 0, -2);
         detail::EachElement(it.value(), [&](const QString& el, const QXmlStreamAttributes& a) {
-            if (el != "Relationship")
+            if (el.section(':', -1) != "Relationship")
                 return;
             relIds[owner].insert(a.value("Id").toString());
             const QString type = a.value("Type").toString();
