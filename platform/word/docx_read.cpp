@@ -1317,7 +1317,7 @@ void ReadDefaults(DocModel& m)
 {
     pugi::xml_document d;
     const QByteArray styles = m.parts.value("word/styles.xml");
-    QFont f = m.body()->defaultFont();
+    QFont f = m.defaultFont();
     QString ascii = "Times New Roman", east = "宋体";
     double size = 10.5;
     if (!styles.isEmpty() && d.load_buffer(styles.constData(), size_t(styles.size()))) {
@@ -1336,7 +1336,7 @@ void ReadDefaults(DocModel& m)
     }
     f.setFamilies({ascii, east});
     f.setPointSizeF(size);
-    m.body()->setDefaultFont(f);
+    m.setDefaultFont(f);
 }
 
 QString Damaged(const QString& why)
@@ -1455,7 +1455,6 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
         };
     else if (!m.lazy)
         readBody();
-    BodyDocument* bd = m.body();
     QString tail;
     for (pugi::xml_node k = body.last_child(); k; k = k.previous_sibling())
         if (k.type() == pugi::node_element && QByteArray(k.name()) == "w:sectPr") {
@@ -1488,7 +1487,7 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
         hf.rootXml = RootTag(hd.document_element());
         hf.doc = std::make_unique<BodyDocument>(&m);
         hf.doc->setUndoRedoEnabled(false);
-        hf.doc->setDefaultFont(bd->defaultFont());
+        hf.doc->setDefaultFont(m.defaultFont());
         Reader hr(m);
         hr.rels = ReadRels(m.parts.value(RelsPartOf(p)), p.left(p.lastIndexOf('/')));
         QTextCursor c(hf.doc.get());

@@ -107,7 +107,36 @@ QVariant BodyDocument::loadResource(int type, const QUrl& name)
     return QTextDocument::loadResource(type, name);
 }
 
-DocModel::DocModel() : body_(std::make_unique<BodyDocument>(this)) {}
+namespace {
+
+// The font of an empty document.
+const QFont& EmptyFont()
+{
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
+        f.setPointSizeF(10.5);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
+DocModel::DocModel() = default;
+
+void DocModel::makeBody()
+{
+    body_ = std::make_unique<BodyDocument>(this);
+    body_->setDefaultFont(font_);
+}
+
+void DocModel::setDefaultFont(const QFont& f)
+{
+    font_ = f;
+    if (body_)
+        body_->setDefaultFont(f);
+}
 DocModel::~DocModel() = default;
 
 void DocModel::build()
@@ -132,6 +161,13 @@ QString DocModel::ResolveTarget(const QString& folder, const QString& target)
 {
     if (target.startsWith('/'))
         return target.mid(1);
+    // Most targets name a part below the folder plainly.
+    const auto plain = [](const QString& p) {
+        return !p.startsWith(u'.') && !p.startsWith(u'/') && !p.endsWith(u'/') &&
+               !p.contains(QLatin1String("/.")) && !p.contains(QLatin1String("//"));
+    };
+    if (!target.isEmpty() && plain(target) && (folder.isEmpty() || plain(folder)))
+        return folder.isEmpty() ? target : folder + u'/' + target;
     QStringList out = folder.split('/', Qt::SkipEmptyParts);
     for (const QString& seg : target.split('/', Qt::SkipEmptyParts)) {
         if (seg == "..") {
@@ -166,7 +202,7 @@ QImage DocModel::objectImage(int objId)
     QImage img;
     const ObjectData od = objects.value(objId);
     if (!od.eqCode.isEmpty() || !od.linear.isEmpty()) {
-        QFont f = body_->defaultFont();
+        QFont f = defaultFont();
         img = od.eqCode.isEmpty() ? RenderLinear(od.linear, f) : RenderEq(od.eqCode, f);
         imageCache_.insert(objId, img);
         return img;
@@ -185,7 +221,7 @@ QSize DocModel::objectImageSize(int objId)
     const ObjectData od = objects.value(objId);
     if (od.eqCode.isEmpty() && od.linear.isEmpty())
         return objectImage(objId).size();
-    const QFont f = body_->defaultFont();
+    const QFont f = defaultFont();
     return od.eqCode.isEmpty() ? LinearSize(od.linear, f) : EqSize(od.eqCode, f);
 }
 
@@ -254,14 +290,9 @@ void DocModel::makeEmpty()
     buildBody_ = nullptr;
     lazy.reset();
     lazyChanged = false;
-    body_->clear();
-    static const QFont font = [] {
-        QFont f(QStringLiteral("Times New Roman"));
-        f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});
-        f.setPointSizeF(10.5);
-        return f;
-    }();
-    body_->setDefaultFont(font);
+    if (body_)
+        body_->clear();
+    setDefaultFont(EmptyFont());
 }
 
 static QByteArray PrintDoc(const pugi::xml_document& d)

@@ -2,6 +2,7 @@
 // The document model under the Word object model: the body is a QTextDocument; what Qt's
 // rich text has no place for travels as properties of the formats or as kept XML.
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -245,19 +246,20 @@ public:
     DocModel(const DocModel&) = delete;
     DocModel& operator=(const DocModel&) = delete;
 
-    // The body, built first when it waits to be.
+    // The body, built first when it waits to be; made when first asked for (a model whose body
+    // is only copied into another document never makes one).
     BodyDocument* body()
     {
+        if (!body_)
+            makeBody();
         if (buildBody_)
             build();
         return body_.get();
     }
-    const BodyDocument* body() const
-    {
-        if (buildBody_)
-            const_cast<DocModel*>(this)->build();
-        return body_.get();
-    }
+    const BodyDocument* body() const { return const_cast<DocModel*>(this)->body(); }
+    // The body's default font, kept while there is no body yet.
+    QFont defaultFont() const { return body_ ? body_->defaultFont() : font_; }
+    void setDefaultFont(const QFont& f);
     // Set by an owner whose reads may leave the body to be built when something asks for it.
     bool deferBody = false;
     // While the body waits: its paragraphs' text and its XML.
@@ -325,6 +327,8 @@ public:
 
 private:
     std::unique_ptr<BodyDocument> body_;
+    QFont font_;
+    void makeBody();
     std::function<void()> buildBody_;
     void build();
     int lastFieldId_ = 0, lastObjectId_ = 0, lastLinkId_ = 0;
