@@ -106,6 +106,37 @@ struct ConnectionImpl
         }
         return st;
     }
+
+    // Changes of rows (their text names every column they write) come again and again: their
+    // statements are kept reset for the next use, one user at a time. A kept statement is made
+    // again by SQLite when the table changed; a select's columns would not be.
+    std::multimap<QString, sqlite3_stmt*> spare;
+    sqlite3_stmt* reuse(const QString& sql)
+    {
+        if (auto it = spare.find(sql); it != spare.end()) {
+            sqlite3_stmt* st = it->second;
+            spare.erase(it);
+            return st;
+        }
+        return prepare(sql);
+    }
+    void keep(const QString& sql, sqlite3_stmt* st)
+    {
+        if (!st)
+            return;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (!db || spare.size() >= 32)
+            sqlite3_finalize(st);
+        else
+            spare.emplace(sql, st);
+    }
+    void dropSpare()
+    {
+        for (auto& [sql, st] : spare)
+            sqlite3_finalize(st);
+        spare.clear();
+    }
 };
 
 struct RecordsetImpl

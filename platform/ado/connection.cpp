@@ -18,6 +18,7 @@ void ConnectionImpl::close()
 {
     while (!sets.empty())
         (*sets.begin())->close();
+    dropSpare();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;

@@ -307,7 +307,7 @@ bool RecordsetImpl::update()
         }
         sqlText = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(table, sets.join(u','));
     }
-    sqlite3_stmt* st = c.prepare(sqlText);
+    sqlite3_stmt* st = c.reuse(sqlText);
     if (!st)
         return false;
     int idx = 1;
@@ -316,9 +316,11 @@ bool RecordsetImpl::update()
     if (!adding)
         sqlite3_bind_int64(st, idx, keys[size_t(pos)]);
     const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        return c.failDb();
+        c.failDb(); // before the reset, while the message is the step's
+    c.keep(sqlText, st);
+    if (rc != SQLITE_DONE)
+        return false;
     if (adding) {
         keys.push_back(sqlite3_last_insert_rowid(c.db));
         gone.push_back(0);

@@ -273,6 +273,51 @@ TEST_F(Recordsets, EditAndDeleteTheCurrentRow)
     EXPECT_EQ(adotest::RawQuery(bank, u"select 能力 from 文件表 where 编号=1"_qs), u"综合"_qs);
 }
 
+// Sets of one table write their changes through statements kept for the next change: each set
+// must still change its own row, a failed write must leave the next one working, and a changed
+// table must show in the sets opened after it.
+TEST_F(Recordsets, SetsOfOneTableChangeTheirOwnRowsThroughKeptStatements)
+{
+    const auto open = [&](ado::Recordset& rs, int key) {
+        return rs.Open(u"select * from 文件表 Where 编号="_qs + QString::number(key), conn, ado::adOpenKeyset,
+                       ado::adLockPessimistic);
+    };
+    ado::Recordset a, b, c;
+    ASSERT_TRUE(open(a, 1));
+    ASSERT_TRUE(open(b, 2));
+    EXPECT_EQ(a.Fields(0).Value().toInt(), 1);
+    EXPECT_EQ(b.Fields(0).Value().toInt(), 2);
+    a.Close();
+    ASSERT_TRUE(open(c, 3)); // takes the statement the first set gave back
+    EXPECT_EQ(c.Fields(0).Value().toInt(), 3);
+    EXPECT_EQ(b.Fields(0).Value().toInt(), 2);
+    for (auto [rs, text] : {std::pair{&b, u"乙"_qs}, std::pair{&c, u"丙"_qs}}) {
+        rs->Fields(u"答案2"_qs).setValue(text);
+        ASSERT_TRUE(rs->Update()) << conn.LastError().toStdString();
+    }
+    // A key that is taken fails with the database's message; the next change goes through.
+    b.Fields(0).setValue(3);
+    EXPECT_FALSE(b.Update());
+    EXPECT_TRUE(conn.LastError().contains(u"UNIQUE"_qs)) << conn.LastError().toStdString();
+    b.CancelUpdate();
+    b.Fields(u"能力"_qs).setValue(u"综合"_qs);
+    ASSERT_TRUE(b.Update()) << conn.LastError().toStdString();
+    b.Close();
+    c.Close();
+    bool ok = false;
+    conn.Execute(u"ALTER TABLE 文件表 ADD COLUMN 备注 TEXT"_qs, nullptr, &ok);
+    ASSERT_TRUE(ok) << conn.LastError().toStdString();
+    ASSERT_TRUE(open(a, 2));
+    EXPECT_EQ(a.FieldsCount(), 15);
+    EXPECT_EQ(a.Fields(u"能力"_qs).Value().toString(), u"综合"_qs);
+    a.Fields(u"备注"_qs).setValue(u"新列"_qs);
+    ASSERT_TRUE(a.Update()) << conn.LastError().toStdString();
+    conn.Close();
+    EXPECT_EQ(adotest::RawQuery(bank, u"select 编号,答案2,能力,备注 from 文件表 where 编号 in (2,3)"_qs),
+              u"2|乙|综合|新列;3|丙|"_qs +
+                  adotest::RawQuery(bank, u"select 能力 from 文件表 where 编号=3"_qs) + u"|NULL"_qs);
+}
+
 TEST_F(Recordsets, ReadOnlySetsRefuseChanges)
 {
     ado::Recordset fwd = conn.Execute(u"select * from 能力表"_qs);
