@@ -86,12 +86,14 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
             msGBoxXP(QStringLiteral("组卷时读题库失败，试卷没有组完：") + lastDbError_, 4, false, QString());
             return;
         }
-        // A bank holds few distinct names: each is looked up in its list once.
+        // A bank holds few distinct names: each is looked up in its list once, and known again by
+        // its bytes as the bank holds them, without making a string of it for every row.
         struct Lookup
         {
             const QStringList& list;
             qsizetype n;
             QHash<QString, qsizetype> memo;
+            std::vector<std::pair<QByteArray, qsizetype>> seen;
             qsizetype operator()(const QString& v)
             {
                 if (const auto it = memo.constFind(v); it != memo.constEnd())
@@ -101,16 +103,28 @@ void clsRegEx::TikuOut(StringTable& TIDstr, QStringList& EIDstr, const QStringLi
                     ++i;
                 return *memo.insert(v, i < n ? i : -1);
             }
-        } typeOf{wantedTypes, wantedTypes.size(), {}}, chapterOf{EIDstr, chapters, {}},
-            abilityOf{ZIDstr, abilities, {}};
+            qsizetype operator()(const ado::Field& f)
+            {
+                QByteArrayView raw;
+                if (!f.Utf8(&raw))
+                    return (*this)(f.Value().toString());
+                for (const auto& [bytes, i] : seen)
+                    if (bytes == raw)
+                        return i;
+                const qsizetype i = (*this)(raw.isEmpty() ? QStringLiteral("") : QString::fromUtf8(raw));
+                if (seen.size() < 64)
+                    seen.emplace_back(raw.toByteArray(), i);
+                return i;
+            }
+        } typeOf{wantedTypes, wantedTypes.size(), {}, {}}, chapterOf{EIDstr, chapters, {}, {}},
+            abilityOf{ZIDstr, abilities, {}, {}};
         for (; !rs->EOF(); rs->MoveNext()) {
             // A date that names no day counts as never used.
             const QDate used = qbpaper::dateOf(rs->Fields(1).Value());
             if (used.isValid() && used.daysTo(today) <= mData)
                 continue;
-            const qsizetype t = typeOf(rs->Fields(2).Value().toString()),
-                            j = chapterOf(rs->Fields(3).Value().toString()),
-                            k = abilityOf(rs->Fields(4).Value().toString());
+            const qsizetype t = typeOf(rs->Fields(2)), j = chapterOf(rs->Fields(3)),
+                            k = abilityOf(rs->Fields(4));
             if (t >= 0 && j >= 0 && k >= 0)
                 buckets[size_t(t)][size_t(j * abilities + k)] << rs->Fields(0).Value().toString();
         }

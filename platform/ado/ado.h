@@ -2,6 +2,7 @@
 // ADO over SQLite: the connection, record sets, fields, binary streams and compaction the
 // system's code uses, with the Windows names. Statements are Jet SQL; see jet.h.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -97,6 +98,9 @@ public:
     QString Name() const;
     // Bytes of a long binary value, characters of a text; 0 for null.
     qint64 ActualSize() const;
+    // A text of a forward-only set's current row as the file holds it (UTF-8), without making a
+    // value of it: valid until the set moves. False for anything but a text there.
+    bool Utf8(QByteArrayView* text) const;
     // False for a field asked for by a name or position the record set does not have.
     bool isValid() const { return rs_ && index_ >= 0; }
 

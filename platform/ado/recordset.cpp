@@ -41,6 +41,16 @@ qint64 Field::ActualSize() const
     return v.toString().size();
 }
 
+bool Field::Utf8(QByteArrayView* text) const
+{
+    if (!rs_ || rs_->mode != RecordsetImpl::Forward || rs_->eof || index_ < 0 ||
+        index_ >= int(rs_->cols.size()) || sqlite3_column_type(rs_->stmt, index_) != SQLITE_TEXT)
+        return false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(rs_->stmt, index_));
+    *text = QByteArrayView(p, sqlite3_column_bytes(rs_->stmt, index_));
+    return true;
+}
+
 // ---------------------------------------------------------------- Recordset
 
 Recordset::Recordset() : d(std::make_unique<RecordsetImpl>()) {}

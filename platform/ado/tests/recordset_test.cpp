@@ -47,6 +47,13 @@ TEST_F(Recordsets, ForwardOnlyReadsFieldsByPositionAndName)
     EXPECT_EQ(rs.Fields(u"内容"_qs).Value().toByteArray(), QByteArray("\x00\xff\x00", 3));
     EXPECT_EQ(rs.Fields(u"内容"_qs).ActualSize(), 3);
     EXPECT_EQ(rs.Fields(u"答案2"_qs).Value().toString(), u"作用@反作用"_qs);
+    // A text as the file holds it; nothing for what is not a text.
+    QByteArrayView raw;
+    ASSERT_TRUE(rs.Fields(u"答案2"_qs).Utf8(&raw));
+    EXPECT_EQ(raw.toByteArray(), u"作用@反作用"_qs.toUtf8());
+    EXPECT_FALSE(rs.Fields(0).Utf8(&raw));
+    EXPECT_FALSE(rs.Fields(u"内容"_qs).Utf8(&raw));
+    EXPECT_FALSE(rs.Fields(u"WrongTime"_qs).Utf8(&raw));
     EXPECT_TRUE(ado::IsNull(rs.Fields(u"WrongTime"_qs).Value()));
     EXPECT_EQ(rs.Fields(u"WrongTime"_qs).ActualSize(), 0);
     EXPECT_FALSE(rs.Fields(u"没有"_qs).isValid());
