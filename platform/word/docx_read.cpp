@@ -853,11 +853,11 @@ public:
         openBookmarks.erase(it);
     }
 
-    // Reading into another document's paragraph: that paragraph keeps its own formats, as a
-    // fragment inserted there would leave them.
-    // What the reader would have given that paragraph is kept in `dropped`.
+    // Reading into another document's paragraph, `joined`: it keeps its own formats, as a
+    // fragment inserted there would leave them, and what the reader would have given it is kept
+    // in `dropped`. The tables made are noted in order.
     QTextBlock joined;
-    std::vector<QTextTable*> tables; // made, in order
+    std::vector<QTextTable*> tables;
     QTextBlockFormat dropped;
     QTextCharFormat droppedMark;
     bool inJoined(const QTextCursor& c) const { return joined.isValid() && c.block() == joined; }
@@ -1354,7 +1354,6 @@ bool ReadPackage(const QByteArray& data, DocModel& m, QString* error, bool check
     QString err;
     m.makeEmpty();
     m.parts.clear();
-    m.copyBody = nullptr;
     const auto fail = [&](const QString& e) {
         m.makeEmpty();
         if (error)

@@ -143,6 +143,7 @@ void DocModel::build()
 {
     const std::function<void()> f = std::move(buildBody_);
     buildBody_ = nullptr;
+    copyBody = nullptr;
     lazy.reset();
     f();
 }
