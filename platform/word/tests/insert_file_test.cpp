@@ -222,6 +222,32 @@ protected:
         EXPECT_TRUE(ReadZip(f.readAll(), parts, &err)) << err.toStdString();
         return parts;
     }
+
+    // Inserts the file at the landing by both roads: the same package comes out, the straight
+    // road was taken where `straightThere`, and one step takes the insertion back.
+    void ExpectSameLanding(const QString& path, const Landing& at, bool straightThere)
+    {
+        Document straight = NewDoc(), copied = NewDoc();
+        straight.Activate();
+        at.make(*app, straight);
+        copied.Activate();
+        at.make(*app, copied);
+        const QString before = copied.Content().Text();
+        bool pendingStraight = false, pendingCopied = false;
+        ASSERT_TRUE(Insert(straight, path, true, &pendingStraight));
+        ASSERT_TRUE(Insert(copied, path, false, &pendingCopied));
+        EXPECT_EQ(pendingStraight, straightThere);
+        EXPECT_FALSE(pendingCopied);
+        EXPECT_EQ(straight.Content().Text(), copied.Content().Text());
+        const QMap<QString, QByteArray> a = Saved(straight, "a.docx"), b = Saved(copied, "b.docx");
+        EXPECT_EQ(a.keys(), b.keys());
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            EXPECT_EQ(it.value().toStdString(), b.value(it.key()).toStdString()) << it.key().toStdString();
+        ASSERT_TRUE(straight.Undo());
+        EXPECT_EQ(straight.Content().Text(), before);
+        straight.Close(wdDoNotSaveChanges);
+        copied.Close(wdDoNotSaveChanges);
+    }
 };
 
 TEST_F(InsertFileTest, ReadingStraightInLandsWhatCopyingTheBuiltBodyLands)
@@ -239,31 +265,18 @@ TEST_F(InsertFileTest, ReadingStraightInLandsWhatCopyingTheBuiltBodyLands)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(Docx(src.body, rels, extra));
             f.close();
-
-            Document straight = NewDoc(), copied = NewDoc();
-            straight.Activate();
-            at.make(*app, straight);
-            copied.Activate();
-            at.make(*app, copied);
-            const QString before = copied.Content().Text();
-            bool pendingStraight = false, pendingCopied = false;
-            ASSERT_TRUE(Insert(straight, path, true, &pendingStraight));
-            ASSERT_TRUE(Insert(copied, path, false, &pendingCopied));
-            // The straight road was taken where it can be, and only there.
-            EXPECT_EQ(pendingStraight, src.straight && at.atParagraphEnd);
-            EXPECT_FALSE(pendingCopied);
-            EXPECT_EQ(straight.Content().Text(), copied.Content().Text());
-            const QMap<QString, QByteArray> a = Saved(straight, "a.docx"), b = Saved(copied, "b.docx");
-            EXPECT_EQ(a.keys(), b.keys());
-            for (auto it = a.cbegin(); it != a.cend(); ++it)
-                EXPECT_EQ(it.value().toStdString(), b.value(it.key()).toStdString())
-                    << it.key().toStdString();
-            // One step takes it all back.
-            ASSERT_TRUE(straight.Undo());
-            EXPECT_EQ(straight.Content().Text(), before);
-            straight.Close(wdDoNotSaveChanges);
-            copied.Close(wdDoNotSaveChanges);
+            ExpectSameLanding(path, at, src.straight && at.atParagraphEnd);
         }
+}
+
+// A question saved by another program, with what it holds that this one does not model.
+TEST_F(InsertFileTest, ADocumentAnotherProgramWroteLandsAsByCopying)
+{
+    const QString path = qbtest::SourceDir() + "/platform/word/tests/fixtures/lo_question.docx";
+    for (const Landing& at : Landings()) {
+        SCOPED_TRACE(at.name);
+        ExpectSameLanding(path, at, at.atParagraphEnd);
+    }
 }
 
 } // namespace
